@@ -1,0 +1,1 @@
+// Placeholder translation unit: the benchmarks live in bench/*.cpp.

@@ -1,0 +1,71 @@
+# Shared build helpers: one place for warnings, sanitizers and test registration.
+
+function(pellaro_target_defaults target)
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PELLARO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(PELLARO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# pellaro_library(NAME DIR [DEPS ...] [EXCLUDE regex...]): a static library of every .cpp below DIR
+# (an interface library while DIR holds no sources yet). Include paths are the
+# repository root and src/, so headers are included as "engine/core/node.h" or
+# "songs/MidiFile.h".
+function(pellaro_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  foreach(_ex ${ARG_EXCLUDE})
+    list(FILTER _srcs EXCLUDE REGEX "${_ex}")
+  endforeach()
+  if(_srcs)
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    pellaro_target_defaults(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# pellaro_add_test(NAME SOURCES... [LIBS ...] [LABELS ...] [TIMEOUT s]):
+# a GoogleTest executable whose cases are discovered by CTest one by one.
+function(pellaro_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    PELLARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PELLARO_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
+    PELLARO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  pellaro_target_defaults(${name})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# pellaro_glob_test(NAME DIR [LIBS ...] [LABELS ...]): pellaro_add_test over every .cpp in DIR.
+function(pellaro_glob_test name dir)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(_srcs)
+    if(NOT ARG_TIMEOUT)
+      set(ARG_TIMEOUT 120)
+    endif()
+    pellaro_add_test(${name} SOURCES ${_srcs} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS} TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()

@@ -1,0 +1,48 @@
+// The persistent key-value store (bool, int, float, double, string) kept in one file in the
+// writable directory. Every write is saved at once, atomically. A store file that cannot be parsed
+// starts the store empty and is moved aside (kept, never overwritten).
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    static KeyValueStore* getInstance();   // opens <writable>/store.json on first use
+    static void destroyInstance();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0.f) const;
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key) const;
+    void deleteValueForKey(const std::string& key);
+
+    // False when the last write could not be saved (the value is kept in memory).
+    bool lastWriteSucceeded() const;
+
+    // Re-reads the file at a path (tests; a new path closes the old store).
+    void openFile(const std::string& fullPath);
+    const std::string& filePath() const;
+
+private:
+    KeyValueStore() = default;
+    using Value = std::variant<bool, int, float, double, std::string>;
+    bool save();
+    std::map<std::string, Value> values_;
+    std::string path_;
+    bool lastWriteOk_ = true;
+};
+
+}  // namespace engine
