@@ -1,0 +1,51 @@
+// The run report: a JSON file written when a run ends (--report FILE).
+//
+//   "exit"          why the run ended: "script", "script-failed", "quit-after", "closed", "quit"
+//   "failedLine"    with "script-failed": the failing line and why
+//   "frames"        frames stepped
+//   "engineSeconds" engine time at the end
+//   "frameCpuMs"    {"p50", "p99", "max"}: CPU time of each frame's work, in milliseconds
+//   "scenes"        class names of the scenes run, in order
+//   "screenshots"   files written by the script
+// Other modules add members of their own through addSection; a section is called at write time
+// and returns a JSON value as text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class RunReport {
+public:
+    static RunReport& instance();
+
+    void reset();
+    void setExit(const std::string& reason, const std::string& failedLine = "");
+    void addFrame(double cpuMs);
+    void setEngineSeconds(double s) { engineSeconds_ = s; }
+    void noteScene(const std::string& className);   // appends when it differs from the last one
+    void addScreenshot(const std::string& file) { screenshots_.push_back(file); }
+    void addSection(const std::string& name, std::function<std::string()> json);
+
+    int frames() const { return static_cast<int>(frameMs_.size()); }
+    const std::string& exitReason() const { return exit_; }
+    const std::vector<std::string>& scenes() const { return scenes_; }
+    // Percentile (0..100) of frame CPU times, nearest-rank.
+    double percentile(double p) const;
+
+    std::string toJson() const;
+    bool write(const std::string& path) const;
+
+private:
+    std::string exit_ = "closed";
+    std::string failedLine_;
+    std::vector<double> frameMs_;
+    double engineSeconds_ = 0;
+    std::vector<std::string> scenes_;
+    std::vector<std::string> screenshots_;
+    std::vector<std::pair<std::string, std::function<std::string()>>> sections_;
+};
+
+}  // namespace engine
