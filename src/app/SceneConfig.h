@@ -1,0 +1,14 @@
+// Game-wide scene constants: the one transition kind (a fade through a colour), its length and
+// colour, and the three font files the texts are drawn with.
+#pragma once
+
+#include "engine/core/types.h"
+
+struct SceneConfig {
+    static constexpr int transitionType = 0;  // 0: fade through transitionColor, the only kind
+    static constexpr float transitionDuration = 0.5f;
+    static constexpr engine::Color3B transitionColor{255, 255, 255};
+    static constexpr const char* fontCommon = "NotoSans-Regular.ttf";
+    static constexpr const char* fontJP = "NotoSansCJKjp-Regular.otf";
+    static constexpr const char* fontKR = "NotoSansCJKkr-Regular.otf";
+};
