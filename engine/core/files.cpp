@@ -1,0 +1,228 @@
+#include "engine/core/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+std::mutex g_instanceMutex;
+FileUtils* g_instance = nullptr;
+
+#ifdef PELLARO_RESOURCES_DIR
+constexpr const char* kDefaultResourceRoot = PELLARO_RESOURCES_DIR;
+#else
+constexpr const char* kDefaultResourceRoot = "resources";
+#endif
+
+bool isAbsolute(const std::string& p) { return !p.empty() && p.front() == '/'; }
+
+std::string stripTrailingSlashes(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+// Joins without doubling the separator; an empty side leaves the other as it is.
+std::string join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (name.empty()) return dir;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+bool statIs(const std::string& path, mode_t type) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & S_IFMT) == type;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && isAbsolute(xdg)) return join(xdg, "pellaro-piano");
+    const char* home = std::getenv("HOME");
+    if (home && *home) return join(join(home, ".local/share"), "pellaro-piano");
+    // No home at all (a bare service account): the working directory is the only writable guess.
+    return "pellaro-piano-data";
+}
+
+bool writeAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int fsyncRetry(int fd) {
+    int r;
+    do {
+        r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    return r;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (!g_instance) g_instance = new FileUtils();
+    return g_instance;
+}
+
+void FileUtils::destroyInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+FileUtils::FileUtils() : resourceRoot_(stripTrailingSlashes(kDefaultResourceRoot)) {}
+
+void FileUtils::setResourceRoot(const std::string& dir) { resourceRoot_ = stripTrailingSlashes(dir); }
+
+const std::string& FileUtils::getResourceRoot() const { return resourceRoot_; }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), path);
+    else
+        searchPaths_.push_back(path);
+}
+
+const std::vector<std::string>& FileUtils::getSearchPaths() const { return searchPaths_; }
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolute(filename)) return exists(filename) ? filename : "";
+    for (const std::string& sp : searchPaths_) {
+        std::string base = isAbsolute(sp) ? sp : join(resourceRoot_, sp);
+        std::string candidate = join(base, filename);
+        if (exists(candidate)) return candidate;
+    }
+    std::string candidate = join(resourceRoot_, filename);
+    return exists(candidate) ? candidate : "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    std::string full = fullPathForFilename(filename);
+    return !full.empty() && statIs(full, S_IFREG);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    if (isAbsolute(path)) return statIs(path, S_IFDIR);
+    std::string full = fullPathForFilename(path);
+    return !full.empty() && statIs(full, S_IFDIR);
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = stripTrailingSlashes(dir); }
+
+std::string FileUtils::getWritablePath() const {
+    std::string dir = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    createDirectory(dir);
+    return dir;
+}
+
+std::optional<std::string> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::string full = fullPathForFilename(filename);
+    if (full.empty()) return std::nullopt;
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (st.st_mode & S_IFMT) != S_IFREG) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    data.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    // The size is only a hint: a file that grows or shrinks while we read is read to its end.
+    for (;;) {
+        if (got == data.size()) data.resize(data.size() + 4096);
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    return getDataFromFile(filename).value_or(std::string());
+}
+
+bool FileUtils::writeFileAtomic(const std::string& fullPath, std::string_view data) const {
+    if (fullPath.empty() || fullPath.back() == '/') return false;
+    size_t slash = fullPath.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
+
+    // The temporary lives in the target's own folder so that the rename never crosses a
+    // filesystem (and so stays atomic).
+    std::string tmp = fullPath + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+
+    // mkostemp creates the file 0600; keep the mode of the file we replace, else a plain 0644.
+    struct stat old {};
+    mode_t mode = ::stat(fullPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && writeAll(fd, data);
+    ok = ok && fsyncRetry(fd) == 0;
+    // close() can report a deferred write error (NFS, quota): it counts as a failed write.
+    if (::close(fd) != 0) ok = false;
+    ok = ok && ::rename(tmp.c_str(), fullPath.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+
+    // Without this the rename itself may not survive a power cut. Filesystems that cannot sync
+    // a folder say EINVAL; there is nothing more to do on them.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    bool synced = fsyncRetry(dfd) == 0 || errno == EINVAL;
+    ::close(dfd);
+    return synced;
+}
+
+bool FileUtils::createDirectory(const std::string& fullPath) const {
+    if (fullPath.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(fullPath, ec);
+    return statIs(fullPath, S_IFDIR);
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const { return ::unlink(fullPath.c_str()) == 0; }
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace engine

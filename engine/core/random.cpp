@@ -1,0 +1,45 @@
+#include "engine/core/random.h"
+
+#include <cmath>
+#include <random>
+
+namespace engine::random {
+
+namespace {
+
+// The distributions of <random> differ between standard libraries; the mappings below do not,
+// so a seed gives the same run on every platform.
+std::mt19937_64& generator() {
+    static std::mt19937_64 gen(std::mt19937_64::default_seed);
+    return gen;
+}
+
+}  // namespace
+
+void seed(uint64_t s) { generator().seed(s); }
+
+int uniformInt(int min, int max) {
+    if (max <= min) return min;
+    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;  // <= 2^32
+    // Rejection keeps every value equally likely: draws in the incomplete last block are redrawn.
+    const uint64_t limit = UINT64_MAX - (UINT64_MAX % range);
+    uint64_t r;
+    do {
+        r = generator()();
+    } while (r >= limit);
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % range));
+}
+
+float random01() {
+    // The top 24 bits fill a float's mantissa exactly: 2^24 evenly spaced values in [0, 1).
+    return static_cast<float>(generator()() >> 40) * (1.0f / 16777216.0f);
+}
+
+float uniformFloat(float min, float max) {
+    if (!(max > min)) return min;
+    float v = min + (max - min) * random01();
+    // Rounding can land on max itself for wide ranges; the interval is half-open.
+    return v < max ? v : std::nextafter(max, min);
+}
+
+}  // namespace engine::random
