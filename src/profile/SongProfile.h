@@ -1,0 +1,16 @@
+// The player's progress on one song. Records are owned by UserProfile; callers hold plain
+// pointers, which stay valid while the profile lives.
+#pragma once
+
+class SongProfile {
+public:
+    SongProfile() = default;
+    explicit SongProfile(int songId) : id(songId) {}
+
+    int id = -1;            // catalogue song id
+    bool unlocked = false;  // the song may be played
+    bool favorite = false;
+    int playCount = 0;      // times the song was started
+    int point = 0;          // best score; only ever rises
+    int star = 0;           // best star count (0 to 3); only ever rises
+};

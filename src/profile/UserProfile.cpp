@@ -1,0 +1,732 @@
+#include "profile/UserProfile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/core/store.h"
+#include "profile/SHA256.h"
+
+// The two integrity constants are build settings (src/CMakeLists.txt), not literals here.
+#if !defined(PELLARO_PROFILE_SECRET1) || !defined(PELLARO_PROFILE_SECRET2)
+#error "PELLARO_PROFILE_SECRET1 and PELLARO_PROFILE_SECRET2 must be defined by the build"
+#endif
+
+namespace {
+
+constexpr std::string_view kSecret1 = PELLARO_PROFILE_SECRET1;
+constexpr std::string_view kSecret2 = PELLARO_PROFILE_SECRET2;
+static_assert(kSecret1.size() == 10, "the first profile integrity constant is 10 characters");
+static_assert(kSecret2.size() == 14, "the second profile integrity constant is 14 characters");
+
+constexpr float kFirstRetryDelay = 1.f;
+constexpr float kMaxRetryDelay = 60.f;
+
+// Old song ids of version-1 files, by position; -1 marks a song that no longer exists.
+constexpr int kVersion1SongIds[48] = {
+    10, 0,  5,  3,  19, 7,  15, 11, 23, 12, 33, 34, 21, 26, 22, 39, 29, 57, 43, 41, 32, 48, 59, 40,
+    44, 70, 18, 17, -1, 56, 63, 64, 42, 47, 72, 60, 53, 37, 75, 74, 82, 85, 88, 86, 81, 71, 93, 98,
+};
+
+ProfileClock g_clock;
+ProfileFileWriter g_writer;
+std::function<std::string()> g_deviceId;
+
+std::string hashKey(bool pending) {
+    std::string key = UserProfile::HASH_KEY;
+    if (pending) key += UserProfile::PENDING_SUFFIX;
+    return key;
+}
+
+bool writeFile(const std::string& path, std::string_view data) {
+    if (g_writer) return g_writer(path, data);
+    return engine::FileUtils::getInstance()->writeFileAtomic(path, data);
+}
+
+// Readers for an accepted file: a member that is absent or of another type reads as 0 / false.
+const rapidjson::Value* member(const rapidjson::Value& obj, const char* name) {
+    if (!obj.IsObject()) return nullptr;
+    auto it = obj.FindMember(name);
+    return it == obj.MemberEnd() ? nullptr : &it->value;
+}
+
+int readInt(const rapidjson::Value& obj, const char* name) {
+    const rapidjson::Value* v = member(obj, name);
+    return v && v->IsInt() ? v->GetInt() : 0;
+}
+
+bool readBool(const rapidjson::Value& obj, const char* name) {
+    const rapidjson::Value* v = member(obj, name);
+    return v && v->IsBool() ? v->GetBool() : false;
+}
+
+double readDouble(const rapidjson::Value& obj, const char* name) {
+    const rapidjson::Value* v = member(obj, name);
+    return v && v->IsNumber() ? v->GetDouble() : 0.0;
+}
+
+const rapidjson::Value* readArray(const rapidjson::Value& obj, const char* name) {
+    const rapidjson::Value* v = member(obj, name);
+    return v && v->IsArray() ? v : nullptr;
+}
+
+// Seconds as an int for the count-down texts, clamped so a clock far off cannot overflow.
+int wholeSeconds(double s) {
+    if (!(s > 0.0)) return 0;
+    if (s >= double(INT_MAX)) return INT_MAX;
+    return static_cast<int>(s);
+}
+
+}  // namespace
+
+ProfileClock ProfileClock::system() {
+    ProfileClock c;
+    c.wallSeconds = [] {
+        using namespace std::chrono;
+        auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+        return double(us) / 1e6;
+    };
+    c.localTime = [] {
+        std::time_t t = std::time(nullptr);
+        std::tm out{};
+        localtime_r(&t, &out);
+        return out;
+    };
+    c.uniformInt = [](int lo, int hi) { return engine::random::uniformInt(lo, hi); };
+    return c;
+}
+
+UserProfile* UserProfile::s_instance = nullptr;
+
+UserProfile* UserProfile::getInstance() {
+    if (!s_instance) s_instance = new UserProfile();
+    return s_instance;
+}
+
+void UserProfile::destroyInstance() {
+    if (!s_instance) return;
+    s_instance->flush();
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void UserProfile::setClock(ProfileClock clock) { g_clock = std::move(clock); }
+void UserProfile::setFileWriter(ProfileFileWriter writer) { g_writer = std::move(writer); }
+void UserProfile::setDeviceIdProvider(std::function<std::string()> provider) {
+    g_deviceId = std::move(provider);
+}
+
+UserProfile::UserProfile()
+    : _filePath(engine::FileUtils::getInstance()->getWritablePath() + "/" + FILE_NAME) {}
+
+UserProfile::~UserProfile() = default;
+
+double UserProfile::nowSeconds() const {
+    if (g_clock.wallSeconds) return g_clock.wallSeconds();
+    return ProfileClock::system().wallSeconds();
+}
+
+std::tm UserProfile::localNow() const {
+    if (g_clock.localTime) return g_clock.localTime();
+    return ProfileClock::system().localTime();
+}
+
+// ---------------------------------------------------------------------------------------------
+// File format and digest
+
+std::string UserProfile::toJson(int64_t timestampMs) const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("version");
+    w.Int(_version);
+    w.Key("isTutorialDone");
+    w.Bool(_isTutorialDone);
+    w.Key("lastSongId");
+    w.Int(_lastSongId);
+    w.Key("songProfiles");
+    w.StartArray();
+    for (const auto& song : _songProfiles) {
+        w.StartObject();
+        w.Key("id");
+        w.Int(song->id);
+        w.Key("unlocked");
+        w.Bool(song->unlocked);
+        w.Key("favorite");
+        w.Bool(song->favorite);
+        w.Key("playCount");
+        w.Int(song->playCount);
+        w.Key("point");
+        w.Int(song->point);
+        w.Key("star");
+        w.Int(song->star);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("userProfile");
+    w.StartObject();
+    w.Key("star");
+    w.Int(_star);
+    w.Key("energy");
+    w.Int(_energy);
+    w.Key("coin");
+    w.Int(_coin);
+    w.Key("gem");
+    w.Int(_gem);
+    w.Key("language");
+    w.Int(_language);
+    w.Key("dailyRewardYear");
+    w.Int(_dailyRewardYear);
+    w.Key("dailyRewardYDay");
+    w.Int(_dailyRewardYDay);
+    w.Key("musicBox");
+    w.StartObject();
+    w.Key("musicBoxYear");
+    w.Int(_musicBoxYear);
+    w.Key("musicBoxYDay");
+    w.Int(_musicBoxYDay);
+    w.Key("musicBoxIds");
+    w.StartArray();
+    for (int id : _musicBoxIds) w.Int(id);
+    w.EndArray();
+    w.EndObject();
+    w.Key("lastAutoFillEnergyTime");
+    {
+        // The shortest text that reads back to the same double (RapidJSON's own form may be
+        // longer). A value that is not finite has no JSON form; it would only come from a broken
+        // clock, and 0 restarts the refill rather than writing a file that never parses.
+        char text[32];
+        double v = std::isfinite(_lastAutoFillEnergyTime) ? _lastAutoFillEnergyTime : 0.0;
+        auto res = std::to_chars(text, text + sizeof text, v);
+        w.RawValue(text, static_cast<rapidjson::SizeType>(res.ptr - text), rapidjson::kNumberType);
+    }
+    w.EndObject();
+    w.Key("KeyPair");
+    w.StartArray();
+    for (const auto& [k, v] : _keyPairs) {
+        w.StartObject();
+        w.Key("k");
+        w.String(k.data(), static_cast<rapidjson::SizeType>(k.size()));
+        w.Key("v");
+        w.String(v.data(), static_cast<rapidjson::SizeType>(v.size()));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("timestamp");
+    w.Int64(timestampMs);
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string UserProfile::stringToHash(std::string_view content, int64_t timestamp) {
+    std::string device = g_deviceId ? g_deviceId() : profileDeviceId();
+    char ts[24];
+    auto res = std::to_chars(ts, ts + sizeof ts, timestamp);
+    SHA256 ctx;
+    ctx.update(content);
+    ctx.update(kSecret1);
+    ctx.update(std::string_view(ts, static_cast<size_t>(res.ptr - ts)));
+    ctx.update(kSecret2);
+    ctx.update(device);
+    unsigned char digest[SHA256::DIGEST_SIZE];
+    ctx.final(digest);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out(2 * SHA256::DIGEST_SIZE, '0');
+    for (size_t i = 0; i < SHA256::DIGEST_SIZE; ++i) {
+        out[2 * i] = hex[digest[i] >> 4];
+        out[2 * i + 1] = hex[digest[i] & 0xf];
+    }
+    return out;
+}
+
+int UserProfile::convertSongId(int fromVersion, int id) {
+    if (fromVersion == 1 && static_cast<unsigned>(id) < 48u) return kVersion1SongIds[id];
+    return id;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load and save
+
+bool UserProfile::acceptFile(std::string_view text, const std::string& storedDigest) {
+    // The file is untrusted: parsed with its length (no terminator needed) and without recursion,
+    // so truncation, garbage or deep nesting is a rejected file, not a crash. Full precision keeps
+    // the refill time bit-exact.
+    rapidjson::Document doc;
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    doc.Parse<kFlags>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+
+    int64_t timestamp = 0;
+    if (const rapidjson::Value* ts = member(doc, "timestamp"); ts && ts->IsInt64()) timestamp = ts->GetInt64();
+    if (storedDigest.empty() || stringToHash(text, timestamp) != storedDigest) return false;
+
+    const int fileVersion = readInt(doc, "version");
+    const bool migrate = fileVersion == 1;
+    _isTutorialDone = readBool(doc, "isTutorialDone");
+    _lastSongId = readInt(doc, "lastSongId");
+    if (migrate) _lastSongId = std::max(0, convertSongId(1, _lastSongId));
+
+    _songProfiles.clear();
+    if (const rapidjson::Value* songs = readArray(doc, "songProfiles")) {
+        for (const auto& e : songs->GetArray()) {
+            if (!e.IsObject()) continue;
+            int id = readInt(e, "id");
+            if (migrate) {
+                id = convertSongId(1, id);
+                if (id < 0) continue;
+            }
+            if (findSongProfile(id)) continue;  // one record per song
+            auto song = std::make_unique<SongProfile>(id);
+            song->unlocked = id == 0 || readBool(e, "unlocked");
+            song->favorite = readBool(e, "favorite");
+            song->playCount = readInt(e, "playCount");
+            song->point = readInt(e, "point");
+            song->star = readInt(e, "star");
+            _songProfiles.push_back(std::move(song));
+        }
+    }
+
+    static const rapidjson::Value kEmpty(rapidjson::kObjectType);
+    const rapidjson::Value* up = member(doc, "userProfile");
+    const rapidjson::Value& user = up && up->IsObject() ? *up : kEmpty;
+    _star = readInt(user, "star");
+    _energy = readInt(user, "energy");
+    _coin = readInt(user, "coin");
+    _gem = readInt(user, "gem");
+    _language = readInt(user, "language");
+    _dailyRewardYear = readInt(user, "dailyRewardYear");
+    _dailyRewardYDay = readInt(user, "dailyRewardYDay");
+    _lastAutoFillEnergyTime = readDouble(user, "lastAutoFillEnergyTime");
+    const rapidjson::Value* mb = member(user, "musicBox");
+    const rapidjson::Value& box = mb && mb->IsObject() ? *mb : kEmpty;
+    _musicBoxYear = readInt(box, "musicBoxYear");
+    _musicBoxYDay = readInt(box, "musicBoxYDay");
+    _musicBoxIds.clear();
+    if (const rapidjson::Value* ids = readArray(box, "musicBoxIds")) {
+        for (const auto& id : ids->GetArray()) _musicBoxIds.push_back(id.IsInt() ? id.GetInt() : 0);
+    }
+
+    _keyPairs.clear();
+    if (const rapidjson::Value* pairs = readArray(doc, "KeyPair")) {
+        for (const auto& e : pairs->GetArray()) {
+            const rapidjson::Value* k = member(e, "k");
+            const rapidjson::Value* v = member(e, "v");
+            if (!k || !k->IsString()) continue;
+            std::string value = v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : "";
+            _keyPairs[std::string(k->GetString(), k->GetStringLength())] = std::move(value);
+        }
+    }
+    return true;
+}
+
+bool UserProfile::storePair(const std::string& path, const std::string& key, std::string_view text,
+                            const std::string& digest) {
+    if (!writeFile(path, text)) return false;
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setStringForKey(key, digest);
+    return store->lastWriteSucceeded();
+}
+
+bool UserProfile::load() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    const std::string pendingPath = _filePath + PENDING_SUFFIX;
+
+    // A complete staging pair is newer than the main pair: the save that wrote it was cut off
+    // before (or while) copying it over. Finish that copy so the main pair is current again.
+    if (auto text = files->getDataFromFile(pendingPath)) {
+        const std::string digest = store->getStringForKey(hashKey(true));
+        if (acceptFile(*text, digest)) {
+            if (storePair(_filePath, hashKey(false), *text, digest)) files->removeFile(pendingPath);
+            _isDirty = false;
+            _isLoaded = true;
+            return true;
+        }
+    }
+    if (auto text = files->getDataFromFile(_filePath)) {
+        if (acceptFile(*text, store->getStringForKey(hashKey(false)))) {
+            _isDirty = false;
+            _isLoaded = true;
+            return true;
+        }
+    }
+    // No file, or one that was edited or cut short: a new player. The rejected file stays until
+    // the next save replaces it.
+    initValue();
+    _isLoaded = false;
+    return false;
+}
+
+bool UserProfile::save() {
+    const int64_t timestamp = static_cast<int64_t>(std::floor(nowSeconds() * 1000.0));
+    const std::string text = toJson(timestamp);
+    const std::string digest = stringToHash(text, timestamp);
+
+    // Stage first, then copy over the main pair: at every moment one of the two pairs on disk
+    // matches its digest and holds either the previous or this save.
+    bool ok = storePair(_filePath + PENDING_SUFFIX, hashKey(true), text, digest) &&
+              storePair(_filePath, hashKey(false), text, digest);
+    if (!ok) {
+        _isDirty = true;
+        _saveBackoff = _saveBackoff <= 0.f ? kFirstRetryDelay : std::min(_saveBackoff * 2.f, kMaxRetryDelay);
+        _saveRetryIn = _saveBackoff;
+        return false;
+    }
+    engine::FileUtils::getInstance()->removeFile(_filePath + PENDING_SUFFIX);
+    _isDirty = false;
+    _saveBackoff = 0.f;
+    _saveRetryIn = 0.f;
+    return true;
+}
+
+void UserProfile::initValue() {
+    _gem = 5;
+    _coin = 0;
+    _energy = ENERGY_REFILL_CAP;
+    _star = 0;
+    _dailyRewardYear = 0;
+    _dailyRewardYDay = 0;
+    _musicBoxYear = 0;
+    _musicBoxYDay = 0;
+    _lastAutoFillEnergyTime = nowSeconds();
+    _songProfiles.clear();
+    auto first = std::make_unique<SongProfile>(0);
+    first->unlocked = true;
+    _songProfiles.push_back(std::move(first));
+}
+
+void UserProfile::update(float dt) {
+    if (_energy < ENERGY_REFILL_CAP && nowSeconds() - _lastAutoFillEnergyTime >= ENERGY_REFILL_PERIOD) {
+        _energy += 1;
+        _lastAutoFillEnergyTime += ENERGY_REFILL_PERIOD;
+        markDirty();
+    }
+    if (!_isDirty) return;
+    if (_saveRetryIn > 0.f) {
+        _saveRetryIn -= dt;
+        if (_saveRetryIn > 0.f) return;
+    }
+    save();
+}
+
+bool UserProfile::flush() {
+    if (!_isDirty) return true;
+    return save();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tutorial, language, key-value section
+
+void UserProfile::setTutorialDone() {
+    _isTutorialDone = true;
+    markDirty();
+}
+
+void UserProfile::setLanguage(int language) {
+    _language = language;
+    markDirty();
+}
+
+bool UserProfile::hasKey(const std::string& key) const { return _keyPairs.count(key) != 0; }
+
+bool UserProfile::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = _keyPairs.find(key);
+    return it == _keyPairs.end() ? defaultValue : std::strtol(it->second.c_str(), nullptr, 10) != 0;
+}
+
+int UserProfile::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto it = _keyPairs.find(key);
+    return it == _keyPairs.end() ? defaultValue : static_cast<int>(std::strtol(it->second.c_str(), nullptr, 10));
+}
+
+int64_t UserProfile::getInt64ForKey(const std::string& key, int64_t defaultValue) const {
+    auto it = _keyPairs.find(key);
+    return it == _keyPairs.end() ? defaultValue : std::strtoll(it->second.c_str(), nullptr, 10);
+}
+
+long long UserProfile::getLongLongForKey(const std::string& key, long long defaultValue) const {
+    return getInt64ForKey(key, defaultValue);
+}
+
+std::string UserProfile::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    auto it = _keyPairs.find(key);
+    return it == _keyPairs.end() ? defaultValue : it->second;
+}
+
+void UserProfile::setBoolForKey(const std::string& key, bool value) { setIntegerForKey(key, value ? 1 : 0); }
+
+void UserProfile::setIntegerForKey(const std::string& key, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    setStringForKey(key, text);
+}
+
+void UserProfile::setInt64ForKey(const std::string& key, int64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+    setStringForKey(key, text);
+}
+
+void UserProfile::setLongLongForKey(const std::string& key, long long value) { setInt64ForKey(key, value); }
+
+void UserProfile::setStringForKey(const std::string& key, const std::string& value) {
+    _keyPairs[key] = value;
+    markDirty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Song records
+
+SongProfile* UserProfile::findSongProfile(int id) const {
+    for (const auto& song : _songProfiles) {
+        if (song->id == id) return song.get();
+    }
+    return nullptr;
+}
+
+SongProfile* UserProfile::addSongProfile(int id) {
+    auto song = std::make_unique<SongProfile>(id);
+    SongProfile* raw = song.get();
+    _songProfiles.push_back(std::move(song));
+    sortProfile();
+    markDirty();
+    return raw;
+}
+
+SongProfile* UserProfile::getSongProfileById(int id) {
+    if (SongProfile* song = findSongProfile(id)) return song;
+    return addSongProfile(id);
+}
+
+bool UserProfile::isUnlocked(int id) { return getSongProfileById(id)->unlocked; }
+
+void UserProfile::unlock(int id) {
+    SongProfile* song = getSongProfileById(id);
+    if (!song->unlocked) {
+        song->unlocked = true;
+        markDirty();
+    }
+}
+
+bool UserProfile::isFavorite(int id) { return getSongProfileById(id)->favorite; }
+
+void UserProfile::setFavorite(int id, bool favorite) {
+    SongProfile* song = getSongProfileById(id);
+    if (song->favorite != favorite) {
+        song->favorite = favorite;
+        markDirty();
+    }
+}
+
+int UserProfile::getStar(int id) { return getSongProfileById(id)->star; }
+
+void UserProfile::setStar(int id, int stars) {
+    SongProfile* song = getSongProfileById(id);
+    if (stars > song->star) {
+        song->star = stars;
+        markDirty();
+    }
+}
+
+void UserProfile::setScoreForCurrentSong(int score) {
+    SongProfile* song = findSongProfile(_lastSongId);
+    if (song && song->point < score) {
+        song->point = score;
+        markDirty();
+    }
+}
+
+void UserProfile::playSong(int id) {
+    _lastSongId = id;
+    if (SongProfile* song = findSongProfile(id)) {
+        song->playCount += 1;
+    } else {
+        addSongProfile(id)->playCount = 1;
+    }
+    markDirty();
+}
+
+int UserProfile::getHomeSongId() {
+    if (isUnlocked(_lastSongId)) return _lastSongId;
+    int best = 0;
+    bool found = false;
+    for (const auto& song : _songProfiles) {
+        if (song->unlocked && (!found || song->id > best)) {
+            best = song->id;
+            found = true;
+        }
+    }
+    return best;
+}
+
+std::vector<int> UserProfile::getFavoriteList() const {
+    std::vector<int> ids;
+    for (const auto& song : _songProfiles) {
+        if (song->favorite) ids.push_back(song->id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<int> UserProfile::getChartList() const {
+    std::vector<const SongProfile*> played;
+    for (const auto& song : _songProfiles) {
+        if (song->playCount > 0) played.push_back(song.get());
+    }
+    std::sort(played.begin(), played.end(), [](const SongProfile* a, const SongProfile* b) {
+        if (a->playCount != b->playCount) return a->playCount > b->playCount;
+        return a->id < b->id;
+    });
+    std::vector<int> ids;
+    for (size_t i = 0; i < played.size() && i < 10; ++i) ids.push_back(played[i]->id);
+    return ids;
+}
+
+void UserProfile::sortProfile() {
+    std::sort(_songProfiles.begin(), _songProfiles.end(),
+              [](const std::unique_ptr<SongProfile>& a, const std::unique_ptr<SongProfile>& b) {
+                  if (a->unlocked != b->unlocked) return a->unlocked;
+                  return a->id < b->id;
+              });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wallet, energy, daily timers, music box
+
+void UserProfile::addStar(int n) {
+    _star += n;
+    markDirty();
+}
+
+void UserProfile::addCoin(int n) {
+    _coin += n;
+    markDirty();
+}
+
+void UserProfile::addGem(int n) {
+    _gem += n;
+    markDirty();
+}
+
+int UserProfile::addEnergy(int n) {
+    // Time spent at the cap is not banked: the refill counts from the moment energy drops below it.
+    if (_energy >= ENERGY_REFILL_CAP) _lastAutoFillEnergyTime = nowSeconds();
+    _energy += n;
+    markDirty();
+    return _energy;
+}
+
+std::string UserProfile::getAutoFillEnergyCountDownStr() const {
+    if (_energy >= ENERGY_REFILL_CAP) return "";
+    // Below zero only for the frame(s) before the refill step catches up; show 00:00 then.
+    const int s = wholeSeconds(_lastAutoFillEnergyTime + ENERGY_REFILL_PERIOD - nowSeconds());
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
+    return text;
+}
+
+bool UserProfile::isDailyRewardAvailable() const {
+    const std::tm now = localNow();
+    return _dailyRewardYear < now.tm_year ||
+           (_dailyRewardYear == now.tm_year && _dailyRewardYDay < now.tm_yday);
+}
+
+void UserProfile::updateDailyRewardTime() {
+    const std::tm now = localNow();
+    _dailyRewardYear = now.tm_year;
+    _dailyRewardYDay = now.tm_yday;
+    markDirty();
+}
+
+float UserProfile::getSecToNextDailyReward() const {
+    const std::tm now = localNow();
+    return float(SECONDS_PER_DAY - (now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec));
+}
+
+std::string UserProfile::getSecToNextDailyRewardStr() const {
+    float x = getSecToNextDailyReward();
+    const float hours = std::floor(x / 3600.f);
+    x -= hours * 3600.f;
+    const float minutes = std::floor(x / 60.f);
+    const int seconds = static_cast<int>(x - minutes * 60.f);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(hours), static_cast<int>(minutes), seconds);
+    return text;
+}
+
+void UserProfile::setMusicBoxTime(int year, int yday) {
+    _musicBoxYear = year;
+    _musicBoxYDay = yday;
+    markDirty();
+}
+
+void UserProfile::updateMusicBoxIds(int songCount) {
+    std::vector<int> candidates;
+    for (int id = 0; id < songCount; ++id) candidates.push_back(id);
+    for (const auto& song : _songProfiles) {
+        if (!song->unlocked) continue;
+        auto it = std::find(candidates.begin(), candidates.end(), song->id);
+        if (it != candidates.end()) candidates.erase(it);
+    }
+    while (candidates.size() > size_t(MUSIC_BOX_SIZE)) {
+        const int last = static_cast<int>(candidates.size()) - 1;
+        int pick = g_clock.uniformInt ? g_clock.uniformInt(0, last) : engine::random::uniformInt(0, last);
+        pick = std::clamp(pick, 0, last);
+        candidates.erase(candidates.begin() + pick);
+    }
+    _musicBoxIds = std::move(candidates);
+    markDirty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run report
+
+void UserProfile::report(rapidjson::Value& out, rapidjson::Document::AllocatorType& a) const {
+    using rapidjson::Value;
+    out.SetObject();
+    out.AddMember("loaded", _isLoaded, a);
+    out.AddMember("gem", _gem, a);
+    out.AddMember("coin", _coin, a);
+    out.AddMember("energy", _energy, a);
+    out.AddMember("star", _star, a);
+    out.AddMember("lastSongId", _lastSongId, a);
+    out.AddMember("tutorialDone", _isTutorialDone, a);
+    out.AddMember("language", _language, a);
+    Value songs(rapidjson::kArrayType);
+    for (const auto& song : _songProfiles) {
+        Value s(rapidjson::kObjectType);
+        s.AddMember("id", song->id, a);
+        s.AddMember("unlocked", song->unlocked, a);
+        s.AddMember("favorite", song->favorite, a);
+        s.AddMember("playCount", song->playCount, a);
+        s.AddMember("point", song->point, a);
+        s.AddMember("star", song->star, a);
+        songs.PushBack(s, a);
+    }
+    out.AddMember("songs", songs, a);
+    Value pairs(rapidjson::kObjectType);
+    for (const auto& [k, v] : _keyPairs) {
+        pairs.AddMember(Value(k.data(), static_cast<rapidjson::SizeType>(k.size()), a),
+                        Value(v.data(), static_cast<rapidjson::SizeType>(v.size()), a), a);
+    }
+    out.AddMember("keyPairs", pairs, a);
+}
+
+std::string UserProfile::reportJson() const {
+    rapidjson::Document doc;
+    report(doc, doc.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    doc.Accept(w);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
