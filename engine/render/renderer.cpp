@@ -1,0 +1,178 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+
+// The draw list's vertex is laid out like SDL_Vertex; the strides below rely on the three fields
+// being where SDL reads them.
+static_assert(sizeof(Color4B) == sizeof(SDL_Color));
+static_assert(offsetof(Vertex, position) == 0);
+static_assert(sizeof(Vec2) == 2 * sizeof(float));
+
+namespace {
+Renderer* g_current = nullptr;
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync) {
+    if (!window) {
+        SDL_SetError("Renderer: no window");
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return nullptr;
+    std::unique_ptr<Renderer> out(new Renderer());
+    out->renderer_ = r;
+    out->window_ = window;
+    return out;
+}
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        SDL_SetError("Renderer: bad offscreen size %dx%d", width, height);
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> out(new Renderer());
+    out->renderer_ = r;
+    out->surface_ = s;
+    return out;
+}
+
+Renderer::~Renderer() {
+    if (g_current == this) g_current = nullptr;
+    if (TextureCache::getInstance()->getRenderer() == renderer_) TextureCache::getInstance()->setRenderer(nullptr);
+    Texture::releaseAllFor(renderer_);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::makeCurrent() {
+    g_current = this;
+    TextureCache::getInstance()->setRenderer(renderer_);
+}
+
+Renderer* Renderer::getCurrent() { return g_current; }
+
+int Renderer::getWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Renderer::getHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void Renderer::render(const DrawList& list, Color4B clear) {
+    stats_ = {};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    int activeClip = -1;
+    for (const DrawBatch& batch : list.batches) {
+        if (batch.indexCount == 0) continue;
+        if (batch.clipIndex != activeClip) {
+            if (batch.clipIndex < 0 || static_cast<size_t>(batch.clipIndex) >= list.clips.size()) {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                activeClip = -1;
+            } else {
+                const ClipRect& c = list.clips[batch.clipIndex];
+                // SDL reads an empty clip rectangle as "no clipping" on some backends.
+                if (c.w <= 0 || c.h <= 0) continue;
+                SDL_Rect rect{c.x, c.y, c.w, c.h};
+                SDL_RenderSetClipRect(renderer_, &rect);
+                activeClip = batch.clipIndex;
+            }
+        }
+        drawBatch(list, batch);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::drawBatch(const DrawList& list, const DrawBatch& batch) {
+    SDL_Texture* tex = nullptr;
+    if (batch.texture) {
+        tex = batch.texture->getSDLTexture();
+        if (!tex || batch.texture->getSDLRenderer() != renderer_) return;
+    }
+    size_t first = batch.firstIndex;
+    size_t count = batch.indexCount;
+    if (first + count > list.indices.size() || list.vertices.empty()) return;
+    const int* idx = list.indices.data() + first;
+
+    // SDL checks and copies vertices by index; hand it only this batch's vertex range so the cost
+    // of a batch does not grow with the size of the whole list.
+    int lo = idx[0], hi = idx[0];
+    bool opaque = true;
+    for (size_t i = 0; i < count; ++i) {
+        int v = idx[i];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    if (lo < 0 || static_cast<size_t>(hi) >= list.vertices.size()) return;
+    const Vertex* base = list.vertices.data() + lo;
+    const int* indices = idx;
+    if (lo != 0) {
+        scratchIndices_.resize(count);
+        for (size_t i = 0; i < count; ++i) scratchIndices_[i] = idx[i] - lo;
+        indices = scratchIndices_.data();
+    }
+    int numVertices = hi - lo + 1;
+
+    if (tex) {
+        // An opaque picture drawn fully opaque needs no blending: the software renderer then
+        // copies rows instead of blending every pixel.
+        if (!batch.texture->hasAlpha()) {
+            for (int i = 0; i < numVertices && opaque; ++i) opaque = base[i].color.a == 255;
+        } else {
+            opaque = false;
+        }
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+
+    SDL_RenderGeometryRaw(renderer_, tex, &base->position.x, sizeof(Vertex),
+                          reinterpret_cast<const SDL_Color*>(&base->color), sizeof(Vertex), &base->uv.x,
+                          sizeof(Vertex), numVertices, indices, static_cast<int>(count), sizeof(int));
+    stats_.drawCalls += 1;
+    stats_.triangles += static_cast<int>(count / 3);
+}
+
+void Renderer::present() {
+    if (!surface_) SDL_RenderPresent(renderer_);
+}
+
+Image Renderer::readPixels() const {
+    int w = getWidth(), h = getHeight();
+    if (w <= 0 || h <= 0) return {};
+    Image img(w, h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) return {};
+    return img;
+}
+
+bool Renderer::savePNG(const std::string& path) const {
+    Image img = readPixels();
+    if (img.empty()) return false;
+    return img.savePNG(path);
+}
+
+}  // namespace engine

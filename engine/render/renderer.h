@@ -1,0 +1,71 @@
+// The renderer backend: turns a frame's DrawList into SDL_Renderer calls.
+//
+// Two kinds: on a window (accelerated with vsync, software when no accelerated driver is there),
+// or offscreen (the software renderer drawing into a memory surface of the frame size: headless
+// runs and image tests, no window or video driver needed). Rendering is on demand: render() can be
+// called whenever a frame is wanted (every frame in a window, only for screenshots in headless
+// runs). One batch of the list is one SDL_RenderGeometryRaw call.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/draw_list.h"
+#include "engine/core/types.h"
+#include "engine/render/image.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class Renderer {
+public:
+    // Null when SDL cannot make a renderer; the reason is in SDL_GetError().
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, bool vsync = true);
+    static std::unique_ptr<Renderer> createOffscreen(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer screenshots use and the texture cache creates textures for. Destroying the
+    // current renderer leaves none current and empties the texture cache.
+    void makeCurrent();
+    static Renderer* getCurrent();
+
+    SDL_Renderer* getSDLRenderer() const { return renderer_; }
+    bool isOffscreen() const { return surface_ != nullptr; }
+    // The output size in pixels (the window's drawable size or the offscreen frame size).
+    int getWidth() const;
+    int getHeight() const;
+
+    // Clears to `clear` and draws every batch in order. Batches whose texture was released draw
+    // nothing; batches with an empty clip rectangle are skipped.
+    void render(const DrawList& list, Color4B clear);
+    // Shows the frame in the window (nothing offscreen).
+    void present();
+
+    // The last rendered frame, RGBA, rows top to bottom. Empty on failure.
+    Image readPixels() const;
+    bool savePNG(const std::string& path) const;
+
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+    const Stats& getLastFrameStats() const { return stats_; }
+
+private:
+    Renderer() = default;
+    void drawBatch(const DrawList& list, const DrawBatch& batch);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target, owned
+    SDL_Window* window_ = nullptr;
+    Stats stats_;
+    std::vector<int> scratchIndices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/image.h"
+
+namespace engine {
+
+namespace {
+// Every live Texture, so a dying renderer can release what it made. Textures are created and
+// destroyed on the main thread only; the registry is small (tens of entries).
+std::vector<Texture*>& liveTextures() {
+    static std::vector<Texture*> v;
+    return v;
+}
+
+bool surfaceHasTransparency(SDL_Surface* s) {
+    if (!s->format->Amask) return SDL_HasColorKey(s);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return true;
+    bool transparent = false;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && !transparent; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 255) { transparent = true; break; }
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return transparent;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!renderer || !surface) {
+        SDL_SetError("Texture: no renderer or no surface");
+        return nullptr;
+    }
+    // ARGB8888 is the software renderer's native layout and is accepted by every accelerated
+    // backend, so both paths copy without per-pixel conversion at draw time.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, argb);
+    int w = argb->w, h = argb->h;
+    bool alpha = surfaceHasTransparency(surface);
+    SDL_FreeSurface(argb);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    std::shared_ptr<Texture> t(new Texture());
+    t->renderer_ = renderer;
+    t->texture_ = tex;
+    t->width_ = w;
+    t->height_ = h;
+    t->hasAlpha_ = alpha;
+    liveTextures().push_back(t.get());
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::createWithFile(SDL_Renderer* renderer, const std::string& fullPath) {
+    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    if (!s) return nullptr;
+    auto t = createWithSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (t) t->path_ = fullPath;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::createWithImage(SDL_Renderer* renderer, const Image& image) {
+    if (image.empty()) {
+        SDL_SetError("Texture: empty image");
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto t = createWithSurface(renderer, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+Texture::~Texture() {
+    auto& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+void Texture::releaseAllFor(SDL_Renderer* renderer) {
+    for (Texture* t : liveTextures()) {
+        if (t->renderer_ == renderer && t->texture_) {
+            SDL_DestroyTexture(t->texture_);
+            t->texture_ = nullptr;
+        }
+    }
+}
+
+}  // namespace engine

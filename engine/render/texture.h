@@ -1,0 +1,57 @@
+// A picture on the renderer: an SDL_Texture with its size in pixels.
+//
+// Textures are shared: the cache, sprites and labels hold std::shared_ptr<Texture>; draw lists
+// carry plain `const Texture*` for the frame they describe. An SDL texture belongs to the
+// SDL_Renderer that made it, and dies with it: when a renderer goes away every texture made by it
+// is released (getSDLTexture() becomes null and it draws nothing) instead of dangling.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/types.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+struct Image;
+
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    // All return null on failure, with the reason in SDL_GetError(). `renderer` must not be null.
+    static std::shared_ptr<Texture> createWithFile(SDL_Renderer* renderer, const std::string& fullPath);
+    static std::shared_ptr<Texture> createWithSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+    static std::shared_ptr<Texture> createWithImage(SDL_Renderer* renderer, const Image& image);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    SDL_Texture* getSDLTexture() const { return texture_; }
+    SDL_Renderer* getSDLRenderer() const { return renderer_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // False when every pixel is opaque (a JPEG, a PNG without transparent pixels): such a texture
+    // can be copied without blending while its quads are fully opaque.
+    bool hasAlpha() const { return hasAlpha_; }
+    // The file it was loaded from ("" for generated textures).
+    const std::string& getPath() const { return path_; }
+
+    // Releases the SDL textures of every Texture made by `renderer`; called before it is destroyed.
+    static void releaseAllFor(SDL_Renderer* renderer);
+
+private:
+    Texture() = default;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = true;
+    std::string path_;
+};
+
+}  // namespace engine

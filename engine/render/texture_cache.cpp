@@ -1,0 +1,94 @@
+#include "engine/render/texture_cache.h"
+
+#include <SDL.h>
+
+#include "engine/core/files.h"
+
+namespace engine {
+
+namespace {
+TextureCache* g_cache = nullptr;
+}
+
+TextureCache* TextureCache::getInstance() {
+    if (!g_cache) g_cache = new TextureCache();
+    return g_cache;
+}
+
+void TextureCache::destroyInstance() {
+    delete g_cache;
+    g_cache = nullptr;
+}
+
+void TextureCache::setRenderer(SDL_Renderer* renderer) {
+    if (renderer == renderer_) return;
+    textures_.clear();
+    reportedFailures_.clear();
+    renderer_ = renderer;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string& key = full.empty() ? path : full;
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+
+    std::shared_ptr<Texture> tex;
+    std::string reason;
+    if (!renderer_) {
+        reason = "no renderer set";
+    } else if (full.empty()) {
+        reason = "file not found";
+    } else {
+        tex = Texture::createWithFile(renderer_, full);
+        if (!tex) reason = SDL_GetError();
+    }
+    if (!tex) {
+        if (!reportedFailures_[key]) {
+            reportedFailures_[key] = true;
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "TextureCache: cannot load '%s': %s", path.c_str(), reason.c_str());
+        }
+        return nullptr;
+    }
+    textures_.emplace(key, tex);
+    return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(keyFor(path));
+    if (it == textures_.end()) it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+bool TextureCache::removeTextureForKey(const std::string& path) {
+    if (textures_.erase(keyFor(path)) > 0) return true;
+    return textures_.erase(path) > 0;
+}
+
+void TextureCache::removeTexture(const Texture* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.get() == texture) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.use_count() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// The texture cache: one Texture per image file, shared by every sprite that shows it.
+//
+// Keys are full paths (resolved through FileUtils' search paths), so "bg.jpg" and the full path of
+// the same file find one entry. Textures need the SDL_Renderer that draws them: the platform sets
+// it at startup (setRenderer), before the first image is loaded. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/texture.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    static void destroyInstance();
+
+    // Setting a different renderer drops every cached texture (they belong to the old one).
+    void setRenderer(SDL_Renderer* renderer);
+    SDL_Renderer* getRenderer() const { return renderer_; }
+
+    // The texture of an image file (PNG or JPEG), loaded on first use. Null when the file is
+    // missing or unreadable or no renderer is set; the reason is logged once per path.
+    std::shared_ptr<Texture> addImage(const std::string& path);
+    // A cached texture, or null (never loads).
+    std::shared_ptr<Texture> getTextureForKey(const std::string& path) const;
+    bool removeTextureForKey(const std::string& path);
+    void removeTexture(const Texture* texture);
+    // Drops textures that nothing outside the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& path) const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    std::unordered_map<std::string, bool> reportedFailures_;
+};
+
+}  // namespace engine
