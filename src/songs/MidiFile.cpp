@@ -1,0 +1,145 @@
+#include "songs/MidiFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/files.h"
+
+namespace {
+
+// Stored numbers are kept far from the int64 limits so that the decoding arithmetic cannot
+// overflow whatever a damaged file holds.
+constexpr int64_t kValueLimit = int64_t{1} << 40;
+constexpr int64_t kMaxShift = 62;
+
+inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// atoi's reading of a field: leading white space, an optional sign, then digits; it stops at the
+// first other character, and no digits at all reads as 0. Out-of-range values saturate.
+inline int64_t leadingInteger(const char* p, const char* end) {
+    while (p != end && isSpace(*p)) ++p;
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    uint64_t magnitude = 0;
+    auto [next, ec] = std::from_chars(p, end, magnitude);
+    if (ec == std::errc::invalid_argument) return 0;
+    (void)next;
+    if (ec == std::errc::result_out_of_range || magnitude > static_cast<uint64_t>(kValueLimit))
+        magnitude = static_cast<uint64_t>(kValueLimit);
+    const auto v = static_cast<int64_t>(magnitude);
+    return negative ? -v : v;
+}
+
+struct Fields {
+    int64_t x = 0, y = 0, z = 0;
+};
+
+// x runs to the first '-', y to the second, z to the end of the line.
+inline Fields splitFields(const char* b, const char* e) {
+    Fields f;
+    const char* d1 = static_cast<const char*>(std::memchr(b, '-', static_cast<size_t>(e - b)));
+    if (!d1) {
+        f.x = leadingInteger(b, e);
+        return f;
+    }
+    f.x = leadingInteger(b, d1);
+    const char* d2 = static_cast<const char*>(std::memchr(d1 + 1, '-', static_cast<size_t>(e - d1 - 1)));
+    if (!d2) {
+        f.y = leadingInteger(d1 + 1, e);
+        return f;
+    }
+    f.y = leadingInteger(d1 + 1, d2);
+    f.z = leadingInteger(d2 + 1, e);
+    return f;
+}
+
+inline int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+inline int64_t shiftCount(int64_t v) { return std::clamp<int64_t>(v, 0, kMaxShift); }
+
+// A tick is 1/30 s; milliseconds are truncated toward zero, exactly as for seconds * 1000.
+inline int ticksToMilliseconds(int64_t ticks) {
+    return clampToInt(ticks * 1000 / MidiFile::kTicksPerSecond);
+}
+
+}  // namespace
+
+MidiFile::MidiFile(const std::string& path) { loadV1(path); }
+
+MidiFile::~MidiFile() {
+    for (MidiTrack* track : _tracks) delete track;
+}
+
+bool MidiFile::load(const std::string& path) { return loadV1(path); }
+
+bool MidiFile::loadV1(const std::string& path) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(path)) return false;
+    auto text = files->getDataFromFile(path);
+    if (!text) return false;
+    parse(*text);
+    return true;
+}
+
+MidiTrack* MidiFile::getTrack(int index) const {
+    if (index < 0 || index >= getTrackCount()) return nullptr;
+    return _tracks[static_cast<size_t>(index)];
+}
+
+void MidiFile::parse(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p == end) return;
+
+    auto nextLine = [&p, end](const char*& lineEnd) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        lineEnd = nl ? nl : end;
+        const char* begin = p;
+        p = nl ? nl + 1 : end;
+        return begin;
+    };
+
+    const char* lineEnd = nullptr;
+    const char* line = nextLine(lineEnd);
+    const Fields header = splitFields(line, lineEnd);
+    const int64_t timeShift = shiftCount(header.x);
+    const int64_t offset = header.y;
+    const int64_t keyShift = header.z;  // subtracted from durations as it stands
+    const int64_t keyShiftBits = shiftCount(header.z);
+
+    MidiTrack* track = nullptr;
+    float velocity = kMelodyVelocity;
+    bool firstTrack = true;
+    auto openTrack = [&]() {
+        track = new MidiTrack();
+        _tracks.push_back(track);
+        velocity = firstTrack ? kMelodyVelocity : kAccompanimentVelocity;
+        firstTrack = false;
+    };
+
+    while (p != end) {
+        line = nextLine(lineEnd);
+        const size_t length = static_cast<size_t>(lineEnd - line);
+        if (length == 0) continue;
+        if (length == 1 && *line == 'T') {
+            openTrack();
+            continue;
+        }
+        if (!track) openTrack();
+        const Fields f = splitFields(line, lineEnd);
+        auto* note = new MidiNote();
+        note->setKey(clampToInt((f.x - offset) >> keyShiftBits));
+        note->setTick(ticksToMilliseconds((f.y - offset) >> timeShift));
+        note->setDurationTick(ticksToMilliseconds((f.z - offset - keyShift) >> timeShift));
+        note->setVelocity(velocity);
+        track->addNote(note);
+    }
+}
