@@ -112,6 +112,7 @@ void Renderer::render(const DrawList& list, Color4B clear) {
 void Renderer::drawBatch(const DrawList& list, const DrawBatch& batch) {
     SDL_Texture* tex = nullptr;
     if (batch.texture) {
+        if (!Texture::isLive(batch.texture)) return;
         tex = batch.texture->getSDLTexture();
         if (!tex || batch.texture->getSDLRenderer() != renderer_) return;
     }

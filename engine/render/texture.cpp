@@ -3,8 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
-#include <vector>
+#include <unordered_set>
 
 #include "engine/render/image.h"
 
@@ -13,8 +12,8 @@ namespace engine {
 namespace {
 // Every live Texture, so a dying renderer can release what it made. Textures are created and
 // destroyed on the main thread only; the registry is small (tens of entries).
-std::vector<Texture*>& liveTextures() {
-    static std::vector<Texture*> v;
+std::unordered_set<const Texture*>& liveTextures() {
+    static std::unordered_set<const Texture*> v;
     return v;
 }
 
@@ -57,7 +56,7 @@ std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_
     t->width_ = w;
     t->height_ = h;
     t->hasAlpha_ = alpha;
-    liveTextures().push_back(t.get());
+    liveTextures().insert(t.get());
     return t;
 }
 
@@ -84,13 +83,15 @@ std::shared_ptr<Texture> Texture::createWithImage(SDL_Renderer* renderer, const 
 }
 
 Texture::~Texture() {
-    auto& live = liveTextures();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    liveTextures().erase(this);
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+bool Texture::isLive(const Texture* texture) { return liveTextures().count(texture) > 0; }
+
 void Texture::releaseAllFor(SDL_Renderer* renderer) {
-    for (Texture* t : liveTextures()) {
+    for (const Texture* c : liveTextures()) {
+        auto* t = const_cast<Texture*>(c);
         if (t->renderer_ == renderer && t->texture_) {
             SDL_DestroyTexture(t->texture_);
             t->texture_ = nullptr;

@@ -43,6 +43,9 @@ public:
 
     // Releases the SDL textures of every Texture made by `renderer`; called before it is destroyed.
     static void releaseAllFor(SDL_Renderer* renderer);
+    // Whether `texture` is a Texture that still exists: a draw list kept across a change of the
+    // scene may name textures freed since, which the renderer then skips.
+    static bool isLive(const Texture* texture);
 
 private:
     Texture() = default;
