@@ -368,7 +368,10 @@ bool UserProfile::load() {
 }
 
 bool UserProfile::save() {
-    const int64_t timestamp = static_cast<int64_t>(std::floor(nowSeconds() * 1000.0));
+    // Clamped so that a clock far off (or not a number) cannot overflow the conversion.
+    double ms = std::floor(nowSeconds() * 1000.0);
+    if (!std::isfinite(ms)) ms = 0.0;
+    const int64_t timestamp = static_cast<int64_t>(std::clamp(ms, -9.2e18, 9.2e18));
     const std::string text = toJson(timestamp);
     const std::string digest = stringToHash(text, timestamp);
 
@@ -496,6 +499,9 @@ SongProfile* UserProfile::findSongProfile(int id) const {
 
 SongProfile* UserProfile::addSongProfile(int id) {
     auto song = std::make_unique<SongProfile>(id);
+    // Song 0 is the first song every player has; a profile that lost its record (a migrated file
+    // without one) must not lock it.
+    song->unlocked = id == 0;
     SongProfile* raw = song.get();
     _songProfiles.push_back(std::move(song));
     sortProfile();
