@@ -1,0 +1,61 @@
+// Steps every running action once per frame, target by target in the order targets first got an
+// action, and each target's actions in the order they were run.
+//
+// The manager keeps each running action and, while it steps a target, the target itself alive:
+// an action may remove its own node (RemoveSelf), stop itself or every action of its node, or
+// run new actions; actions run during a step start on the next frame.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Retains the action and starts it on the target. A paused target's actions do not advance.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Action*> actions;  // nullptr marks an action removed during a step
+        bool paused = false;
+        bool removed = false;
+    };
+
+    Element* find(const Node* target) const;
+    void dropAt(Element* element, std::size_t index);
+    void dropElement(Element* element);
+    void collect();
+
+    std::vector<Element*> elements_;
+    std::unordered_map<const Node*, Element*> byTarget_;
+    int updating_ = 0;
+    bool garbage_ = false;
+};
+
+}  // namespace engine
