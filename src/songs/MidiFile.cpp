@@ -59,6 +59,29 @@ inline Fields splitFields(const char* b, const char* e) {
     return f;
 }
 
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The common shape of a note line, "digits-digits-digits" then a line feed or the end, read in
+// one pass. Returns the position after the line, or null when the line has any other shape (the
+// general reader then takes it).
+inline const char* fastNoteLine(const char* p, const char* end, Fields& f) {
+    int64_t* out[3] = {&f.x, &f.y, &f.z};
+    for (int i = 0; i < 3; ++i) {
+        const char* start = p;
+        int64_t v = 0;
+        while (p != end && isDigit(*p)) v = v * 10 + (*p++ - '0');
+        // No digits, or so many that the value could overflow: not the common shape.
+        if (p == start || p - start > 12) return nullptr;
+        *out[i] = v;
+        if (i < 2) {
+            if (p == end || *p != '-') return nullptr;
+            ++p;
+        }
+    }
+    if (p == end) return p;
+    return *p == '\n' ? p + 1 : nullptr;
+}
+
 inline int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -125,7 +148,22 @@ void MidiFile::parse(std::string_view text) {
         firstTrack = false;
     };
 
+    auto addNote = [&](const Fields& f) {
+        if (!track) openTrack();
+        MidiNote* note = track->appendNote();
+        note->setKey(clampToInt((f.x - offset) >> keyShiftBits));
+        note->setTick(ticksToMilliseconds((f.y - offset) >> timeShift));
+        note->setDurationTick(ticksToMilliseconds((f.z - offset - keyShift) >> timeShift));
+        note->setVelocity(velocity);
+    };
+
     while (p != end) {
+        Fields f;
+        if (const char* after = fastNoteLine(p, end, f)) {
+            p = after;
+            addNote(f);
+            continue;
+        }
         line = nextLine(lineEnd);
         const size_t length = static_cast<size_t>(lineEnd - line);
         if (length == 0) continue;
@@ -133,13 +171,6 @@ void MidiFile::parse(std::string_view text) {
             openTrack();
             continue;
         }
-        if (!track) openTrack();
-        const Fields f = splitFields(line, lineEnd);
-        auto* note = new MidiNote();
-        note->setKey(clampToInt((f.x - offset) >> keyShiftBits));
-        note->setTick(ticksToMilliseconds((f.y - offset) >> timeShift));
-        note->setDurationTick(ticksToMilliseconds((f.z - offset - keyShift) >> timeShift));
-        note->setVelocity(velocity);
-        track->addNote(note);
+        addNote(splitFields(line, lineEnd));
     }
 }

@@ -1,6 +1,7 @@
 // One track of a song clip: its notes in file order. The track owns its notes.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "songs/MidiNote.h"
@@ -18,8 +19,15 @@ public:
     // The note at index, or null when out of range.
     MidiNote* getNote(int index) const;
 
-    void reserveNotes(int count) { _notes.reserve(static_cast<size_t>(count)); }
+    // A new note at the end of the track, from storage the track allocates in blocks: the clip
+    // reader makes thousands of notes, and one allocation each would be most of its time.
+    MidiNote* appendNote();
 
 private:
     std::vector<MidiNote*> _notes;
+    // Notes handed in through addNote are deleted one by one; appended ones go with their block.
+    std::vector<MidiNote*> _singles;
+    std::vector<std::unique_ptr<MidiNote[]>> _blocks;
+    size_t _blockUsed = 0;
+    size_t _blockSize = 0;
 };
