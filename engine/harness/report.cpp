@@ -63,12 +63,13 @@ std::string RunReport::toJson() const {
     w.Double(std::round(engineSeconds_ * 1e6) / 1e6);
     w.Key("frameCpuMs");
     w.StartObject();
+    auto ms = [](double v) { return std::round(v * 1e4) / 1e4; };  // 0.1 microsecond is plenty
     w.Key("p50");
-    w.Double(percentile(50));
+    w.Double(ms(percentile(50)));
     w.Key("p99");
-    w.Double(percentile(99));
+    w.Double(ms(percentile(99)));
     w.Key("max");
-    w.Double(frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end()));
+    w.Double(ms(frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end())));
     w.EndObject();
     w.Key("scenes");
     w.StartArray();

@@ -1,7 +1,39 @@
-// Desktop entry of the game (placeholder until the frame loop lands).
+// The desktop entry of the game: options, the start hook, and the run (a window, or headless).
 #include <cstdio>
 
-int main() {
-    std::puts("pellaro piano");
-    return 0;
+#include "app/AppDelegate.h"
+#include "engine/harness/options.h"
+#include "engine/harness/report.h"
+#include "engine/harness/runner.h"
+#include "profile/UserProfile.h"
+
+#ifndef PELLARO_RESOURCES_DIR
+#define PELLARO_RESOURCES_DIR "resources"
+#endif
+
+int main(int argc, char** argv) {
+    engine::RunConfig config;
+    engine::OptionParser options;
+    engine::registerRunOptions(options, config);
+    if (!options.parse(argc, argv)) {
+        std::fprintf(stderr, "pellaro-piano: %s\n", options.error().c_str());
+        return engine::Runner::kExitError;
+    }
+    if (options.helpRequested()) {
+        std::fputs("pellaro piano: a piano rhythm game.\n\n", stdout);
+        std::fputs(options.helpText("pellaro-piano").c_str(), stdout);
+        return 0;
+    }
+    engine::applyRunConfig(config, PELLARO_RESOURCES_DIR);
+
+    // Until the loading scene takes this over, the desktop start loads the profile itself.
+    UserProfile::getInstance()->load();
+    engine::RunReport::instance().addSection("profile", [] { return UserProfile::getInstance()->reportJson(); });
+
+    pellaro_app_init(nullptr);
+    engine::Runner runner(config);
+    int code = runner.run(*pellaro_app());
+    // The report needs the profile as it stands at the end: write it before the teardown.
+    pellaro_app_shutdown();
+    return code;
 }

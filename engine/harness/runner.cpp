@@ -1,0 +1,237 @@
+#include "engine/harness/runner.h"
+
+#include <SDL.h>
+#include <cxxabi.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/harness/report.h"
+
+namespace engine {
+
+namespace {
+
+Runner* g_current = nullptr;
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Front-most first: the reverse of drawing order (children z >= 0 back to front, the node, then
+// children z < 0).
+const Node* findFrontMost(const Node* node, const std::string& name) {
+    const auto& children = node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->getLocalZOrder() < 0) continue;
+        if (const Node* hit = findFrontMost(*it, name)) return hit;
+    }
+    if (node->getName() == name && node->isVisibleOnStage()) return node;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->getLocalZOrder() >= 0) continue;
+        if (const Node* hit = findFrontMost(*it, name)) return hit;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string className(const void*, const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+void registerRunOptions(OptionParser& p, RunConfig& c) {
+    p.addFlag("--headless", "no window: offscreen rendering, dummy audio, fixed frame steps",
+              [&c] { c.headless = true; });
+    p.addValue("--window", "WxH", "window size in pixels (default 540x960)", [&c](const std::string& v) {
+        auto s = parseSize(v);
+        if (!s) return false;
+        c.width = s->first;
+        c.height = s->second;
+        return true;
+    });
+    p.addValue("--quit-after", "SECONDS", "end the run after this much engine time", [&c](const std::string& v) {
+        auto n = parseNumber(v);
+        if (!n || *n < 0) return false;
+        c.quitAfter = *n;
+        return true;
+    });
+    p.addValue("--script", "FILE", "timed input script (wait, tap, screenshot, ...)", [&c](const std::string& v) {
+        c.scriptPath = v;
+        return !v.empty();
+    });
+    p.addValue("--report", "FILE", "write a JSON run report at exit", [&c](const std::string& v) {
+        c.reportPath = v;
+        return !v.empty();
+    });
+    p.addValue("--seed", "N", "seed of the random source", [&c](const std::string& v) {
+        auto n = parseInteger(v);
+        if (!n) return false;
+        c.seed = static_cast<uint64_t>(*n);
+        return true;
+    });
+    p.addValue("--data-dir", "DIR", "writable directory (profile, settings)", [&c](const std::string& v) {
+        c.dataDir = v;
+        return !v.empty();
+    });
+    p.addValue("--resources", "DIR", "resources root (default: the repository's resources/)",
+               [&c](const std::string& v) {
+                   c.resourcesDir = v;
+                   return !v.empty();
+               });
+}
+
+void applyRunConfig(const RunConfig& c, const std::string& defaultResources) {
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoot(c.resourcesDir.empty() ? defaultResources : c.resourcesDir);
+    if (!c.dataDir.empty()) files->setWritablePath(c.dataDir);
+    if (c.seed) random::seed(*c.seed);
+}
+
+Runner::Runner(RunConfig config) : config_(std::move(config)) { g_current = this; }
+
+Runner::~Runner() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Runner* Runner::current() { return g_current; }
+
+void Runner::requestQuit(const std::string& reason) {
+    if (!quitReason_) quitReason_ = reason;
+}
+
+void Runner::addPreFrameHook(std::function<void()> hook) { preFrameHooks_.push_back(std::move(hook)); }
+
+std::string Runner::runningSceneName() const {
+    Scene* s = Director::getInstance()->getRunningScene();
+    return s ? className(s, typeid(*s)) : "";
+}
+
+std::optional<Vec2> Runner::findVisibleNode(const std::string& name) const {
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s) return std::nullopt;
+    const Node* n = findFrontMost(s, name);
+    if (!n) return std::nullopt;
+    const Size& size = n->getContentSize();
+    return n->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+}
+
+bool Runner::screenshot(const std::string& file) {
+    bool ok = platform_.screenshot(file);
+    if (ok) RunReport::instance().addScreenshot(file);
+    return ok;
+}
+
+int Runner::run(Application& app) {
+    RunReport& report = RunReport::instance();
+    auto finish = [&](int code) {
+        Director* d = Director::getInstance();
+        report.setEngineSeconds(d->getTotalTime());
+        if (!config_.reportPath.empty() && !report.write(config_.reportPath)) {
+            std::fprintf(stderr, "pellaro: cannot write report %s\n", config_.reportPath.c_str());
+        }
+        return code;
+    };
+
+    std::optional<ScriptRunner> script;
+    if (!config_.scriptPath.empty()) {
+        Script s;
+        std::string error;
+        if (!s.loadFile(config_.scriptPath, error)) {
+            std::fprintf(stderr, "pellaro: %s: %s\n", config_.scriptPath.c_str(), error.c_str());
+            return kExitError;
+        }
+        script.emplace(std::move(s), *this);
+    }
+
+    SdlPlatform::Config pc;
+    pc.headless = config_.headless;
+    pc.width = config_.width;
+    pc.height = config_.height;
+    pc.title = config_.title;
+    std::string error;
+    if (!platform_.init(pc, error)) {
+        std::fprintf(stderr, "pellaro: cannot start the platform: %s\n", error.c_str());
+        return kExitError;
+    }
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "pellaro: the application did not launch\n");
+        return kExitError;
+    }
+
+    Director* director = Director::getInstance();
+    uint64_t lastCounter = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool background = false;
+    int exitCode = kExitOk;
+
+    while (!quitReason_) {
+        double cpuStart = threadCpuMs();
+        auto polled = platform_.pollEvents();
+        if (polled.quit) {
+            requestQuit("closed");
+            break;
+        }
+        if (polled.lifecycle == SdlPlatform::Lifecycle::Background && !background) {
+            background = true;
+            app.applicationDidEnterBackground();
+        } else if (polled.lifecycle == SdlPlatform::Lifecycle::Foreground && background) {
+            background = false;
+            app.applicationWillEnterForeground();
+        }
+        for (auto& hook : preFrameHooks_) hook();
+        if (script) {
+            auto state = script->step(director->getTotalTime());
+            if (state == ScriptRunner::State::Failed) {
+                std::fprintf(stderr, "pellaro: script failed: %s\n", script->failure().c_str());
+                report.setExit("script-failed", script->failure());
+                exitCode = kExitScriptFailed;
+                break;
+            }
+            if (state == ScriptRunner::State::Finished || state == ScriptRunner::State::Quit) {
+                requestQuit("script");
+                break;
+            }
+        }
+
+        double dt;
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (config_.headless) {
+            dt = director->getAnimationInterval();
+        } else {
+            dt = static_cast<double>(now - lastCounter) / frequency;
+            if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
+        }
+        lastCounter = now;
+        bool stepped = director->isAnimating();
+        director->stepFrame(static_cast<float>(dt));
+        if (!config_.headless && !background) platform_.renderFrame();
+
+        if (stepped) {
+            report.addFrame(threadCpuMs() - cpuStart);
+            report.noteScene(runningSceneName());
+        }
+        if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {
+            requestQuit("quit-after");
+        }
+        if (background && !config_.headless) SDL_Delay(50);  // nothing to draw while paused
+    }
+    if (quitReason_) report.setExit(*quitReason_);
+    return finish(exitCode);
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// The desktop run: the platform, the application's lifecycle, the frame loop, the optional input
+// script and the run report, in one place.
+//
+// Frame loop. In a window each frame advances by the measured time since the previous one (the
+// window's vsync paces it). Headless, each frame advances by exactly the director's animation
+// interval, as fast as the CPU allows, so a run is the same every time: input scripts, the
+// random seed and frame steps fully determine it.
+//
+// One frame: platform events -> pre-frame hooks (bots) -> script step -> director step ->
+// rendering (in a window; headless only for screenshots) -> report bookkeeping.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/harness/options.h"
+#include "engine/harness/script.h"
+#include "engine/platform/sdl_platform.h"
+
+namespace engine {
+
+class Application;
+
+struct RunConfig {
+    bool headless = false;
+    int width = 540;   // window pixels
+    int height = 960;
+    double quitAfter = -1;  // engine seconds; < 0: never
+    std::string scriptPath;
+    std::string reportPath;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string resourcesDir;
+    std::string title = "pellaro piano";
+};
+
+// --headless, --window WxH, --quit-after SECONDS, --script FILE, --report FILE, --seed N,
+// --data-dir DIR, --resources DIR.
+void registerRunOptions(OptionParser& parser, RunConfig& config);
+
+// Applies the file-related options (resources root, writable directory) and the seed. Call before
+// anything reads files or draws random numbers.
+void applyRunConfig(const RunConfig& config, const std::string& defaultResources);
+
+class Runner : public ScriptHost {
+public:
+    // Exit codes of run().
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitError = 2;        // bad script, no window...
+    static constexpr int kExitScriptFailed = 3;  // a wait timed out, a node was missing
+
+    explicit Runner(RunConfig config);
+    ~Runner() override;
+
+    // The run in progress, or nullptr.
+    static Runner* current();
+
+    // Starts the platform, launches the application, runs frames until the run ends, writes the
+    // report. Returns the exit code.
+    int run(Application& app);
+
+    // Ends the run after the current frame (the game quitting by itself: "closed").
+    void requestQuit(const std::string& reason = "closed");
+
+    // Called at the start of every frame, after platform events and before the script.
+    void addPreFrameHook(std::function<void()> hook);
+
+    SdlPlatform& platform() { return platform_; }
+    const RunConfig& config() const { return config_; }
+
+    // ScriptHost
+    std::string runningSceneName() const override;
+    std::optional<Vec2> findVisibleNode(const std::string& name) const override;
+    void touchDown(int id, Vec2 p) override { platform_.touchDown(id, p); }
+    void touchMove(int id, Vec2 p) override { platform_.touchMove(id, p); }
+    void touchUp(int id, Vec2 p) override { platform_.touchUp(id, p); }
+    void keyDown(const std::string& key) override { platform_.keyDown(key); }
+    void keyUp(const std::string& key) override { platform_.keyUp(key); }
+    bool screenshot(const std::string& file) override;
+    void quit() override { requestQuit("script"); }
+
+private:
+    RunConfig config_;
+    SdlPlatform platform_;
+    std::vector<std::function<void()>> preFrameHooks_;
+    std::optional<std::string> quitReason_;
+};
+
+// The class name of a node's dynamic type, without namespaces ("PlayScene").
+std::string className(const void* object, const std::type_info& type);
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "engine/platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include "engine/core/director.h"
+#include "engine/core/view.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMouseTouchId = 0;
+constexpr int kFingerTouchBase = 1;
+constexpr int kLaneTouchBase = 1001;
+constexpr int kLanes = 4;
+
+// Key names as scripts and listeners see them: SDL's names ("D", "Escape", "F11", "Space").
+std::string keyName(SDL_Keycode code) { return SDL_GetKeyName(code); }
+
+int laneOfKey(const std::string& key) {
+    if (key == "D" || key == "d") return 0;
+    if (key == "F" || key == "f") return 1;
+    if (key == "J" || key == "j") return 2;
+    if (key == "K" || key == "k") return 3;
+    return -1;
+}
+
+EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() { shutdown(); }
+
+bool SdlPlatform::init(const Config& config, std::string& error) {
+    config_ = config;
+    if (config.headless) {
+        // Headless: no display needed; sound is mixed on the dummy device.
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL_Init: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    if (config.headless) {
+        renderer_ = Renderer::createOffscreen(config.width, config.height);
+    } else {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   config.width, config.height, SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = Renderer::createForWindow(window_, config.vsync);
+    }
+    if (!renderer_) {
+        error = std::string("renderer: ") + SDL_GetError();
+        return false;
+    }
+    renderer_->makeCurrent();
+    if (window_) {
+        // Keep the aspect the game started with; SDL letterboxes and maps mouse input for us.
+        SDL_RenderSetLogicalSize(renderer_->getSDLRenderer(), config.width, config.height);
+    }
+    View* view = View::create(config.title);
+    view->setFrameSize(static_cast<float>(config.width), static_cast<float>(config.height));
+    Director::getInstance()->setView(view);
+    return true;
+}
+
+void SdlPlatform::shutdown() {
+    renderer_.reset();
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (sdlStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdlStarted_ = false;
+    }
+}
+
+Vec2 SdlPlatform::windowPixelToDesign(float x, float y) const {
+    View* view = Director::getInstance()->getView();
+    return view ? view->windowToDesign({x, y}) : Vec2{x, y};
+}
+
+Vec2 SdlPlatform::laneKeyPoint(int lane) {
+    Director* d = Director::getInstance();
+    Size visible = d->getVisibleSize();
+    Vec2 origin = d->getVisibleOrigin();
+    float laneWidth = visible.width / kLanes;
+    return {origin.x + laneWidth * (static_cast<float>(lane) + 0.5f), origin.y + visible.height * 0.3f + 20.f};
+}
+
+void SdlPlatform::touchDown(int id, Vec2 p) { dispatcher()->handleTouchBegin(id, p); }
+void SdlPlatform::touchMove(int id, Vec2 p) { dispatcher()->handleTouchMove(id, p); }
+void SdlPlatform::touchUp(int id, Vec2 p) { dispatcher()->handleTouchEnd(id, p); }
+
+void SdlPlatform::keyDown(const std::string& key) { handleKey(key, true, false); }
+void SdlPlatform::keyUp(const std::string& key) { handleKey(key, false, false); }
+
+void SdlPlatform::handleKey(const std::string& key, bool pressed, bool repeat) {
+    if (repeat) return;
+    int lane = laneOfKey(key);
+    if (lane >= 0) {
+        Vec2 p = laneKeyPoint(lane);
+        if (pressed) touchDown(kLaneTouchBase + lane, p);
+        else touchUp(kLaneTouchBase + lane, p);
+    }
+    if (pressed && key == "F11") toggleFullscreen();
+    dispatcher()->handleKey(key, pressed);
+}
+
+void SdlPlatform::toggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+SdlPlatform::PollResult SdlPlatform::pollEvents() {
+    PollResult result;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                result.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) result.lifecycle = Lifecycle::Background;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) result.lifecycle = Lifecycle::Foreground;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = true;
+                touchDown(kMouseTouchId, windowPixelToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                touchMove(kMouseTouchId, windowPixelToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                touchUp(kMouseTouchId, windowPixelToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (!window_) break;
+                // With a logical size set, SDL renormalises fingers to the letterboxed picture.
+                Vec2 p = windowPixelToDesign(e.tfinger.x * static_cast<float>(config_.width),
+                                             e.tfinger.y * static_cast<float>(config_.height));
+                int id = kFingerTouchBase + static_cast<int>(e.tfinger.fingerId % 256);
+                if (e.type == SDL_FINGERDOWN) touchDown(id, p);
+                else if (e.type == SDL_FINGERMOTION) touchMove(id, p);
+                else touchUp(id, p);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                handleKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+                break;
+            default:
+                break;
+        }
+    }
+    return result;
+}
+
+void SdlPlatform::renderFrame() {
+    if (!renderer_) return;
+    Director* d = Director::getInstance();
+    renderer_->render(d->drawList(), d->getClearColor());
+    if (window_) renderer_->present();
+}
+
+bool SdlPlatform::screenshot(const std::string& path) {
+    if (!renderer_) return false;
+    Director* d = Director::getInstance();
+    renderer_->render(d->drawList(), d->getClearColor());
+    return renderer_->savePNG(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+// The desktop platform over SDL2: a window (or, headless, SDL's offscreen video driver and a
+// software renderer), the view it reports to the director, input turned into touches and keys,
+// and rendering of the director's draw list.
+//
+// Input to touches:
+//   left mouse button         touch id 0 (began on press, moved while held, ended on release)
+//   a touch screen's fingers  ids 1 + n, one per finger, in design points
+//   keys D F J K              a touch in lanes 1 to 4 (id 1001..1004): the lane's centre, at the
+//                             hit line (0.3 of the visible height) plus 20 points; key down begins
+//                             it, key up ends it, so a held key holds a long tile
+//   every key                 also a keyboard event by name ("Escape", "F11", "D"...)
+// F11 toggles full screen. Losing the window's focus sends the application to the background,
+// regaining it brings it back. The picture keeps the aspect the game started with: a resized
+// window is letterboxed (SDL's logical size), and input is mapped through the same letterbox.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/types.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Renderer;
+class View;
+
+class SdlPlatform {
+public:
+    struct Config {
+        bool headless = false;
+        int width = 540;   // window pixels
+        int height = 960;
+        std::string title = "pellaro piano";
+        bool vsync = true;
+    };
+
+    SdlPlatform();
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Starts SDL (video, audio on the dummy driver when headless, events), opens the window or the
+    // offscreen target, creates the renderer and installs the view in the director.
+    bool init(const Config& config, std::string& error);
+    void shutdown();
+
+    enum class Lifecycle { None, Background, Foreground };
+    struct PollResult {
+        bool quit = false;                  // the window was closed
+        Lifecycle lifecycle = Lifecycle::None;
+    };
+    // Handles pending SDL events: input goes to the director's event dispatcher.
+    PollResult pollEvents();
+
+    // Injected input (scripts, bots), in design points of the visible area.
+    void touchDown(int id, Vec2 p);
+    void touchMove(int id, Vec2 p);
+    void touchUp(int id, Vec2 p);
+    void keyDown(const std::string& key);
+    void keyUp(const std::string& key);
+    // Where a lane key (lane 0..3) touches the board.
+    static Vec2 laneKeyPoint(int lane);
+
+    // Draws the director's current draw list (window: and presents it).
+    void renderFrame();
+    // Draws the current frame and saves it as PNG.
+    bool screenshot(const std::string& path);
+    void toggleFullscreen();
+
+    bool isHeadless() const { return config_.headless; }
+    Renderer* renderer() const { return renderer_.get(); }
+
+private:
+    Vec2 windowPixelToDesign(float x, float y) const;
+    void handleKey(const std::string& key, bool pressed, bool repeat);
+
+    Config config_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    bool sdlStarted_ = false;
+    bool mouseDown_ = false;
+    bool fullscreen_ = false;
+};
+
+}  // namespace engine
