@@ -12,6 +12,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/core/store.h"
@@ -127,9 +128,16 @@ void UserProfile::setDeviceIdProvider(std::function<std::string()> provider) {
 }
 
 UserProfile::UserProfile()
-    : _filePath(engine::FileUtils::getInstance()->getWritablePath() + "/" + FILE_NAME) {}
+    : _filePath(engine::FileUtils::getInstance()->getWritablePath() + "/" + FILE_NAME) {
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0,
+                                                                    false);
+}
 
-UserProfile::~UserProfile() = default;
+UserProfile::~UserProfile() {
+    if (engine::Director* director = engine::Director::instanceIfAny()) {
+        director->getScheduler()->unscheduleUpdate(this);
+    }
+}
 
 double UserProfile::nowSeconds() const {
     if (g_clock.wallSeconds) return g_clock.wallSeconds();

@@ -62,6 +62,8 @@ public:
     // The staging pair of a save in progress.
     static constexpr const char* PENDING_SUFFIX = ".new";
 
+    // Created on first use, with its per-frame update() scheduled on the engine's scheduler at
+    // priority 0 (the director's; the director is created if it does not exist yet).
     static UserProfile* getInstance();
     // Saves a pending change (one attempt), then frees the profile and its song records.
     static void destroyInstance();

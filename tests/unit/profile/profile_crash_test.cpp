@@ -1,5 +1,6 @@
 // Saving survives crashes and failing disks: the player is never turned into a new player, and at
 // most the change being saved is lost.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,11 +130,15 @@ TEST_F(CrashTest, KilledAtRandomMomentsTheProfileStillLoads) {
     UserProfile::destroyInstance();
 
     std::mt19937 rng(20261222);
-    std::uniform_int_distribution<int> delayUs(0, 6000);
+    // Kills land after 0 to 3 completed saves, at a random point of the next one (or of the
+    // start-up), whatever the speed of the machine: the pause is drawn from the measured time
+    // between two saves.
+    std::uniform_int_distribution<int> savesFirst(0, 3);
+    std::uniform_real_distribution<double> fraction(0.0, 1.5);
+    double saveSeconds = 0.003;
     const int kRounds = 250;
     int onDisk = 0;          // the counter the last start found
     int stagedAtKill = 0;    // rounds killed with a staging file present
-    int lastChangeLost = 0;  // rounds where the change being saved was lost
     int savedTotal = 0;
     const auto began = std::chrono::steady_clock::now();
     for (int round = 0; round < kRounds; ++round) {
@@ -147,15 +152,27 @@ TEST_F(CrashTest, KilledAtRandomMomentsTheProfileStillLoads) {
             runSavingChild(dir, fds[1]);
         }
         close(fds[1]);
-        usleep(static_cast<useconds_t>(delayUs(rng)));
+        int reported = onDisk;
+        int value = 0;
+        auto last = std::chrono::steady_clock::now();
+        bool first = true;  // the first interval includes the child's start-up
+        for (int n = savesFirst(rng); n > 0; --n) {
+            pollfd pfd{fds[0], POLLIN, 0};
+            if (poll(&pfd, 1, 5000) != 1 || read(fds[0], &value, sizeof value) != sizeof value) break;
+            reported = value;
+            ++savedTotal;
+            const auto t = std::chrono::steady_clock::now();
+            if (!first) saveSeconds = 0.8 * saveSeconds + 0.2 * std::chrono::duration<double>(t - last).count();
+            first = false;
+            last = t;
+        }
+        usleep(static_cast<useconds_t>(fraction(rng) * saveSeconds * 1e6));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child stopped by itself, status " << status << " in round " << round;
 
-        int reported = onDisk;
-        int value = 0;
         while (read(fds[0], &value, sizeof value) == sizeof value) {
             reported = value;
             ++savedTotal;
@@ -171,14 +188,13 @@ TEST_F(CrashTest, KilledAtRandomMomentsTheProfileStillLoads) {
         ASSERT_TRUE(found == reported || found == reported + 1)
             << "round " << round << ": found " << found << ", last saved " << reported;
         ASSERT_EQ(p->getCoin(), found) << "the file holds one save, not a mix of two";
-        lastChangeLost += found == reported && reported != onDisk;
         onDisk = found;
         UserProfile::destroyInstance();
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("%d kills in %.1f s: %d saves, %d killed with a staged save, %d lost the save in flight\n",
-                kRounds, seconds, savedTotal, stagedAtKill, lastChangeLost);
+    std::printf("%d kills in %.1f s: %d saves (%.2f ms apart), %d killed with a staged save\n", kRounds,
+                seconds, savedTotal, saveSeconds * 1e3, stagedAtKill);
     EXPECT_GT(onDisk, kRounds / 2) << "the child hardly ever saved: the kills did not test saving";
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/director.h"
 #include "profile_fixture.h"
 
 namespace profile_test {
@@ -387,6 +388,18 @@ TEST_F(FileTest, OneWritePerFrameWithChangesNoneWithout) {
     writes.clear();
     p->update(1.f / 60);
     EXPECT_TRUE(writes.empty()) << "loading does not mark the profile dirty";
+}
+
+TEST_F(FileTest, EngineFramesDriveTheDeferredSave) {
+    UserProfile* p = start();
+    p->addCoin(3);
+    engine::Director::getInstance()->stepFrame(1.f / 60);
+    EXPECT_EQ(writesTo(profilePath()), 1);
+    EXPECT_FALSE(p->isDirty());
+    UserProfile::destroyInstance();
+    engine::Director::getInstance()->stepFrame(1.f / 60);  // no update left for a freed profile
+    p = start();
+    EXPECT_EQ(p->getCoin(), 3);
 }
 
 TEST_F(FileTest, ChangeInTheLastFrameIsSavedOnQuit) {
