@@ -110,17 +110,19 @@ void Director::popToRootScene() {
     setNext(stack_.back());
 }
 
-// Cleans up the scenes that left the stack (unless they came back to it, or are `keep`).
-void Director::cleanupDropped(const Scene* keep) {
+// `old` has just left the stage: it is cleaned up unless it is still in the stack. The other
+// scenes that left the stack since the last switch are cleaned up too, except the one coming in.
+void Director::cleanupAfterExit(Scene* old, const Scene* in) {
+    auto inStack = [this](const Scene* s) { return std::find(stack_.begin(), stack_.end(), s) != stack_.end(); };
+    if (old && !inStack(old)) old->cleanup();
     std::vector<Scene*> dropped;
     dropped.swap(dropped_);
     std::vector<Scene*> done;
     for (Scene* s : dropped) {
-        bool stays = s == keep || std::find(stack_.begin(), stack_.end(), s) != stack_.end();
-        if (!stays && std::find(done.begin(), done.end(), s) == done.end()) {
-            s->cleanup();
-            done.push_back(s);
-        }
+        if (s == old || s == in || inStack(s)) continue;
+        if (std::find(done.begin(), done.end(), s) != done.end()) continue;
+        s->cleanup();
+        done.push_back(s);
     }
     for (Scene* s : dropped) s->release();
 }
@@ -132,7 +134,7 @@ void Director::applySwitch() {
     auto* transition = dynamic_cast<TransitionScene*>(target);
     Scene* in = unwrap(target);
     if (in == running_) {
-        cleanupDropped(running_);
+        cleanupAfterExit(nullptr, in);
         target->release();
         return;
     }
@@ -150,7 +152,7 @@ void Director::applySwitch() {
         old->onExitTransitionDidStart();
         old->onExit();
     }
-    cleanupDropped(in);
+    cleanupAfterExit(old, in);
     in->retain();
     running_ = in;
     if (old) old->release();
@@ -167,7 +169,7 @@ void Director::advanceTransition(float dt) {
         Scene* old = running_;
         Scene* in = transition_->getInScene();
         if (old) old->onExit();
-        cleanupDropped(in);
+        cleanupAfterExit(old, in);
         in->retain();
         running_ = in;
         if (old) old->release();

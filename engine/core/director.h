@@ -129,7 +129,7 @@ private:
 
     void applySwitch();
     void advanceTransition(float dt);
-    void cleanupDropped(const Scene* keep);
+    void cleanupAfterExit(Scene* old, const Scene* in);
     void buildDrawList();
     void setNext(Scene* scene);
 

@@ -174,7 +174,7 @@ bool Scheduler::runTimer(Timer* t, double dt) {
     t->elapsed += dt;
     for (;;) {
         if (t->removed) return false;
-        double due = t->fired == 0 ? t->delay : t->interval;
+        double due = t->fired == 0 && t->delay > 0.0 ? t->delay : t->interval;
         if (t->elapsed + kEpsilon < due) return true;
         // An every-frame timer is called once per frame with the frame's time.
         double passed = due > 0.0 ? due : t->elapsed;

@@ -13,7 +13,8 @@
 // again, and its callable stays alive until the callback that removed it has returned.
 //
 // Timers. Time is counted in seconds of scaled engine time (dt x time scale):
-//   - the first call comes once `delay` seconds have passed (at the first update when delay is 0);
+//   - the first call comes once `delay` seconds have passed, or one interval when delay is 0
+//     (so interval 0 and delay 0 means: at the next update);
 //   - further calls every `interval` seconds (every update when interval is 0); a long frame
 //     fires a due timer as often as it is due, each call getting the interval as its dt, and the
 //     remainder carries over, so a 0.25 s timer fires exactly at 0.25, 0.5, 0.75 ...;
