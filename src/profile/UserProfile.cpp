@@ -139,14 +139,19 @@ UserProfile::~UserProfile() {
     }
 }
 
+namespace {
+const ProfileClock& systemClock() {
+    static const ProfileClock clock = ProfileClock::system();
+    return clock;
+}
+}  // namespace
+
 double UserProfile::nowSeconds() const {
-    if (g_clock.wallSeconds) return g_clock.wallSeconds();
-    return ProfileClock::system().wallSeconds();
+    return g_clock.wallSeconds ? g_clock.wallSeconds() : systemClock().wallSeconds();
 }
 
 std::tm UserProfile::localNow() const {
-    if (g_clock.localTime) return g_clock.localTime();
-    return ProfileClock::system().localTime();
+    return g_clock.localTime ? g_clock.localTime() : systemClock().localTime();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -694,7 +699,7 @@ void UserProfile::updateMusicBoxIds(int songCount) {
     }
     while (candidates.size() > size_t(MUSIC_BOX_SIZE)) {
         const int last = static_cast<int>(candidates.size()) - 1;
-        int pick = g_clock.uniformInt ? g_clock.uniformInt(0, last) : engine::random::uniformInt(0, last);
+        int pick = g_clock.uniformInt ? g_clock.uniformInt(0, last) : systemClock().uniformInt(0, last);
         pick = std::clamp(pick, 0, last);
         candidates.erase(candidates.begin() + pick);
     }

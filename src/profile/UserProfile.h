@@ -38,7 +38,7 @@ struct ProfileClock {
     std::function<std::tm()> localTime;     // the current local calendar time
     std::function<int(int, int)> uniformInt;  // uniform in [min, max], inclusive
 
-    static ProfileClock system();  // gettimeofday, time + localtime_r, engine::random
+    static ProfileClock system();  // the system clock, time + localtime_r, engine::random
 };
 
 // Writes a whole file; false when any step failed (the old file then stays as it was).
