@@ -242,24 +242,13 @@ std::string UserProfile::toJson(int64_t timestampMs) const {
 }
 
 std::string UserProfile::stringToHash(std::string_view content, int64_t timestamp) {
-    std::string device = g_deviceId ? g_deviceId() : profileDeviceId();
+    const std::string device = g_deviceId ? g_deviceId() : profileDeviceId();
     char ts[24];
-    auto res = std::to_chars(ts, ts + sizeof ts, timestamp);
-    SHA256 ctx;
-    ctx.update(content);
-    ctx.update(kSecret1);
-    ctx.update(std::string_view(ts, static_cast<size_t>(res.ptr - ts)));
-    ctx.update(kSecret2);
-    ctx.update(device);
-    unsigned char digest[SHA256::DIGEST_SIZE];
-    ctx.final(digest);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out(2 * SHA256::DIGEST_SIZE, '0');
-    for (size_t i = 0; i < SHA256::DIGEST_SIZE; ++i) {
-        out[2 * i] = hex[digest[i] >> 4];
-        out[2 * i + 1] = hex[digest[i] & 0xf];
-    }
-    return out;
+    const auto res = std::to_chars(ts, ts + sizeof ts, timestamp);
+    std::string text;
+    text.reserve(content.size() + kSecret1.size() + sizeof ts + kSecret2.size() + device.size());
+    text.append(content).append(kSecret1).append(ts, res.ptr).append(kSecret2).append(device);
+    return sha256(text);
 }
 
 int UserProfile::convertSongId(int fromVersion, int id) {
