@@ -1,0 +1,531 @@
+#include "engine/audio/audio_engine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/main_thread.h"
+
+namespace engine {
+
+namespace {
+
+// Stereo signed 16-bit, fixed when the device opens (allowed_changes 0: SDL converts for us).
+constexpr uint32_t kBytesPerFrame = 4;
+constexpr int kMaxGeneration = (0x7fffffff / AudioEngine::kVoiceCount) - 1;
+
+struct Sound {
+    explicit Sound(Mix_Chunk* c) : chunk(c) {}
+    ~Sound() { Mix_FreeChunk(chunk); }
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+    Mix_Chunk* chunk;
+};
+using SoundPtr = std::shared_ptr<Sound>;
+
+// One mixer channel. The mixer never plays the cached chunk itself but `view`, a window into
+// its samples: a seek is a new window that starts later, and freeing the cached chunk can never
+// halt (or be read by) a voice because the mixer does not know that pointer.
+struct Voice {
+    int generation = 0;
+    bool active = false;   // holds a play; it may since have ended on its own (Mix_Playing tells)
+    SoundPtr sound;        // keeps the samples alive for as long as the voice may read them
+    bool loop = false;
+    float volume = 1.f;
+    uint64_t startSerial = 0;
+    int64_t pendingSeek = -1;  // byte offset to restart from when a paused play resumes
+
+    // Shared with the audio thread (the position effect); guarded by posMutex. The main thread
+    // only rewrites `view` while the channel is halted.
+    std::mutex posMutex;
+    Mix_Chunk view{};
+    Uint8* fullBuf = nullptr;
+    uint32_t fullLen = 0;
+    uint32_t viewOffset = 0;  // where the window starts in the sound, bytes
+    uint32_t passPos = 0;     // bytes of the current pass handed to the mixer
+};
+
+struct PreloadJob {
+    std::string fullPath;
+    unsigned epoch = 0;
+    // Worker -> main.
+    std::mutex mutex;
+    std::condition_variable doneCv;
+    bool done = false;
+    SoundPtr result;
+    // Main thread only.
+    bool settled = false;  // the cache has already taken (or refused) the result
+    std::vector<std::function<void(bool)>> callbacks;
+};
+using JobPtr = std::shared_ptr<PreloadJob>;
+
+struct State {
+    bool open = false;
+    bool openFailed = false;
+    std::array<Voice, AudioEngine::kVoiceCount> voices;
+    uint64_t serial = 0;
+    std::unordered_map<std::string, SoundPtr> cache;
+    std::unordered_map<std::string, JobPtr> inflight;
+    unsigned epoch = 1;
+    std::mutex decodeMutex;  // one decode at a time: the decoders share library state
+
+    std::thread worker;
+    std::mutex queueMutex;
+    std::condition_variable queueCv;
+    std::deque<JobPtr> queue;
+    bool stopWorker = false;
+
+    AudioMeter meter;
+};
+
+// Never destroyed: the audio thread may still be mixing while static destructors run.
+State& st() {
+    static State* s = new State;
+    return *s;
+}
+
+void SDLCALL postMix(void*, Uint8* stream, int len) {
+    st().meter.addBlock(reinterpret_cast<const int16_t*>(stream), len / 2, 2);
+}
+
+// Runs on the audio thread for every piece of a voice the mixer is about to mix, before the
+// mixer advances or restarts the loop, so switching `view` here takes effect for the next pass.
+void SDLCALL positionEffect(int, void*, int len, void* udata) {
+    Voice* v = static_cast<Voice*>(udata);
+    std::lock_guard<std::mutex> lock(v->posMutex);
+    v->passPos += static_cast<uint32_t>(len);
+    if (v->passPos >= v->view.alen) {
+        v->passPos = 0;
+        if (v->loop && v->viewOffset != 0) {
+            // A looping sound that was seeked: the first pass started late, the rest repeat the
+            // whole sound.
+            v->view.abuf = v->fullBuf;
+            v->view.alen = v->fullLen;
+            v->viewOffset = 0;
+        }
+    }
+}
+
+int toMixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+double bytesToSeconds(uint64_t bytes) {
+    return static_cast<double>(bytes / kBytesPerFrame) / AudioEngine::kSampleRate;
+}
+
+SoundPtr decode(const std::string& fullPath) {
+    std::lock_guard<std::mutex> lock(st().decodeMutex);
+    SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (!rw) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return nullptr;
+    // The mixer refuses partial frames, and an empty looping chunk would spin the mixer forever.
+    chunk->alen -= chunk->alen % kBytesPerFrame;
+    if (chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        return nullptr;
+    }
+    return std::make_shared<Sound>(chunk);
+}
+
+void workerLoop() {
+    State& s = st();
+    for (;;) {
+        JobPtr job;
+        {
+            std::unique_lock<std::mutex> lock(s.queueMutex);
+            s.queueCv.wait(lock, [&] { return s.stopWorker || !s.queue.empty(); });
+            if (s.stopWorker) return;
+            job = s.queue.front();
+            s.queue.pop_front();
+        }
+        SoundPtr sound = decode(job->fullPath);
+        {
+            std::lock_guard<std::mutex> lock(job->mutex);
+            job->result = std::move(sound);
+            job->done = true;
+        }
+        job->doneCv.notify_all();
+        main_thread::post([job] {
+            State& s = st();
+            if (job->epoch != s.epoch) return;  // the engine ended meanwhile
+            auto it = s.inflight.find(job->fullPath);
+            if (it != s.inflight.end() && it->second == job) s.inflight.erase(it);
+            if (!job->settled) {
+                job->settled = true;
+                if (job->result) s.cache.emplace(job->fullPath, job->result);
+            }
+            const bool ok = job->result != nullptr;
+            auto callbacks = std::move(job->callbacks);
+            for (auto& cb : callbacks) cb(ok);
+        });
+    }
+}
+
+void startWorker() {
+    State& s = st();
+    if (s.worker.joinable()) return;
+    s.stopWorker = false;
+    s.worker = std::thread(workerLoop);
+}
+
+void stopWorker() {
+    State& s = st();
+    {
+        std::lock_guard<std::mutex> lock(s.queueMutex);
+        s.stopWorker = true;
+        s.queue.clear();
+    }
+    s.queueCv.notify_all();
+    if (s.worker.joinable()) s.worker.join();
+    s.stopWorker = false;
+}
+
+// The decoded sound of a full path: from the cache, from a preload in flight (waiting for it),
+// or decoded now. Cached on success.
+SoundPtr soundFor(const std::string& fullPath) {
+    State& s = st();
+    if (auto it = s.cache.find(fullPath); it != s.cache.end()) return it->second;
+    if (auto it = s.inflight.find(fullPath); it != s.inflight.end()) {
+        JobPtr job = it->second;
+        SoundPtr result;
+        {
+            std::unique_lock<std::mutex> lock(job->mutex);
+            job->doneCv.wait(lock, [&] { return job->done; });
+            result = job->result;
+        }
+        s.inflight.erase(it);
+        job->settled = true;  // its callbacks still arrive through the main-thread queue
+        if (result) s.cache.emplace(fullPath, result);
+        return result;
+    }
+    SoundPtr sound = decode(fullPath);
+    if (sound) s.cache.emplace(fullPath, sound);
+    return sound;
+}
+
+void releaseVoice(Voice& v) {
+    v.active = false;
+    v.sound.reset();
+    v.pendingSeek = -1;
+}
+
+// The voice of a live id (playing or paused), or nullptr. Also returns the channel.
+Voice* liveVoice(int id, int* channel = nullptr) {
+    State& s = st();
+    if (!s.open || id < 0) return nullptr;
+    const int ch = id % AudioEngine::kVoiceCount;
+    const int gen = id / AudioEngine::kVoiceCount;
+    Voice& v = s.voices[static_cast<std::size_t>(ch)];
+    if (!v.active || v.generation != gen) return nullptr;
+    if (!Mix_Playing(ch)) {
+        releaseVoice(v);  // ended on its own
+        return nullptr;
+    }
+    if (channel) *channel = ch;
+    return &v;
+}
+
+// Starts (or restarts, after a seek) the voice's sound on its channel from a byte offset.
+bool startChannel(int ch, uint32_t offset) {
+    Voice& v = st().voices[static_cast<std::size_t>(ch)];
+    Mix_HaltChannel(ch);
+    Mix_UnregisterAllEffects(ch);
+    {
+        std::lock_guard<std::mutex> lock(v.posMutex);
+        v.fullBuf = v.sound->chunk->abuf;
+        v.fullLen = v.sound->chunk->alen;
+        v.view.allocated = 0;
+        v.view.abuf = v.fullBuf + offset;
+        v.view.alen = v.fullLen - offset;
+        v.view.volume = MIX_MAX_VOLUME;
+        v.viewOffset = offset;
+        v.passPos = 0;
+    }
+    v.pendingSeek = -1;
+    // Registered before the play: a channel that is not playing runs no effect, so no block is
+    // mixed uncounted.
+    Mix_RegisterEffect(ch, positionEffect, nullptr, &v);
+    Mix_Volume(ch, toMixVolume(v.volume));
+    return Mix_PlayChannel(ch, &v.view, v.loop ? -1 : 0) == ch;
+}
+
+int pickChannel() {
+    State& s = st();
+    for (int ch = 0; ch < AudioEngine::kVoiceCount; ++ch) {
+        if (!Mix_Playing(ch)) {
+            releaseVoice(s.voices[static_cast<std::size_t>(ch)]);
+            return ch;
+        }
+    }
+    // Every voice is busy: the oldest one-shot gives way (a looping sound is there on purpose);
+    // only when everything loops does the oldest loop go.
+    int best = -1;
+    bool bestLoops = true;
+    for (int ch = 0; ch < AudioEngine::kVoiceCount; ++ch) {
+        const Voice& v = s.voices[static_cast<std::size_t>(ch)];
+        const bool better = best < 0 || (bestLoops && !v.loop) ||
+                            (bestLoops == v.loop && v.startSerial < s.voices[static_cast<std::size_t>(best)].startSerial);
+        if (better) {
+            best = ch;
+            bestLoops = v.loop;
+        }
+    }
+    Mix_HaltChannel(best);
+    releaseVoice(s.voices[static_cast<std::size_t>(best)]);
+    return best;
+}
+
+}  // namespace
+
+bool AudioEngine::lazyInit() {
+    State& s = st();
+    if (s.open) return true;
+    if (s.openFailed) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        s.openFailed = true;
+        return false;
+    }
+    // A decoder that is missing only makes its files undecodable.
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kDeviceFrames, nullptr, 0) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.openFailed = true;
+        return false;
+    }
+    Mix_AllocateChannels(kVoiceCount);
+    for (int ch = 0; ch < kVoiceCount; ++ch) Mix_Volume(ch, MIX_MAX_VOLUME);
+    s.meter.reset();
+    Mix_SetPostMix(postMix, nullptr);
+    s.open = true;
+    return true;
+}
+
+bool AudioEngine::isDeviceOpen() { return st().open; }
+
+int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
+    if (path.empty() || !lazyInit()) return INVALID_AUDIO_ID;
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) return INVALID_AUDIO_ID;
+    SoundPtr sound = soundFor(full);
+    if (!sound) return INVALID_AUDIO_ID;
+
+    State& s = st();
+    const int ch = pickChannel();
+    Voice& v = s.voices[static_cast<std::size_t>(ch)];
+    v.generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
+    v.sound = std::move(sound);
+    v.loop = loop;
+    v.volume = std::clamp(volume, 0.f, 1.f);
+    v.startSerial = ++s.serial;
+    v.active = true;
+    if (!startChannel(ch, 0)) {
+        releaseVoice(v);
+        return INVALID_AUDIO_ID;
+    }
+    return v.generation * kVoiceCount + ch;
+}
+
+void AudioEngine::stop(int id) {
+    int ch = -1;
+    if (Voice* v = liveVoice(id, &ch)) {
+        Mix_HaltChannel(ch);
+        releaseVoice(*v);
+    }
+}
+
+void AudioEngine::pause(int id) {
+    int ch = -1;
+    if (liveVoice(id, &ch)) Mix_Pause(ch);
+}
+
+void AudioEngine::resume(int id) {
+    int ch = -1;
+    Voice* v = liveVoice(id, &ch);
+    if (!v) return;
+    if (v->pendingSeek >= 0) {
+        if (!startChannel(ch, static_cast<uint32_t>(v->pendingSeek))) releaseVoice(*v);
+        return;
+    }
+    Mix_Resume(ch);
+}
+
+void AudioEngine::stopAll() {
+    State& s = st();
+    if (!s.open) return;
+    Mix_HaltChannel(-1);
+    for (Voice& v : s.voices) releaseVoice(v);
+}
+
+void AudioEngine::pauseAll() {
+    if (st().open) Mix_Pause(-1);
+}
+
+void AudioEngine::resumeAll() {
+    State& s = st();
+    if (!s.open) return;
+    for (int ch = 0; ch < kVoiceCount; ++ch) {
+        Voice& v = s.voices[static_cast<std::size_t>(ch)];
+        if (v.active && v.pendingSeek >= 0 && Mix_Playing(ch)) {
+            if (!startChannel(ch, static_cast<uint32_t>(v.pendingSeek))) releaseVoice(v);
+        }
+    }
+    Mix_Resume(-1);
+}
+
+AudioState AudioEngine::getState(int id) {
+    int ch = -1;
+    if (!liveVoice(id, &ch)) return AudioState::Stopped;
+    return Mix_Paused(ch) ? AudioState::Paused : AudioState::Playing;
+}
+
+bool AudioEngine::isLoop(int id) {
+    Voice* v = liveVoice(id);
+    return v && v->loop;
+}
+
+float AudioEngine::getVolume(int id) {
+    Voice* v = liveVoice(id);
+    return v ? v->volume : 0.f;
+}
+
+void AudioEngine::setVolume(int id, float volume) {
+    int ch = -1;
+    if (Voice* v = liveVoice(id, &ch)) {
+        v->volume = std::clamp(volume, 0.f, 1.f);
+        Mix_Volume(ch, toMixVolume(v->volume));
+    }
+}
+
+float AudioEngine::getCurrentTime(int id) {
+    Voice* v = liveVoice(id);
+    if (!v) return 0.f;
+    if (v->pendingSeek >= 0) return static_cast<float>(bytesToSeconds(static_cast<uint64_t>(v->pendingSeek)));
+    std::lock_guard<std::mutex> lock(v->posMutex);
+    return static_cast<float>(bytesToSeconds(uint64_t{v->viewOffset} + v->passPos));
+}
+
+bool AudioEngine::setCurrentTime(int id, float seconds) {
+    int ch = -1;
+    Voice* v = liveVoice(id, &ch);
+    if (!v || !(seconds >= 0.f)) return false;
+    const double frame = std::floor(static_cast<double>(seconds) * kSampleRate);
+    const double offset = frame * kBytesPerFrame;
+    if (offset >= static_cast<double>(v->sound->chunk->alen)) return false;
+    const auto bytes = static_cast<uint32_t>(offset);
+    if (Mix_Paused(ch)) {
+        v->pendingSeek = bytes;
+        return true;
+    }
+    if (!startChannel(ch, bytes)) {
+        releaseVoice(*v);
+        return false;
+    }
+    return true;
+}
+
+float AudioEngine::getDuration(int id) {
+    Voice* v = liveVoice(id);
+    return v ? static_cast<float>(bytesToSeconds(v->sound->chunk->alen)) : 0.f;
+}
+
+float AudioEngine::getDurationForFile(const std::string& path) {
+    if (path.empty() || !lazyInit()) return -1.f;
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) return -1.f;
+    SoundPtr sound = soundFor(full);
+    return sound ? static_cast<float>(bytesToSeconds(sound->chunk->alen)) : -1.f;
+}
+
+void AudioEngine::preload(const std::string& path, std::function<void(bool)> callback) {
+    auto report = [&callback](bool ok) {
+        if (callback) main_thread::post([cb = std::move(callback), ok] { cb(ok); });
+    };
+    if (path.empty() || !lazyInit()) return report(false);
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) return report(false);
+    State& s = st();
+    if (s.cache.count(full)) return report(true);
+    if (auto it = s.inflight.find(full); it != s.inflight.end()) {
+        if (callback) it->second->callbacks.push_back(std::move(callback));
+        return;
+    }
+    auto job = std::make_shared<PreloadJob>();
+    job->fullPath = full;
+    job->epoch = s.epoch;
+    if (callback) job->callbacks.push_back(std::move(callback));
+    s.inflight.emplace(full, job);
+    startWorker();
+    {
+        std::lock_guard<std::mutex> lock(s.queueMutex);
+        s.queue.push_back(job);
+    }
+    s.queueCv.notify_one();
+}
+
+bool AudioEngine::isCached(const std::string& path) {
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return !full.empty() && st().cache.count(full) > 0;
+}
+
+void AudioEngine::uncache(const std::string& path) {
+    State& s = st();
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) return;
+    s.cache.erase(full);
+    if (auto it = s.inflight.find(full); it != s.inflight.end()) {
+        it->second->settled = true;  // the decode finishes, but the cache does not take it
+        s.inflight.erase(it);
+    }
+}
+
+void AudioEngine::uncacheAll() {
+    State& s = st();
+    s.cache.clear();
+    for (auto& [full, job] : s.inflight) job->settled = true;
+    s.inflight.clear();
+}
+
+int AudioEngine::playingVoiceCount() {
+    State& s = st();
+    if (!s.open) return 0;
+    int n = 0;
+    for (int ch = 0; ch < kVoiceCount; ++ch) n += Mix_Playing(ch) ? 1 : 0;
+    return n;
+}
+
+void AudioEngine::end() {
+    State& s = st();
+    stopWorker();
+    ++s.epoch;
+    s.inflight.clear();
+    if (s.open) {
+        Mix_HaltChannel(-1);
+        for (Voice& v : s.voices) releaseVoice(v);
+        s.cache.clear();
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    s.cache.clear();
+    s.open = false;
+    s.openFailed = false;
+}
+
+AudioMeter& AudioEngine::meter() { return st().meter; }
+
+}  // namespace engine
