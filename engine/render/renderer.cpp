@@ -32,6 +32,8 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsy
     std::unique_ptr<Renderer> out(new Renderer());
     out->renderer_ = r;
     out->window_ = window;
+    SDL_RendererInfo info;
+    out->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return out;
 }
 
@@ -50,6 +52,7 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
     std::unique_ptr<Renderer> out(new Renderer());
     out->renderer_ = r;
     out->surface_ = s;
+    out->software_ = true;
     return out;
 }
 
@@ -133,12 +136,20 @@ void Renderer::drawBatch(const DrawList& list, const DrawBatch& batch) {
     if (lo < 0 || static_cast<size_t>(hi) >= list.vertices.size()) return;
     const Vertex* base = list.vertices.data() + lo;
     const int* indices = idx;
+    int numVertices = hi - lo + 1;
     if (lo != 0) {
         scratchIndices_.resize(count);
         for (size_t i = 0; i < count; ++i) scratchIndices_[i] = idx[i] - lo;
         indices = scratchIndices_.data();
     }
-    int numVertices = hi - lo + 1;
+    if (software_ && tex) {
+        splitTurnedQuads(base, numVertices, indices, count);
+        if (!scratchVertices_.empty()) {
+            base = scratchVertices_.data();
+            numVertices = static_cast<int>(scratchVertices_.size());
+            indices = scratchIndices_.data();
+        }
+    }
 
     if (tex) {
         // An opaque picture drawn fully opaque needs no blending: the software renderer then
@@ -156,6 +167,44 @@ void Renderer::drawBatch(const DrawList& list, const DrawBatch& batch) {
                           sizeof(Vertex), numVertices, indices, static_cast<int>(count), sizeof(int));
     stats_.drawCalls += 1;
     stats_.triangles += static_cast<int>(count / 3);
+}
+
+namespace {
+// True when the software renderer would copy this quad as a plain rectangle although its picture
+// runs across it turned (an edge that is horizontal on screen but runs along v in the texture).
+bool copiesWrongly(const Vertex* v, const int (&c)[4]) {
+    for (int e = 0; e < 4; ++e) {
+        const Vertex& p = v[c[e]];
+        const Vertex& q = v[c[(e + 1) % 4]];
+        if (p.position.y == q.position.y && p.uv.y != q.uv.y) return true;
+        if (p.position.x == q.position.x && p.uv.x != q.uv.x) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// SDL's software renderer draws a quad whose corners form an axis-aligned rectangle as a
+// rectangle copy taken from the texture coordinates of two opposite corners, which loses a
+// quarter turn of the picture (frames stored turned in their page, nodes turned by exactly 90
+// degrees). Such quads get their own copies of the shared corners, so SDL no longer sees two
+// triangles of one rectangle and rasterises them as triangles, honouring every coordinate.
+void Renderer::splitTurnedQuads(const Vertex* base, int numVertices, const int* indices, size_t count) {
+    scratchVertices_.clear();
+    for (size_t i = 0; i + 6 <= count; i += 6) {
+        const int* q = indices + i;
+        if (q[0] != q[3] || q[2] != q[4]) continue;  // not the two triangles of one quad
+        const int corners[4] = {q[0], q[1], q[2], q[5]};
+        if (!copiesWrongly(base, corners)) continue;
+        if (scratchVertices_.empty()) {
+            scratchVertices_.assign(base, base + numVertices);
+            if (indices != scratchIndices_.data()) scratchIndices_.assign(indices, indices + count);
+        }
+        int copy = static_cast<int>(scratchVertices_.size());
+        scratchVertices_.push_back(base[q[0]]);
+        scratchVertices_.push_back(base[q[2]]);
+        scratchIndices_[i + 3] = copy;
+        scratchIndices_[i + 4] = copy + 1;
+    }
 }
 
 void Renderer::present() {

@@ -60,12 +60,15 @@ public:
 private:
     Renderer() = default;
     void drawBatch(const DrawList& list, const DrawBatch& batch);
+    void splitTurnedQuads(const Vertex* base, int numVertices, const int* indices, size_t count);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target, owned
     SDL_Window* window_ = nullptr;
     Stats stats_;
+    bool software_ = false;
     std::vector<int> scratchIndices_;
+    std::vector<Vertex> scratchVertices_;
 };
 
 }  // namespace engine
