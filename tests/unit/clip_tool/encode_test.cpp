@@ -236,3 +236,35 @@ TEST(EncodeTest, NoteNamesAndComments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files must fail cleanly or read as something; the sanitizer builds catch any read
+// outside the buffer.
+TEST(EncodeTest, DamagedMidiFilesNeverReadOutOfBounds) {
+    const std::string good = twoTrackSong();
+    uint32_t state = 2024;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = good;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) bytes[next() % bytes.size()] = static_cast<char>(next() & 0xFF);
+        if (round % 3 == 0) bytes.resize(next() % bytes.size());
+        InputSong song;
+        std::string error;
+        if (readMidi(bytes, song, error)) {
+            EncodedClip clip;
+            if (encodeClip(song, std::nullopt, clip, error)) {
+                for (const ClipTrack& t : clip.tracks)
+                    for (const ClipNote& n : t.notes) ASSERT_GE(n.duration, 1);
+            }
+        } else {
+            ASSERT_FALSE(error.empty());
+        }
+    }
+}
+
+}  // namespace
