@@ -212,6 +212,21 @@ bool FileUtils::writeFileAtomic(const std::string& fullPath, std::string_view da
     return synced;
 }
 
+int FileUtils::removeStaleTemporaries(const std::string& fullPath) const {
+    const std::filesystem::path target(fullPath);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        // Exactly the shape mkostemp gives: the prefix and six characters.
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            entry.is_regular_file(ec) && ::unlink(entry.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 bool FileUtils::createDirectory(const std::string& fullPath) const {
     if (fullPath.empty()) return false;
     std::error_code ec;

@@ -49,6 +49,10 @@ public:
     bool writeStringToFile(std::string_view data, const std::string& fullPath) const {
         return writeFileAtomic(fullPath, data);
     }
+    // Removes the temporaries that writers of fullPath killed mid-write left beside it
+    // ("<name>.tmp-XXXXXX"). Call at start-up, before anything writes that file. Returns how
+    // many were removed.
+    int removeStaleTemporaries(const std::string& fullPath) const;
 
     bool createDirectory(const std::string& fullPath) const;  // with parents; true if it exists
     bool removeFile(const std::string& fullPath) const;

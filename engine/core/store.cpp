@@ -63,6 +63,7 @@ void KeyValueStore::openFile(const std::string& fullPath) {
     path_ = fullPath;
     lastWriteOk_ = true;
 
+    FileUtils::getInstance()->removeStaleTemporaries(fullPath);
     auto data = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (!data) return;  // no store yet
 

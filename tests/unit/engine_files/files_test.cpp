@@ -245,6 +245,12 @@ TEST_F(FilesTest, KilledWriterNeverLeavesATornFile) {
         ASSERT_TRUE(now.size() == a.size() || now.size() == b.size()) << "round " << round << ": " << now.size();
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": torn content";
     }
+    // What the killed writers left behind goes at the next start, and only that.
+    dir.write("save.dat.tmp-keepme-not", "x");
+    dir.write("other.dat.tmp-abcdef", "x");
+    files->removeStaleTemporaries(target);
+    EXPECT_EQ(ScratchDir::list(dir.path()),
+              (std::vector<std::string>{"other.dat.tmp-abcdef", "save.dat", "save.dat.tmp-keepme-not"}));
 }
 
 }  // namespace
