@@ -105,6 +105,17 @@ def circular_filter(signal, response):
     return np.fft.irfft(spec * response(freqs), n=len(signal))
 
 
+def rotate_to_quietest(loop, window=0.02):
+    """A loop may start anywhere on its circle: start it where it is quietest, so the join, which
+    the MP3 coder reproduces a little less exactly than the rest, lies where there is least to
+    hear."""
+    n = seconds(window)
+    power = np.concatenate([loop, loop[:n]]) ** 2
+    sums = np.convolve(power, np.ones(n), mode="valid")[: len(loop)]
+    centre = (int(np.argmin(sums)) + n // 2) % len(loop)
+    return np.roll(loop, -centre)
+
+
 def bandpass_response(center, width):
     def resp(f):
         return np.exp(-0.5 * ((np.log2(np.maximum(f, 1.0)) - np.log2(center)) / width) ** 2)
@@ -172,7 +183,7 @@ def clap():
     bed = circular_filter(rng.standard_normal(n), bandpass_response(1500, 1.2))
     out += bed * 0.25 * np.std(out) / np.std(bed)
     out = circular_filter(out, lambda f: np.where(f < 150, (f / 150.0) ** 2, 1.0))
-    return normalise(out, -3.0)
+    return normalise(rotate_to_quietest(out), -3.0)
 
 
 def spin_loop():
@@ -188,7 +199,7 @@ def spin_loop():
         click += 0.4 * noise * envelope(tick_n, 0.0003, 0.002) / np.max(np.abs(noise))
         # every other tick a little softer, as a pawl on alternating pegs
         add_circular(out, click * (1.0 if k % 2 == 0 else 0.75), int(k * n / ticks))
-    return normalise(out, -3.0)
+    return normalise(rotate_to_quietest(out), -3.0)
 
 
 def spin_stop():
