@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -72,6 +75,20 @@ bool writeAll(int fd, std::string_view data) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// Six characters for a temporary's name: unique enough with O_EXCL retrying on a clash.
+std::string temporarySuffix() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<uint64_t> counter{0};
+    uint64_t v = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 (static_cast<uint64_t>(::getpid()) << 40) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    std::string s(6, 'A');
+    for (char& c : s) {
+        v = v * 6364136223846793005ull + 1442695040888963407ull;
+        c = kChars[(v >> 33) % 62];
+    }
+    return s;
 }
 
 int fsyncRetry(int fd) {
@@ -184,15 +201,20 @@ bool FileUtils::writeFileAtomic(const std::string& fullPath, std::string_view da
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
 
     // The temporary lives in the target's own folder so that the rename never crosses a
-    // filesystem (and so stays atomic).
-    std::string tmp = fullPath + ".tmp-XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    // filesystem (and so stays atomic). A new file gets 0666 less the umask, as any file the
+    // user creates; a replaced file keeps its mode.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = fullPath + ".tmp-" + temporarySuffix();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
 
-    // mkostemp creates the file 0600; keep the mode of the file we replace, else a plain 0644.
     struct stat old {};
-    mode_t mode = ::stat(fullPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = true;
+    if (::stat(fullPath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && writeAll(fd, data);
     ok = ok && fsyncRetry(fd) == 0;
     // close() can report a deferred write error (NFS, quota): it counts as a failed write.

@@ -156,6 +156,13 @@ TEST_F(FilesTest, AtomicWriteCreatesAndReplacesAndKeepsTheMode) {
     ASSERT_TRUE(files->writeFileAtomic(target, ""));
     EXPECT_EQ(ScratchDir::read(target), "");
     EXPECT_EQ(ScratchDir::list(dir.path()), std::vector<std::string>{"data.json"});  // no temporary left
+
+    // A new file is created as the user's umask says.
+    const mode_t oldMask = ::umask(077);
+    ASSERT_TRUE(files->writeFileAtomic(dir / "private.json", "x"));
+    ::umask(oldMask);
+    ASSERT_EQ(::stat((dir / "private.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // Runs fn in a child process and returns its exit status (or -signal).
