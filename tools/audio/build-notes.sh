@@ -99,6 +99,6 @@ import sys; sys.path.insert(0, sys.argv[1])
 import note_names
 for name, key in sorted(note_names.render_keys().items(), key=lambda kv: kv[1]):
     print(name, key)
-" "$here" | xargs -P "$(nproc)" -n 2 "$0" --one | sort -k3n
+" "$here" | xargs -P "$(nproc)" -n 2 "$here/build-notes.sh" --one | sort -k3n
 
 report "$out"
