@@ -1,0 +1,82 @@
+#include "songs/SongList.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+#include "engine/core/files.h"
+
+namespace {
+
+// The only statement the catalogue runs; columns are taken by position.
+constexpr const char* kQuery = "SELECT * from music";
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+int columnInt(sqlite3_stmt* stmt, int column) {
+    // C atoi rules on the text form: leading digits count, "12abc" is 12, "abc" is 0.
+    return std::atoi(columnText(stmt, column).c_str());
+}
+
+}  // namespace
+
+SongList::SongList() { getDataFromSql(); }
+
+SongList::~SongList() = default;
+
+void SongList::clear() {
+    singers_.clear();
+    songs_.clear();
+}
+
+bool SongList::getDataFromSql() {
+    clear();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    if (!files->createDirectory(writable + "/db")) return false;
+    const std::string copyPath = writable + "/" + kDatabaseAsset;
+
+    // A fresh copy each time, so an update of the game replaces an older catalogue.
+    auto packaged = files->getDataFromFile(kDatabaseAsset);
+    if (!packaged || !files->writeFileAtomic(copyPath, *packaged)) return false;
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copyPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kQuery, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            if (sqlite3_column_count(stmt) < 6 || sqlite3_column_type(stmt, 0) == SQLITE_NULL) break;
+            auto record = std::make_unique<SongRecord>();
+            record->id = columnInt(stmt, 0);
+            record->title = columnText(stmt, 1);
+            record->singer = columnText(stmt, 2);
+            record->starPrice = columnInt(stmt, 3);
+            record->coinPrice = columnInt(stmt, 4);
+            record->fileName = columnText(stmt, 5) + ".clip";
+            record->midiPath = "res/clip/" + record->singer + "/" + record->fileName;
+            singers_[record->singer].push_back(record.get());
+            songs_.push_back(std::move(record));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return true;
+}
+
+SongRecord* SongList::getSongById(int id) const {
+    for (const auto& s : songs_) {
+        if (s->id == id) return s.get();
+    }
+    return nullptr;
+}
+
+std::string SongList::midiPathById(int id) const {
+    const SongRecord* s = getSongById(id);
+    return s ? s->midiPath : std::string();
+}

@@ -1,0 +1,16 @@
+// One song of the catalogue: a row of the table "music".
+#pragma once
+
+#include <string>
+
+struct SongRecord {
+    int id = 0;
+    std::string title;
+    std::string singer;     // also the folder of the clip file
+    int starPrice = 0;      // stars to unlock
+    int coinPrice = 0;      // coins to unlock (the song row may take it from remote configuration)
+    std::string fileName;   // clip file name, with ".clip"
+    std::string midiPath;   // "res/clip/<singer>/<fileName>"
+
+    const std::string& getMidiPath() const { return midiPath; }
+};
