@@ -478,6 +478,21 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t
 
 void Node::draw(DrawList&, const AffineTransform&, const Color4B&) {}
 
+Node* findFrontmostVisibleNode(Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    // Reverse drawing order: children with z >= 0 from the last, the node, then z < 0.
+    const auto& children = root->getChildren();
+    std::size_t i = children.size();
+    for (; i > 0 && children[i - 1]->getLocalZOrder() >= 0; --i) {
+        if (Node* hit = findFrontmostVisibleNode(children[i - 1], name)) return hit;
+    }
+    if (root->getName() == name) return root;
+    for (; i > 0; --i) {
+        if (Node* hit = findFrontmostVisibleNode(children[i - 1], name)) return hit;
+    }
+    return nullptr;
+}
+
 void addNodeQuad(DrawList& list, const Texture* texture, const AffineTransform& nodeToWindow, const Rect& rect,
                  const Color4B& color, const Rect& uv) {
     const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();

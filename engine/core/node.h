@@ -195,7 +195,8 @@ public:
     // Walks the subtree: children with z < 0, draw(), children with z >= 0. `parentToWindow`
     // maps the parent's space to window pixels (y down); `parentFlags` carries kTransformDirty
     // when the parent's transform changed since the last visit. An invisible node skips its
-    // subtree. Overrides (clipping, for example) call Node::visit or visitChildren.
+    // subtree. An override (a clipping node, say) checks isVisible(), calls processParentFlags,
+    // pushes its clip, calls visitChildrenAndSelf with the returned flags, and pops the clip.
     virtual void visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags);
     // Draws the node itself; `nodeToWindow` maps node space to window pixels, `displayed` is the
     // displayed colour and opacity. Does nothing in Node.
@@ -253,6 +254,10 @@ private:
     bool running_ = false;
     bool transitionFinished_ = false;
 };
+
+// The front-most node named `name` in root's subtree (root included) that is drawn: visible with
+// every ancestor up to root visible. nullptr when there is none.
+Node* findFrontmostVisibleNode(Node* root, const std::string& name);
 
 // Appends a quad covering `rect` (node space) with one colour; `uv` is the texture rectangle in
 // normalised coordinates, top-left origin. Helper for draw() overrides.

@@ -64,7 +64,7 @@ public:
     void unscheduleAll();
 
     // A paused target's callbacks do not run and its timers do not advance. The flag belongs to
-    // the target: callbacks scheduled later take the `paused` they are scheduled with.
+    // the target, and every schedule / scheduleUpdate call sets it to the `paused` it is given.
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(const void* target) const;

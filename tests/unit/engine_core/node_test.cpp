@@ -160,6 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ConvertCase{"TurnedClockwise", {0.f, 0.f}, {0.f, 0.f}, 1.f, 90.f, {100.f, -10.f}, {10.f, 0.f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NodeTest, FrontmostVisibleNodeByName) {
+    Node* root = Node::create();
+    Node* back = named("btn");
+    Node* front = named("btn");
+    Node* hiddenPanel = Node::create();
+    root->addChild(back, -1);
+    root->addChild(front, 3);
+    root->addChild(hiddenPanel, 9);
+    hiddenPanel->addChild(named("btn"));
+    hiddenPanel->setVisible(false);
+    EXPECT_EQ(findFrontmostVisibleNode(root, "btn"), front);
+    front->setVisible(false);
+    EXPECT_EQ(findFrontmostVisibleNode(root, "btn"), back);
+    EXPECT_EQ(findFrontmostVisibleNode(root, "none"), nullptr);
+}
+
 TEST_F(NodeTest, BoundingBoxOfAScaledCentredNode) {
     Node* n = Node::create();
     n->setContentSize(Size(268.f, 100.f));
