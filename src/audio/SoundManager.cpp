@@ -1,0 +1,153 @@
+#include "audio/SoundManager.h"
+
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/store.h"
+
+namespace {
+
+SoundManager* s_instance = nullptr;
+
+// The seek callbacks live on a scene and may outlast the manager at teardown: they reach the
+// manager through the live instance and stand down once it is gone.
+SoundManager* liveManager() { return s_instance; }
+
+void scheduleIncrease(engine::Scene* scene, const std::string& path, float startPosition, float volume) {
+    scene->schedule(
+        [scene, path, startPosition, volume](float) {
+            SoundManager* sm = liveManager();
+            if (!sm) return;
+            if (sm->getCurrentTime(path) < startPosition) {
+                // A sound that is gone (ended, stopped, or seeked out of range and run out) will
+                // never get there: stop waiting for it.
+                if (sm->getDuration(path) == 0.0f) scene->unschedule(SoundManager::INCREASE_KEY);
+                return;
+            }
+            scene->unschedule(SoundManager::INCREASE_KEY);
+            scene->scheduleOnce(
+                [path, volume](float) {
+                    if (SoundManager* m = liveManager()) m->setVolume(path, volume);
+                },
+                SoundManager::UP_VOLUME_DELAY, SoundManager::UP_VOLUME_KEY);
+        },
+        SoundManager::INCREASE_KEY);
+}
+
+}  // namespace
+
+SoundManager* SoundManager::getInstance() {
+    if (!s_instance) s_instance = new SoundManager();
+    return s_instance;
+}
+
+void SoundManager::destroyInstance() {
+    engine::AudioEngine::end();
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+SoundManager::SoundManager() {
+    _isSFXEnabled = engine::KeyValueStore::getInstance()->getBoolForKey(SFX_KEY, true);
+}
+
+void SoundManager::setSFXEnabled(bool enabled) {
+    _isSFXEnabled = enabled;
+    engine::KeyValueStore::getInstance()->setBoolForKey(SFX_KEY, enabled);
+}
+
+const int* SoundManager::idOf(const std::string& path) const {
+    auto it = _audioIDs.find(path);
+    return it == _audioIDs.end() ? nullptr : &it->second;
+}
+
+void SoundManager::play2d(const std::string& path, bool loop, float volume, float startPosition) {
+    if (!_isSFXEnabled) return;
+    const int id = engine::AudioEngine::play2d(path, loop, volume);
+
+    if (startPosition >= 0.0f) {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (scene) {
+            scene->schedule(
+                [scene, path, startPosition, volume](float) {
+                    SoundManager* sm = liveManager();
+                    if (!sm || !sm->isPlaying(path)) return;
+                    sm->setCurrentTime(path, startPosition);
+                    scene->unschedule(SEEK_KEY);
+                    scheduleIncrease(scene, path, startPosition, volume);
+                },
+                SEEK_KEY);
+        }
+    }
+
+    // Written even for a refused play: the engine reports nothing for the invalid id.
+    _audioIDs[path] = id;
+    if (id != engine::AudioEngine::INVALID_AUDIO_ID) {
+        ++_playCounts[path];
+        if (path.rfind(NOTE_SOUND_PREFIX, 0) == 0) ++_notesPlayed;
+    }
+}
+
+void SoundManager::stop2d(const std::string& path) {
+    auto it = _audioIDs.find(path);
+    if (it == _audioIDs.end()) return;
+    engine::AudioEngine::stop(it->second);
+    _audioIDs.erase(it);
+}
+
+void SoundManager::pause(const std::string& path) {
+    if (const int* id = idOf(path)) engine::AudioEngine::pause(*id);
+}
+
+void SoundManager::resume(const std::string& path) {
+    if (const int* id = idOf(path)) engine::AudioEngine::resume(*id);
+}
+
+bool SoundManager::isPlaying(const std::string& path) const {
+    const int* id = idOf(path);
+    return id && engine::AudioEngine::getState(*id) == engine::AudioState::Playing;
+}
+
+float SoundManager::getCurrentTime(const std::string& path) const {
+    const int* id = idOf(path);
+    return id ? engine::AudioEngine::getCurrentTime(*id) : 0.0f;
+}
+
+void SoundManager::setCurrentTime(const std::string& path, float seconds) {
+    if (const int* id = idOf(path)) engine::AudioEngine::setCurrentTime(*id, seconds);
+}
+
+float SoundManager::getDuration(const std::string& path) const {
+    const int* id = idOf(path);
+    return id ? engine::AudioEngine::getDuration(*id) : 0.0f;
+}
+
+float SoundManager::getVolume(const std::string& path) const {
+    const int* id = idOf(path);
+    return id ? engine::AudioEngine::getVolume(*id) : 0.0f;
+}
+
+void SoundManager::setVolume(const std::string& path, float volume) {
+    if (const int* id = idOf(path)) engine::AudioEngine::setVolume(*id, volume);
+}
+
+void SoundManager::increaseVolume(const std::string& path, float delta) {
+    if (const int* id = idOf(path)) engine::AudioEngine::setVolume(*id, engine::AudioEngine::getVolume(*id) + delta);
+}
+
+void SoundManager::pauseAll() { engine::AudioEngine::pauseAll(); }
+
+void SoundManager::resumeAll() { engine::AudioEngine::resumeAll(); }
+
+void SoundManager::preload(const std::string& path, std::function<void(bool)> callback) {
+    engine::AudioEngine::preload(path, std::move(callback));
+}
+
+void SoundManager::unload(const std::string& path) {
+    engine::AudioEngine::uncache(path);
+    _audioIDs.erase(path);
+}
+
+void SoundManager::resetPlayRecord() {
+    _playCounts.clear();
+    _notesPlayed = 0;
+}

@@ -1,0 +1,85 @@
+// The one way the game plays sounds: every sound by its path, through the engine's audio engine.
+//
+// On top of the engine it adds the sound-effects switch (persisted as "sfx" in the engine's
+// key-value store, on for a fresh install; while off, play2d does nothing at all), a table of the
+// audio id of the newest play of each path (so a path-addressed call reaches only the newest
+// instance; older instances play on until they end), and an optional start position that seeks a
+// sound once it has started and then restores its volume.
+//
+// It also keeps a record of what was played (plays the audio engine accepted, by path, and how
+// many of them were piano notes) for the desktop run report.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+class SoundManager {
+public:
+    static constexpr const char* SFX_KEY = "sfx";
+    static constexpr const char* NOTE_SOUND_PREFIX = "res/music/note/";
+    static constexpr const char* SEEK_KEY = "SoundManager::update_volume_seek";
+    static constexpr const char* INCREASE_KEY = "SoundManager::update_volume_increase";
+    static constexpr const char* UP_VOLUME_KEY = "SoundManager::up_volume";
+    static constexpr float UP_VOLUME_DELAY = 0.5f;
+
+    // Created on first use; reads the switch from the key-value store.
+    static SoundManager* getInstance();
+    // Shuts the audio engine down (every sound and cached file), then deletes the singleton.
+    static void destroyInstance();
+
+    // Plays a file unless sound effects are off. With startPosition >= 0 the running scene seeks
+    // the sound there once it plays, and 0.5 s after the seek took effect sets the volume to
+    // `volume` again (three per-frame/one-shot callbacks under fixed keys; leaving that scene
+    // cancels them). Without a running scene the sound plays from its start.
+    void play2d(const std::string& path, bool loop = false, float volume = 1.0f, float startPosition = -1.0f);
+
+    // Path-addressed operations: a path never played (or stopped / unloaded since) is a silent
+    // no-op, and its queries give false / 0.
+    void stop2d(const std::string& path);
+    void pause(const std::string& path);
+    void resume(const std::string& path);
+    bool isPlaying(const std::string& path) const;
+    float getCurrentTime(const std::string& path) const;
+    void setCurrentTime(const std::string& path, float seconds);
+    float getDuration(const std::string& path) const;
+    float getVolume(const std::string& path) const;
+    void setVolume(const std::string& path, float volume);
+    // The current volume plus delta (the audio engine keeps volumes within 0..1).
+    void increaseVolume(const std::string& path, float delta);
+
+    // Every sound of the audio engine (the application goes to the background / comes back).
+    void pauseAll();
+    void resumeAll();
+
+    // Loads a file into the engine's cache; the callback (may be empty) gets whether it loaded,
+    // on the main thread.
+    void preload(const std::string& path, std::function<void(bool)> callback);
+    // Drops the file from the cache and forgets the path (a sound of it still playing goes on).
+    void unload(const std::string& path);
+
+    bool isSFXEnabled() const { return _isSFXEnabled; }
+    // Stores "sfx" at once.
+    void setSFXEnabled(bool enabled);
+
+    // --- what was played (plays the audio engine accepted) --------------------------------------
+    const std::map<std::string, int>& getPlayCounts() const { return _playCounts; }
+    // Plays of paths under "res/music/note/".
+    int getNotesPlayed() const { return _notesPlayed; }
+    void resetPlayRecord();
+
+private:
+    SoundManager();
+    ~SoundManager() = default;
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // The audio id of a known path, or nullptr.
+    const int* idOf(const std::string& path) const;
+
+    bool _isSFXEnabled = true;
+    std::map<std::string, int> _audioIDs;
+
+    std::map<std::string, int> _playCounts;
+    int _notesPlayed = 0;
+};

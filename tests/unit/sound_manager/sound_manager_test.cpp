@@ -1,0 +1,222 @@
+// The sound manager on the real audio engine (dummy device): what the player hears for each call.
+#include "audio/SoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/scene.h"
+#include "engine/core/store.h"
+#include "support/audio_test.h"
+
+namespace {
+
+using engine::AudioEngine;
+using engine::Director;
+using engine::KeyValueStore;
+using test_support::flatWav;
+using test_support::listen;
+
+constexpr int16_t kFlat = 4000;
+constexpr float kFrame = 1.f / 60.f;
+
+class SoundManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SoundManager::destroyInstance();
+        KeyValueStore::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(audio_.dir().path());
+        audio_.add("clap.wav", flatWav(3.0, kFlat));
+        audio_.add("res/music/note/A0.wav", flatWav(3.0, kFlat));
+        audio_.add("ramp.wav", test_support::makeWav(2.0, [](int i) {
+            return static_cast<int16_t>(static_cast<long>(i) * 10000 / test_support::kWavRate);
+        }));
+        sm_ = SoundManager::getInstance();
+    }
+    void TearDown() override {
+        Director::getInstance()->end();
+        SoundManager::destroyInstance();
+        KeyValueStore::destroyInstance();
+    }
+    // As after a restart of the game: only the stored values survive.
+    void restart() {
+        SoundManager::destroyInstance();
+        KeyValueStore::destroyInstance();
+        sm_ = SoundManager::getInstance();
+    }
+    engine::Scene* runScene() {
+        engine::Scene* scene = engine::Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->stepFrame(kFrame);
+        return scene;
+    }
+
+    test_support::AudioScratch audio_;
+    SoundManager* sm_ = nullptr;
+};
+
+TEST_F(SoundManagerTest, PathAddressesOnlyTheNewestPlay) {
+    sm_->play2d("clap.wav");
+    sm_->play2d("clap.wav");
+    EXPECT_NEAR(listen(), 2 * kFlat, 1.0);
+
+    sm_->stop2d("clap.wav");
+    EXPECT_NEAR(listen(), kFlat, 1.0);  // the first play goes on
+    EXPECT_FALSE(sm_->isPlaying("clap.wav"));
+
+    sm_->stop2d("clap.wav");  // the path is forgotten: the first play still cannot be reached
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+    EXPECT_EQ(sm_->getPlayCounts().at("clap.wav"), 2);
+}
+
+TEST_F(SoundManagerTest, SfxSwitchIsOnForAFreshInstallAndPersists) {
+    EXPECT_FALSE(KeyValueStore::getInstance()->hasKey(SoundManager::SFX_KEY));
+    EXPECT_TRUE(sm_->isSFXEnabled());
+
+    sm_->play2d("clap.wav", true);
+    sm_->setSFXEnabled(false);
+    EXPECT_FALSE(KeyValueStore::getInstance()->getBoolForKey(SoundManager::SFX_KEY, true));
+    restart();
+    EXPECT_FALSE(sm_->isSFXEnabled());
+
+    // Switched off: nothing plays, nothing is recorded.
+    ASSERT_TRUE(AudioEngine::lazyInit());
+    sm_->play2d("clap.wav");
+    EXPECT_EQ(listen(), 0.0);
+    EXPECT_FALSE(sm_->isPlaying("clap.wav"));
+    EXPECT_TRUE(sm_->getPlayCounts().empty());
+
+    restart();
+    sm_->setSFXEnabled(true);
+    restart();
+    EXPECT_TRUE(sm_->isSFXEnabled());
+}
+
+TEST_F(SoundManagerTest, SwitchingOffLeavesEarlierPlaysStoppable) {
+    sm_->play2d("clap.wav", true);
+    sm_->setSFXEnabled(false);
+    sm_->play2d("clap.wav");  // ignored: the map keeps the looping play
+    EXPECT_TRUE(sm_->isPlaying("clap.wav"));
+    sm_->stop2d("clap.wav");
+    EXPECT_EQ(listen(), 0.0);
+}
+
+TEST_F(SoundManagerTest, UnknownPathsAreSilentNoOps) {
+    sm_->play2d("clap.wav");
+    sm_->play2d("missing.mp3");  // refused by the engine: known, but reports nothing
+    for (const char* path : {"never-played.mp3", "missing.mp3"}) {
+        SCOPED_TRACE(path);
+        sm_->stop2d(path);
+        sm_->pause(path);
+        sm_->resume(path);
+        sm_->setVolume(path, 0.f);
+        sm_->increaseVolume(path, -1.f);
+        sm_->setCurrentTime(path, 1.f);
+        EXPECT_FALSE(sm_->isPlaying(path));
+        EXPECT_EQ(sm_->getCurrentTime(path), 0.f);
+        EXPECT_EQ(sm_->getDuration(path), 0.f);
+        EXPECT_EQ(sm_->getVolume(path), 0.f);
+    }
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+    EXPECT_EQ(sm_->getPlayCounts().count("missing.mp3"), 0u);
+}
+
+TEST_F(SoundManagerTest, UnloadForgetsThePathButTheSoundPlaysOn) {
+    sm_->play2d("clap.wav", true);
+    sm_->unload("clap.wav");
+    EXPECT_FALSE(AudioEngine::isCached("clap.wav"));
+    sm_->stop2d("clap.wav");
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+}
+
+TEST_F(SoundManagerTest, PathOperationsReachTheSound) {
+    sm_->play2d("clap.wav", false, 0.5f);
+    EXPECT_TRUE(sm_->isPlaying("clap.wav"));
+    EXPECT_NEAR(sm_->getDuration("clap.wav"), 3.0f, 1e-3);
+    sm_->increaseVolume("clap.wav", 0.25f);
+    EXPECT_FLOAT_EQ(sm_->getVolume("clap.wav"), 0.75f);
+    sm_->pause("clap.wav");
+    EXPECT_FALSE(sm_->isPlaying("clap.wav"));
+    EXPECT_EQ(listen(), 0.0);
+    sm_->resume("clap.wav");
+    EXPECT_NEAR(listen(), 0.75 * kFlat, 1.0);
+    sm_->pauseAll();
+    EXPECT_EQ(listen(), 0.0);
+    sm_->resumeAll();
+    EXPECT_TRUE(sm_->isPlaying("clap.wav"));
+}
+
+TEST_F(SoundManagerTest, StartPositionSeeksOnTheNextFrameAndRestoresTheVolumeHalfASecondLater) {
+    engine::Scene* scene = runScene();
+    sm_->play2d("ramp.wav", false, 0.8f, 1.0f);
+    EXPECT_TRUE(scene->isScheduled(SoundManager::SEEK_KEY));
+    EXPECT_LT(sm_->getCurrentTime("ramp.wav"), 1.0f);
+
+    Director::getInstance()->stepFrame(kFrame);  // seek
+    EXPECT_GE(sm_->getCurrentTime("ramp.wav"), 1.0f);
+    EXPECT_FALSE(scene->isScheduled(SoundManager::SEEK_KEY));
+    EXPECT_TRUE(scene->isScheduled(SoundManager::INCREASE_KEY));
+    sm_->setVolume("ramp.wav", 0.1f);  // a caller fading it in meanwhile
+
+    Director::getInstance()->stepFrame(kFrame);  // the seek has taken effect
+    EXPECT_FALSE(scene->isScheduled(SoundManager::INCREASE_KEY));
+    EXPECT_TRUE(scene->isScheduled(SoundManager::UP_VOLUME_KEY));
+    for (int i = 0; i < 29; ++i) Director::getInstance()->stepFrame(kFrame);
+    EXPECT_FLOAT_EQ(sm_->getVolume("ramp.wav"), 0.1f);
+    Director::getInstance()->stepFrame(kFrame);  // 0.5 s
+    EXPECT_FLOAT_EQ(sm_->getVolume("ramp.wav"), 0.8f);
+    EXPECT_FALSE(scene->isScheduled(SoundManager::UP_VOLUME_KEY));
+    // Heard from the middle of the ramp (value 10000 at 1 s) at volume 0.8.
+    const double heard = listen(2);
+    EXPECT_GT(heard, 0.8 * 10000);
+    EXPECT_LT(heard, 0.8 * 11000);
+}
+
+TEST_F(SoundManagerTest, StartPositionWaitsForPlaybackAndDiesWithItsScene) {
+    engine::Scene* first = runScene();
+    // Out of range: the seek does nothing, the sound never gets there, and once it has ended
+    // the manager stops waiting for it.
+    audio_.add("blip.wav", flatWav(0.02, kFlat));
+    sm_->play2d("blip.wav", false, 1.f, 5.0f);
+    Director::getInstance()->stepFrame(kFrame);
+    EXPECT_TRUE(first->isScheduled(SoundManager::INCREASE_KEY));
+    ASSERT_TRUE(test_support::waitFrames(AudioEngine::kSampleRate / 10));
+    Director::getInstance()->stepFrame(kFrame);
+    EXPECT_FALSE(first->isScheduled(SoundManager::INCREASE_KEY));
+
+    // The seek waits while the sound is not playing, and it belongs to the scene that was
+    // running: leaving that scene cancels it.
+    sm_->play2d("ramp.wav", false, 1.f, 1.5f);
+    sm_->pause("ramp.wav");
+    Director::getInstance()->stepFrame(kFrame);
+    EXPECT_TRUE(first->isScheduled(SoundManager::SEEK_KEY));
+    EXPECT_LT(sm_->getCurrentTime("ramp.wav"), 1.0f);
+    first->retain();
+    Director::getInstance()->replaceScene(engine::Scene::create());
+    for (int i = 0; i < 3; ++i) Director::getInstance()->stepFrame(kFrame);
+    EXPECT_FALSE(first->isScheduled(SoundManager::SEEK_KEY));
+    sm_->resume("ramp.wav");
+    for (int i = 0; i < 3; ++i) Director::getInstance()->stepFrame(kFrame);
+    EXPECT_LT(sm_->getCurrentTime("ramp.wav"), 1.0f);
+    first->release();
+
+    // Without a running scene there is nobody to seek: it plays from the start.
+    Director::getInstance()->end();
+    sm_->play2d("ramp.wav", false, 1.f, 1.5f);
+    EXPECT_TRUE(sm_->isPlaying("ramp.wav"));
+}
+
+TEST_F(SoundManagerTest, RecordsPlaysAndNoteSounds) {
+    sm_->play2d("res/music/note/A0.wav", false, 0.7f);
+    sm_->play2d("res/music/note/A0.wav");
+    sm_->play2d("clap.wav");
+    sm_->play2d("res/music/note/missing.mp3");
+    EXPECT_EQ(sm_->getNotesPlayed(), 2);
+    EXPECT_EQ(sm_->getPlayCounts(), (std::map<std::string, int>{{"clap.wav", 1}, {"res/music/note/A0.wav", 2}}));
+    sm_->resetPlayRecord();
+    EXPECT_EQ(sm_->getNotesPlayed(), 0);
+    EXPECT_TRUE(sm_->getPlayCounts().empty());
+}
+
+}  // namespace
