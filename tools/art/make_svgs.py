@@ -368,7 +368,7 @@ def play_frames():
     f["piano_tile_2"] = tile(268, 268, "#8A74D6", "#3A2C6E", "#221A47")
     f["piano_tile_long"] = tile(268, 400, "#5B77B8", "#24375F", "#16233F")
     # Light so that the game's yellow tint turns it gold.
-    f["piano_tile_gold"] = tile(268, 268, "#E7B04C", "#FFFFFF", "#FFEBB8", gloss=False)
+    f["piano_tile_gold"] = tile(268, 268, "#E0A030", "#FFFFFF", "#FFD27A")
     f["piano_tile_touch"] = tile(268, 268, "#DCE4F4", "#B9C8E6", "#A7B8DC", gloss=False)
 
     # Long-tile hold overlay: 130-pixel caps top and bottom, uniform in between.
@@ -393,7 +393,7 @@ def play_frames():
     f["piano_indicator"] = svg(w, h, b)
 
     # Lane line and the start banner: a plain light fill.
-    f["piano_line"] = svg(4, 4, '<rect x="0" y="0" width="4" height="4" fill="#D3DBEC"/>')
+    f["piano_line"] = svg(4, 4, '<rect x="0" y="0" width="4" height="4" fill="#C6CFE2"/>')
 
     # Start hint: a tapping finger with ripples.
     b = ('<circle cx="75" cy="62" r="44" fill="none" stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="6"/>'
@@ -423,12 +423,16 @@ def play_frames():
 
 # ---------------------------------------------------------------- ui sheet
 
-def tab_highlight(accent):
-    w, h = 270, 300
+def tab_highlight(accent, centre):
+    """The glow behind the selected tab. The game lays the four 270-wide frames side by side
+    from the left edge, but its tab icons stand 246.4 apart from x = 170.44; so each frame
+    draws its panel under its own icon (centre, in the frame's x) rather than in its middle."""
+    w, h, pw = 270, 300, 196
+    x0, x1 = centre - pw / 2, centre + pw / 2
     defs = lin("th", [(0, "#3D5A9C"), (1, "#22345E", 0.0)])
-    b = (f'<path d="M8 {h} L 8 28 Q 8 8, 28 8 L {w - 28} 8 Q {w - 8} 8, {w - 8} 28 L {w - 8} {h} Z" fill="url(#th)"/>'
-         f'<rect x="40" y="0" width="{w - 80}" height="10" rx="5" fill="{accent}"/>'
-         f'<ellipse cx="{w / 2}" cy="14" rx="90" ry="10" fill="{accent}" fill-opacity="0.35"/>')
+    b = (f'<path d="M{x0:.1f} {h} L {x0:.1f} 28 Q {x0:.1f} 8, {x0 + 20:.1f} 8 L {x1 - 20:.1f} 8 Q {x1:.1f} 8, {x1:.1f} 28 L {x1:.1f} {h} Z" fill="url(#th)"/>'
+         f'<rect x="{x0 + 24:.1f}" y="0" width="{pw - 48}" height="10" rx="5" fill="{accent}"/>'
+         f'<ellipse cx="{centre:.1f}" cy="14" rx="{pw / 2 - 20}" ry="10" fill="{accent}" fill-opacity="0.35"/>')
     return svg(w, h, b, defs)
 
 
@@ -474,16 +478,18 @@ def ui_frames():
     f["music"] = icon(150, 150, g_note(CREAM), pad=0.08)
     f["bonus"] = icon(150, 150, g_gift(ORANGE, CREAM), pad=0.06)
     f["setting"] = icon(150, 150, g_gear(CREAM, BAR), pad=0.08)
-    f["home_selected"] = tab_highlight(ORANGE)
-    f["music_selected"] = tab_highlight(PINK)
-    f["bonus_selected"] = tab_highlight(SUN)
-    f["setting_selected"] = tab_highlight(MINT)
+    tab_x = (170.44, 416.8, 663.19, 909.56)  # where the game centres the tab icons
+    f["home_selected"] = tab_highlight(ORANGE, tab_x[0] - 0)
+    f["music_selected"] = tab_highlight(PINK, tab_x[1] - 270)
+    f["bonus_selected"] = tab_highlight(SUN, tab_x[2] - 540)
+    f["setting_selected"] = tab_highlight(MINT, tab_x[3] - 810)
 
     # Bottom tab bar: uniform down its height (the game stretches all but the last 2 rows).
     w, h = 1080, 250
     b = f'<rect x="0" y="0" width="{w}" height="{h}" fill="{BAR}"/>'
-    for x in (270, 540, 810):
-        b += f'<rect x="{x - 1}" y="0" width="2" height="{h}" fill="#2A3B66"/>'
+    for i in range(3):  # halfway between neighbouring tab icons
+        x = (tab_x[i] + tab_x[i + 1]) / 2
+        b += f'<rect x="{x - 1:.1f}" y="0" width="2" height="{h}" fill="#2A3B66"/>'
     b += f'<rect x="0" y="{h - 2}" width="{w}" height="2" fill="#0B1226"/>'
     f["bottomMenuBar"] = svg(w, h, b)
 
@@ -610,9 +616,9 @@ def ui_frames():
     f["bubbles"] = svg(200, 200, '<circle cx="100" cy="100" r="96" fill="url(#bb)"/>'
                                   '<ellipse cx="74" cy="64" rx="30" ry="20" fill="#FFFFFF" transform="rotate(-35 74 64)"/>', defs)
     # One ray from the bottom-right corner towards the top-left; twelve of them turned by 30 degrees make the burst.
-    defs = lin("ry", [(0, "#FFFFFF", 0.0), (0.7, "#FFFFFF", 0.7), (1, "#FFFFFF", 1.0)], 0, 0, 1, 1)
+    defs = lin("ry", [(0, "#FFFFFF", 0.0), (0.6, "#FFFFFF", 0.35), (1, "#FFFFFF", 0.6)], 0, 0, 1, 1)
     s = 200
-    a1, a2 = math.radians(225 - 10), math.radians(225 + 10)
+    a1, a2 = math.radians(225 - 7), math.radians(225 + 7)
     L = 280
     b = (f'<path d="M{s} {s} L {s + L * math.cos(a1):.1f} {s + L * math.sin(a1):.1f} '
          f'L {s + L * math.cos(a2):.1f} {s + L * math.sin(a2):.1f} Z" fill="url(#ry)"/>')
@@ -725,6 +731,13 @@ def floating_notes(seed, n, w, h, color, op, ymin, ymax):
     return out
 
 
+def header_band(W):
+    """The dark strip behind the top-bar counters and the energy count-down under them;
+    the music tab's category buttons start just below it (140 points from the top)."""
+    return (f'<path d="M0 0 L {W} 0 L {W} 138 C {W * 0.7} 152, {W * 0.3} 152, 0 138 Z" fill="url(#hdr)"/>'
+            f'<path d="M0 138 C {W * 0.3} 152, {W * 0.7} 152, {W} 138" stroke="{ORANGE}" stroke-width="5" fill="none"/>')
+
+
 def backgrounds():
     W, H = 1080, 1920
     out = {}
@@ -734,8 +747,7 @@ def backgrounds():
     b = (f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>'
          + bokeh(3, 26, W, H, ["#FFFFFF", "#FFD9B0", "#C9DAF8"], 40, 160, 0.25, 0.55, 200, H)
          + floating_notes(5, 9, W, H, "#8FA6D6", 0.18, 260, H - 200)
-         + f'<path d="M0 0 L {W} 0 L {W} 150 C {W * 0.7} 185, {W * 0.3} 185, 0 150 Z" fill="url(#hdr)"/>'
-         + f'<path d="M0 150 C {W * 0.3} 185, {W * 0.7} 185, {W} 150" stroke="{ORANGE}" stroke-width="6" fill="none"/>')
+         + header_band(W))
     out["bg_main"] = svg(W, H, b, defs)
     # Play: calm and light so the navy tiles and the lane lines stand out.
     defs = lin("pl", [(0, "#EEF3FC"), (1, "#E4E1F4")])
@@ -754,8 +766,7 @@ def backgrounds():
                  f'L {cx + L * math.cos(a2):.0f} {cy + L * math.sin(a2):.0f} Z" fill="#FFFFFF" fill-opacity="0.35"/>')
     b = (f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#rs)"/>' + rays
          + bokeh(17, 20, W, H, ["#FFFFFF", "#FFD9B0"], 30, 110, 0.3, 0.6, 200, H)
-         + f'<path d="M0 0 L {W} 0 L {W} 150 C {W * 0.7} 185, {W * 0.3} 185, 0 150 Z" fill="url(#hdr)"/>'
-         + f'<path d="M0 150 C {W * 0.3} 185, {W * 0.7} 185, {W} 150" stroke="{ORANGE}" stroke-width="6" fill="none"/>')
+         + header_band(W))
     out["bg_result"] = svg(W, H, b, defs)
     # Age gate: deep and quiet behind a white title and grey keys.
     defs = lin("ag", [(0, "#1B2A4A"), (1, "#3A2C6E")])
