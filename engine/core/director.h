@@ -28,21 +28,29 @@
 // gets onExit but no cleanup, and onEnter again when it comes back. Scenes dropped from below
 // the top (popToRootScene) are cleaned up when the switch is applied.
 //
-// Touch routing (the platform calls handleTouches* on getEventDispatcher(); listener order in
-// event_dispatcher.h). Listeners A (front) and B (behind), both one-by-one:
+// Touch routing (the platform calls handleTouches* on getEventDispatcher() between frames;
+// listener order in event_dispatcher.h). Frame by frame, with a button F in front that claims
+// touches inside it and swallows, a board B behind it that claims every touch without
+// swallowing, and a fixed-priority listener X (priority 1) that claims nothing:
 //
-//   event              A claims, swallows     A claims, no swallow     A refuses
-//   began id 1         A.began (true)         A.began, B.began         A.began (false), B.began
-//   moved id 1         A.moved                A.moved; B.moved if      B.moved if B claimed
-//                                             B claimed
-//   began id 2 (second finger) is routed on its own from scratch, whatever id 1 did
-//   ended id 1         A.ended, claim dropped like moved, then dropped B.ended if B claimed
-//   moved/ended of a touch nobody claimed      reach nobody
-//   cancelled id       like ended, with onTouchCancelled
-// A listener is skipped for began while disabled or while its node is off stage or hidden (it
-// or an ancestor invisible); a claimant keeps receiving its touch's events while it stays
-// registered, even if its node is hidden meanwhile. Removing a listener drops its claims. During
-// a scene transition, began is not delivered (the touch is claimed by nobody).
+//   frame  input                          F                  B                  X
+//   1      finger 1 down on F             began: claims      -                  -
+//   2      finger 2 down beside F         began: refuses     began: claims      began: refuses
+//   3      finger 1 moves off F           moved              -                  -
+//   3      finger 2 moves                 -                  moved              -
+//   4      finger 1 up (outside F)        ended              -                  -
+//   5      finger 2 cancelled             -                  cancelled          -
+//   6      F hidden; finger 3 down on F   -                  began: claims      began: refuses
+//   7      a fade starts; finger 4 down   -                  -                  -
+//   8      finger 3 up                    -                  ended              -
+//
+// So: each finger is routed on its own from its began; its moved / ended / cancelled go only to
+// the listeners that claimed it (all of them, in claim order, when none swallowed), and an
+// unclaimed touch's events reach nobody. A listener is skipped for began while disabled or while
+// its node is off stage or hidden (it or an ancestor invisible); a claimant keeps receiving its
+// touch's events while it stays registered and enabled, even if its node is hidden meanwhile.
+// Removing a listener (which cleanup does for its node) drops its claims. During a scene
+// transition no began is delivered; touches claimed before it still reach their claimants.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Touch routing: claims, swallowing, scene-graph order, several fingers, and listeners going away.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core_fixture.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/transition.h"
@@ -179,6 +181,50 @@ TEST_F(TouchTest, NoNewTouchesDuringATransition) {
     addTarget(director()->getRunningScene(), "new", Rect(0, 0, 100, 100), 0, true, true);
     dispatcher()->handleTouchBegin(2, Vec2(50, 50));
     EXPECT_EQ(take(), (Log{"new.began2"}));
+}
+
+// The frame-by-frame table at the top of director.h, line by line.
+TEST_F(TouchTest, RoutingTableOfTheManual) {
+    addTarget(scene, "B", Rect(0, 0, 1080, 1920), 0, true, false);
+    addTarget(scene, "F", Rect(0, 0, 100, 100), 1, true, true);
+    auto* x = EventListenerTouchOneByOne::create();
+    x->onTouchBegan = [this](Touch* t, Event*) {
+        log.push_back("X.began" + std::to_string(t->getID()));
+        return false;
+    };
+    x->onTouchEnded = [this](Touch*, Event*) { log.push_back("X.ended"); };
+    dispatcher()->addEventListenerWithFixedPriority(x, 1);
+    struct Line {
+        int frame;
+        std::function<void()> input;
+        Log expected;
+    };
+    const std::vector<Line> table = {
+        {1, [] { dispatcher()->handleTouchBegin(1, Vec2(50, 50)); }, {"F.began1"}},
+        {2, [] { dispatcher()->handleTouchBegin(2, Vec2(500, 50)); }, {"F.began2", "B.began2", "X.began2"}},
+        {3, [] { dispatcher()->handleTouchMove(1, Vec2(300, 300)); }, {"F.moved1"}},
+        {3, [] { dispatcher()->handleTouchMove(2, Vec2(510, 50)); }, {"B.moved2"}},
+        {4, [] { dispatcher()->handleTouchEnd(1, Vec2(300, 300)); }, {"F.ended1"}},
+        {5, [] { dispatcher()->handleTouchCancel(2, Vec2(510, 50)); }, {"B.cancelled2"}},
+        {6,
+         [this] {
+             scene->getChildByName("F")->setVisible(false);
+             dispatcher()->handleTouchBegin(3, Vec2(50, 50));
+         },
+         {"B.began3", "X.began3"}},
+        {7,
+         [] {
+             director()->replaceScene(TransitionFade::create(0.5f, Scene::create(), Color3B::WHITE));
+             frames(1);
+             dispatcher()->handleTouchBegin(4, Vec2(50, 50));
+         },
+         {}},
+        {8, [] { dispatcher()->handleTouchEnd(3, Vec2(50, 50)); }, {"B.ended3"}},
+    };
+    for (const Line& line : table) {
+        line.input();
+        EXPECT_EQ(take(), line.expected) << "frame " << line.frame;
+    }
 }
 
 TEST_F(TouchTest, KeysReachListenersOnStage) {
