@@ -1,0 +1,114 @@
+#include "app/AppUtils.h"
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/HostBridge.h"
+#include "engine/core/files.h"
+#include "engine/render/screenshot.h"
+
+bool AppUtils::_isTestVersion = true;
+
+namespace {
+// Split at every '.', keeping empty components: "" gives one empty component, "1..2" three.
+std::vector<std::string> splitVersion(const std::string& s) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        std::string::size_type dot = s.find('.', start);
+        if (dot == std::string::npos) {
+            parts.push_back(s.substr(start));
+            return parts;
+        }
+        parts.push_back(s.substr(start, dot - start));
+        start = dot + 1;
+    }
+}
+
+// Query values may hold spaces and other reserved characters (the developer name does).
+std::string encodeQueryValue(const std::string& value) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+int AppUtils::clamp(int value, int a, int b) {
+    int low = a < b ? a : b;
+    int high = a < b ? b : a;
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
+}
+
+float AppUtils::clampf(float value, float a, float b) {
+    float low = a < b ? a : b;
+    float high = a < b ? b : a;
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
+}
+
+float AppUtils::clampRotation(float angle, float low, float high) {
+    while (angle < low) angle += 360.f;
+    while (angle > high) angle -= 360.f;
+    return angle;
+}
+
+int AppUtils::compareVersion(std::string a, std::string b) {
+    const std::vector<std::string> pa = splitVersion(a);
+    const std::vector<std::string> pb = splitVersion(b);
+    for (std::size_t i = 0;; ++i) {
+        if (i >= pa.size()) return i < pb.size() ? -1 : 0;
+        if (i >= pb.size()) return 1;
+        int c = pa[i].compare(pb[i]);
+        if (c != 0) return c < 0 ? -1 : 1;
+    }
+}
+
+engine::Rect AppUtils::safeArea() {
+    engine::Director* director = engine::Director::getInstance();
+    return {director->getVisibleOrigin(), director->getVisibleSize()};
+}
+
+void AppUtils::captureScreen() {
+    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    std::string dir = engine::FileUtils::getInstance()->getWritablePath();
+    std::vector<char> path(dir.size() + 64);
+    std::snprintf(path.data(), path.size(), "%s/screenshot_%lld.png", dir.c_str(), ms);
+    engine::captureScreen([](bool, const std::string&) {}, std::string(path.data()));
+}
+
+std::string AppUtils::getBundleIdentifier() { return HostBridge::current()->packageName(); }
+
+std::string AppUtils::getStoreUrl() {
+    return std::string(kStoreHost) + "/store/apps/details?id=" + encodeQueryValue(getBundleIdentifier());
+}
+
+std::string AppUtils::getDeveloperUrl() {
+    return std::string(kStoreHost) + "/store/apps/developer?id=" + encodeQueryValue(kDeveloperName);
+}
+
+void AppUtils::reviewApp() { openUrl(getStoreUrl()); }
+
+void AppUtils::openDeveloperPage() { openUrl(getDeveloperUrl()); }
+
+bool AppUtils::openUrl(const std::string& url) { return HostBridge::current()->openUrl(url); }
+
+void AppUtils::shareApp() { HostBridge::current()->share(); }
+
+std::string AppUtils::getDeviceUUID() { return kDevicePlaceholderId; }
