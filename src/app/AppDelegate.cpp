@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/FirstScene.h"
+#include "audio/SoundManager.h"
 #include "engine/core/director.h"
 #include "profile/UserProfile.h"
 
@@ -22,7 +23,9 @@ AppDelegate* pellaro_app() { return g_app.get(); }
 void pellaro_app_shutdown() { g_app.reset(); }
 
 AppDelegate::~AppDelegate() {
+    // Teardown order: the profile first (it saves a pending change), then the facades it may use.
     UserProfile::destroyInstance();
+    SoundManager::destroyInstance();
 }
 
 engine::ContextAttributes AppDelegate::contextAttributes() const {
@@ -50,8 +53,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
+    SoundManager::getInstance()->pauseAll();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
+    SoundManager::getInstance()->resumeAll();
 }
