@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,85 @@ TEST_F(SoundAssets, KeysSoundEquallyLoud) {
         }
     }
     RecordProperty("loudness_spread_db", std::to_string(sorted.back() - sorted.front()));
+}
+
+// Fundamental frequency by YIN (de Cheveigné and Kawahara): the lag, among those for
+// highHz..lowHz, where the cumulative mean normalised difference of a 2048-sample window dips
+// deepest, taken back to the period when it is a multiple of it.
+double pitchHz(const std::vector<float>& x, size_t start, double lowHz, double highHz) {
+    const size_t window = 2048;
+    const auto lagMin = static_cast<size_t>(kRate / highHz);
+    const auto lagMax = static_cast<size_t>(kRate / lowHz) + 1;
+    if (start + window + lagMax + 1 >= x.size()) return 0.0;
+    std::vector<double> d(lagMax + 2, 0.0);
+    for (size_t lag = 1; lag <= lagMax + 1; ++lag) {
+        double sum = 0.0;
+        for (size_t j = 0; j < window; ++j) {
+            const double diff = static_cast<double>(x[start + j]) - x[start + j + lag];
+            sum += diff * diff;
+        }
+        d[lag] = sum;
+    }
+    std::vector<double> cmnd(lagMax + 2, 1.0);
+    double running = 0.0;
+    for (size_t lag = 1; lag <= lagMax + 1; ++lag) {
+        running += d[lag];
+        cmnd[lag] = running > 0 ? d[lag] * static_cast<double>(lag) / running : 1.0;
+    }
+    auto deepest = [&](size_t from, size_t to) {
+        size_t best = from;
+        for (size_t lag = from; lag <= to; ++lag)
+            if (cmnd[lag] < cmnd[best]) best = lag;
+        return best;
+    };
+    // The deepest dip may be a multiple of the period (every multiple repeats the wave); a dip
+    // almost as deep at a whole fraction of that lag is the period itself.
+    size_t best = deepest(lagMin, lagMax);
+    for (size_t k : {4u, 3u, 2u}) {
+        const size_t lag = (best + k / 2) / k;
+        if (lag * 97 / 100 < lagMin) continue;
+        const size_t dip = deepest(lag * 97 / 100, std::min(lagMax, lag * 103 / 100 + 1));
+        if (cmnd[dip] < 0.2) {
+            best = dip;
+            break;
+        }
+    }
+    // parabola through the dip and its neighbours for a fraction of a lag
+    double lag = static_cast<double>(best);
+    if (best > 1 && best <= lagMax) {
+        const double a = cmnd[best - 1], b = cmnd[best], c = cmnd[best + 1];
+        const double denom = a - 2 * b + c;
+        if (denom > 0) lag += 0.5 * (a - c) / denom;
+    }
+    return kRate / lag;
+}
+
+double keyHz(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+
+// A sample named for the wrong key (a shifted row, a swapped octave prefix) decodes and sounds
+// fine on its own; only its pitch gives it away. The search spans more than an octave either
+// way so that an octave slip is found rather than mistaken for the right note.
+TEST_F(SoundAssets, EverySampleSoundsTheKeyItIsNamedFor) {
+    std::map<std::string, std::vector<int>> keysOfPath;
+    for (int key = MidiNote::kLowestKey; key <= MidiNote::kHighestKey; ++key) keysOfPath[notePath(key)].push_back(key);
+    double worstCents = 0.0;
+    for (const auto& [rel, keys] : keysOfPath) {
+        SCOPED_TRACE(rel);
+        const Sound s = decode(resources() / rel);
+        ASSERT_TRUE(s.loaded);
+        const double expected = keyHz(keys.front());
+        const double hz = pitchHz(s.samples, at(onset(s.samples) + 0.05), expected / 2.2, expected * 2.2);
+        ASSERT_GT(hz, 0.0);
+        double cents = 1e9;
+        for (int key : keys) {
+            const double c = 1200.0 * std::log2(hz / keyHz(key));
+            if (std::fabs(c) < std::fabs(cents)) cents = c;
+        }
+        EXPECT_LT(std::fabs(cents), 50.0) << hz << " Hz, nearest key " << std::lround(69 + 12 * std::log2(hz / 440.0))
+                                          << ", named for key " << keys.front();
+        worstCents = std::max(worstCents, std::fabs(cents));
+    }
+    RecordProperty("worst_tuning_cents", std::to_string(worstCents));
 }
 
 struct Effect {
