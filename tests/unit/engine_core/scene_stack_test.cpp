@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.h"
+#include "engine/core/actions.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/transition.h"
 
 using namespace engine;
@@ -159,6 +161,36 @@ TEST_F(SceneStackTest, SwitchAskedForDuringAFadeWaitsForItsEnd) {
     takeLog();
     frames(1);
     EXPECT_EQ(takeLog(), (Log{"B.exitStart@33", "B.exit@33", "B.cleanup@33", "C.enter@33", "C.enterDone@33"}));
+}
+
+// Posted tasks, then schedules, then actions, then the scene switch, then drawing, then the pool.
+TEST_F(SceneStackTest, OneFrameRunsItsStepsInOrder) {
+    std::vector<std::string> order;
+    struct Probe : Scene {
+        std::vector<std::string>* order = nullptr;
+        void onEnter() override {
+            Scene::onEnter();
+            order->push_back("switch");
+        }
+        void draw(DrawList&, const AffineTransform&, const Color4B&) override { order->push_back("draw"); }
+        ~Probe() override { order->push_back("freed"); }
+    };
+    director()->runWithScene(Scene::create());
+    frames(1);
+    Node* holder = Node::create();
+    director()->getRunningScene()->addChild(holder);
+
+    auto* next = createRef<Probe>();
+    next->order = &order;
+    director()->replaceScene(next);
+    Node::create()->runAction(DelayTime::create(1.f));  // never added: freed by the pool
+    engine::main_thread::post([&] { order.push_back("task"); });
+    holder->scheduleOnce([&](float) { order.push_back("timer"); }, 0.f, "once");
+    holder->runAction(CallFunc::create([&] { order.push_back("action"); }));
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"task", "timer", "action", "switch", "draw"}));
+    director()->end();
+    EXPECT_EQ(order.back(), "freed");
 }
 
 TEST_F(SceneStackTest, StoppedFrameLoopStepsNothing) {
