@@ -777,28 +777,42 @@ def backgrounds():
 
 
 def splash():
+    """The start-up picture. It is drawn at its own size in the middle of the screen over the
+    scene's sky-blue clear colour (135, 206, 250), so its top and bottom rows are that colour:
+    on a screen taller than 1920 points it runs on into the bands above and below."""
     W, H = 1080, 1920
-    defs = (lin("sp", [(0, "#101B33"), (0.6, "#22345E"), (1, "#3A2C6E")]) +
-            lin("tt", [(0, "#FFE58A"), (1, "#FF9A3C")]))
+    defs = (lin("sp", [(0, "#87CEFA"), (0.3, "#BFE6FF"), (0.62, "#E4F4FF"), (1, "#87CEFA")]) +
+            lin("tt", [(0, "#FFB35C"), (1, "#FF6B5B")]) +
+            lin("kb", [(0, "#22345E"), (1, "#16213D")]) +
+            rad("glow", [(0, "#FFFFFF", 0.9), (1, "#FFFFFF", 0.0)]))
     b = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sp)"/>'
-    b += bokeh(31, 30, W, H, ["#4A63A0", "#FF9A3C", "#FF5C8A", "#FFFFFF"], 20, 120, 0.06, 0.2)
-    # A keyboard sweeping across the lower part of the picture.
-    ky, kh, kw = 1180, 420, 1080 / 14
-    b += f'<rect x="0" y="{ky - 14}" width="{W}" height="{kh + 28}" fill="#0B1226"/>'
+    b += bokeh(31, 26, W, H, ["#FFFFFF"], 30, 140, 0.15, 0.45, 150, H - 150)
+    b += f'<ellipse cx="{W / 2}" cy="640" rx="520" ry="330" fill="url(#glow)"/>'
+    # Title: the name in two lines, navy with a warm drop, and a note mark between them.
+    b += (f'<text x="{W / 2 + 8}" y="648" text-anchor="middle" font-family="{FONT}" font-weight="bold" '
+          f'font-size="200" fill="{ORANGE}">pellaro</text>'
+          f'<text x="{W / 2}" y="640" text-anchor="middle" font-family="{FONT}" font-weight="bold" '
+          f'font-size="200" fill="{NAVY}">pellaro</text>'
+          f'<text x="{W / 2}" y="820" text-anchor="middle" font-family="{FONT}" font-weight="bold" '
+          f'font-size="150" fill="url(#tt)" letter-spacing="14">piano</text>')
+    b += group(g_note(PINK), W / 2 + 300, 330, 1.1, 'transform-origin="0 0"')
+    b += group(g_note(SKY_D), W / 2 - 420, 700, 0.8)
+    # A keyboard on a navy stand across the lower half, two octaves.
+    ky, kh = 1130, 430
+    kw = W / 14
+    b += rrect(-20, ky - 40, W + 40, kh + 80, 40, "url(#kb)")
+    b += f'<rect x="0" y="{ky - 40}" width="{W}" height="10" fill="#FFFFFF" fill-opacity="0.12"/>'
     for i in range(14):
-        b += rrect(i * kw + 3, ky, kw - 6, kh, 10, "#F7F3EA")
-    for i in range(14):
+        b += rrect(i * kw + 4, ky, kw - 8, kh, 12, "#FBF8F1")
+        b += f'<rect x="{i * kw + 4:.1f}" y="{ky + kh - 30}" width="{kw - 8:.1f}" height="18" fill="#E3DED2"/>'
+    # Two white keys lit as if just played, under the black keys.
+    for i, col in ((4, SUN), (9, PINK)):
+        b += rrect(i * kw + 4, ky, kw - 8, kh, 12, col, 'fill-opacity="0.55"')
+    for i in range(13):
         if i % 7 in (0, 1, 3, 4, 5):
-            b += rrect((i + 1) * kw - kw * 0.3, ky, kw * 0.6, kh * 0.62, 8, "#16213D")
-    b += f'<rect x="0" y="{ky}" width="{W}" height="18" fill="#000000" fill-opacity="0.3"/>'
-    b += floating_notes(37, 7, W, H, "#FFC93C", 0.55, 820, 1100)
-    b += (f'<text x="{W / 2}" y="560" text-anchor="middle" font-family="{FONT}" font-weight="bold" '
-          f'font-size="190" fill="#0B1226" fill-opacity="0.5">pellaro</text>'
-          f'<text x="{W / 2}" y="550" text-anchor="middle" font-family="{FONT}" font-weight="bold" '
-          f'font-size="190" fill="url(#tt)">pellaro</text>'
-          f'<text x="{W / 2}" y="730" text-anchor="middle" font-family="{FONT}" font-weight="bold" '
-          f'font-size="150" fill="{CREAM}" letter-spacing="12">piano</text>')
-    b += group(g_note(PINK), W / 2 - 60, 780, 1.2)
+            b += rrect((i + 1) * kw - kw * 0.3, ky - 6, kw * 0.6, kh * 0.6, 10, NAVY_D)
+            b += f'<rect x="{(i + 1) * kw - kw * 0.3 + 8:.1f}" y="{ky}" width="{kw * 0.6 - 16:.1f}" height="{kh * 0.6 - 30:.1f}" rx="6" fill="#FFFFFF" fill-opacity="0.10"/>'
+    b += floating_notes(37, 6, W, H, ORANGE, 0.7, 900, 1010)
     return svg(W, H, b, defs)
 
 
