@@ -101,9 +101,27 @@ struct ParsedFrame {
     Size original;
 };
 
-std::optional<ParsedFrame> parseFrame(pugi::xml_node d, int format) {
+// The keys tell the layout apart; the metadata's format number is not needed (lists without
+// metadata exist).
+std::optional<ParsedFrame> parseFrame(pugi::xml_node d) {
     ParsedFrame f;
-    if (format == 0) {
+    if (pugi::xml_node rect = dictValue(d, "textureRect")) {  // format 3
+        auto r = rectValue(rect);
+        if (!r) return std::nullopt;
+        f.rect = *r;
+        f.rotated = boolValue(dictValue(d, "textureRotated"));
+        f.offset = pairValue(dictValue(d, "spriteOffset")).value_or(Vec2());
+        Vec2 s = pairValue(dictValue(d, "spriteSourceSize")).value_or(Vec2());
+        f.original = {s.x, s.y};
+    } else if (pugi::xml_node frame = dictValue(d, "frame")) {  // formats 1 and 2
+        auto r = rectValue(frame);
+        if (!r) return std::nullopt;
+        f.rect = *r;
+        f.rotated = boolValue(dictValue(d, "rotated"));
+        f.offset = pairValue(dictValue(d, "offset")).value_or(Vec2());
+        Vec2 s = pairValue(dictValue(d, "sourceSize")).value_or(Vec2());
+        f.original = {s.x, s.y};
+    } else {  // format 0
         auto x = numberValue(dictValue(d, "x")), y = numberValue(dictValue(d, "y"));
         auto w = numberValue(dictValue(d, "width")), h = numberValue(dictValue(d, "height"));
         if (!x || !y || !w || !h) return std::nullopt;
@@ -111,24 +129,6 @@ std::optional<ParsedFrame> parseFrame(pugi::xml_node d, int format) {
         f.offset = {numberValue(dictValue(d, "offsetX")).value_or(0.f), numberValue(dictValue(d, "offsetY")).value_or(0.f)};
         f.original = {numberValue(dictValue(d, "originalWidth")).value_or(0.f),
                       numberValue(dictValue(d, "originalHeight")).value_or(0.f)};
-    } else if (format == 1 || format == 2) {
-        auto r = rectValue(dictValue(d, "frame"));
-        if (!r) return std::nullopt;
-        f.rect = *r;
-        f.rotated = format == 2 && boolValue(dictValue(d, "rotated"));
-        f.offset = pairValue(dictValue(d, "offset")).value_or(Vec2());
-        Vec2 s = pairValue(dictValue(d, "sourceSize")).value_or(Vec2());
-        f.original = {s.x, s.y};
-    } else if (format == 3) {
-        auto r = rectValue(dictValue(d, "textureRect"));
-        if (!r) return std::nullopt;
-        f.rect = *r;
-        f.rotated = boolValue(dictValue(d, "textureRotated"));
-        f.offset = pairValue(dictValue(d, "spriteOffset")).value_or(Vec2());
-        Vec2 s = pairValue(dictValue(d, "spriteSourceSize")).value_or(Vec2());
-        f.original = {s.x, s.y};
-    } else {
-        return std::nullopt;
     }
     if (f.rect.size.width <= 0.f || f.rect.size.height <= 0.f || f.rect.origin.x < 0.f || f.rect.origin.y < 0.f) {
         return std::nullopt;
@@ -188,7 +188,6 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
         return false;
     }
     pugi::xml_node meta = dictValue(root, "metadata");
-    int format = static_cast<int>(numberValue(dictValue(meta, "format")).value_or(0.f));
 
     // The page: explicit, else the metadata's name next to the list, else the list's own name.
     std::string page = textureFile;
@@ -222,7 +221,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
         pugi::xml_node d = k.next_sibling();
         while (d && d.type() != pugi::node_element) d = d.next_sibling();
         if (name.empty() || !d || std::strcmp(d.name(), "dict") != 0) continue;
-        auto f = parseFrame(d, format);
+        auto f = parseFrame(d);
         float pageW = f ? (f->rotated ? f->rect.size.height : f->rect.size.width) : 0.f;
         float pageH = f ? (f->rotated ? f->rect.size.width : f->rect.size.height) : 0.f;
         if (!f || f->rect.origin.x + pageW > tw || f->rect.origin.y + pageH > th) {
@@ -232,7 +231,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
         }
         SpriteFrame frame(texture, f->rect, f->rotated, f->offset, f->original);
         std::vector<std::string> aliases{name};
-        if (format == 3) {
+        {
             pugi::xml_node a = dictValue(d, "aliases");
             for (pugi::xml_node s = a.child("string"); s; s = s.next_sibling("string")) {
                 if (*s.child_value()) aliases.emplace_back(s.child_value());

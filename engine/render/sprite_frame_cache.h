@@ -1,7 +1,8 @@
 // The sprite-frame cache: frames by name, fed by sprite-sheet frame lists (".plist").
 //
 // A frame list is an XML property list: a dict whose "frames" dict maps frame names to frame
-// dicts and whose "metadata" dict names the page picture ("textureFileName") and the "format":
+// dicts and whose "metadata" dict names the page picture ("textureFileName"). A frame's keys
+// follow one of the list formats (told apart by the keys, whatever "format" says):
 //   format 0   x, y, width, height, offsetX, offsetY, originalWidth, originalHeight (numbers)
 //   format 1/2 "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "sourceSize" "{w,h}", and in format 2
 //              "rotated" (true/false) and "sourceColorRect" "{{x,y},{w,h}}"

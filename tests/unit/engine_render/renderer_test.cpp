@@ -1,0 +1,211 @@
+// The renderer backend and the texture cache: batching, blending of opaque pictures, textures
+// outliving their renderer or leaving before the frame is drawn, screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/scene.h"
+#include "engine/render/layer_color.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/sprite.h"
+#include "render_fixture.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+Image solid(int w, int h, Color4B c) {
+    return rendertest::makeImage(w, h, [c](int, int) { return c; });
+}
+
+class RendererTest : public rendertest::RenderTest {
+protected:
+    Sprite* spriteOf(const std::shared_ptr<Texture>& tex, Vec2 pos) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(pos);
+        root_->addChild(s);
+        return s;
+    }
+};
+
+TEST_F(RendererTest, OneDrawCallPerRunOfTextureAndClip) {
+    auto a = texture(solid(8, 8, {255, 0, 0, 255}));
+    auto b = texture(solid(8, 8, {0, 255, 0, 255}));
+    const struct {
+        const char* order;  // sprites in drawing order, by texture
+        int drawCalls;
+    } cases[] = {{"aaaa", 1}, {"aabb", 2}, {"abab", 4}, {"a", 1}, {"", 0}};
+    for (const auto& c : cases) {
+        root_->removeAllChildren();
+        float x = 8.f;
+        for (const char* p = c.order; *p; ++p, x += 10.f) spriteOf(*p == 'a' ? a : b, {x, 64.f});
+        render();
+        EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, c.drawCalls) << c.order;
+    }
+    // A clip boundary splits a run even on one texture.
+    root_->removeAllChildren();
+    spriteOf(a, {8.f, 8.f});
+    auto* clip = ClippingRectangleNode::create(Rect(0, 0, 128, 128));
+    root_->addChild(clip);
+    Sprite* inside = Sprite::createWithTexture(a);
+    clip->addChild(inside);
+    spriteOf(a, {30.f, 8.f});
+    render();
+    EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 3);
+}
+
+// Pictures without transparency are copied without blending when drawn fully opaque; faded,
+// they must still blend.
+TEST_F(RendererTest, OpaquePictureStillFades) {
+    auto opaque = texture(solid(16, 16, {0, 0, 0, 255}));
+    ASSERT_FALSE(opaque->hasAlpha());
+    auto see = texture(solid(16, 16, {0, 0, 0, 128}));
+    ASSERT_TRUE(see->hasAlpha());
+    spriteOf(opaque, {20.f, 64.f});
+    spriteOf(opaque, {50.f, 64.f})->setOpacity(128);
+    spriteOf(see, {80.f, 64.f});
+    Image img = render({255, 255, 255, 255});
+    EXPECT_EQ(img.pixel(20, 64), Color4B(0, 0, 0, 255));
+    EXPECT_NEAR(img.pixel(50, 64).r, 127, 2);
+    EXPECT_NEAR(img.pixel(80, 64).r, 127, 2);
+}
+
+// A draw list names textures by pointer; if the picture goes away before the list is drawn
+// (a screenshot after the scene changed), its quads are skipped.
+TEST_F(RendererTest, SkipsTexturesFreedAfterTheListWasBuilt) {
+    auto red = texture(solid(16, 16, {255, 0, 0, 255}));
+    Sprite* s = spriteOf(red, {64.f, 64.f});
+    DrawList list = drawList();
+    s->removeFromParent();
+    red.reset();  // the sprite held the last reference
+    AutoreleasePool::getInstance()->clear();
+    renderer_->render(list, {0, 0, 255, 255});
+    EXPECT_EQ(renderer_->readPixels().pixel(64, 64), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(renderer_->getLastFrameStats().drawCalls, 0);
+}
+
+TEST_F(RendererTest, TexturesOutliveTheirRendererHarmlessly) {
+    Sprite* s = spriteOf(texture(solid(16, 16, {255, 0, 0, 255})), {64.f, 64.f});
+    renderer_.reset();
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getTexture()->getSDLTexture(), nullptr);
+    EXPECT_EQ(TextureCache::getInstance()->getRenderer(), nullptr);
+    EXPECT_EQ(Renderer::getCurrent(), nullptr);
+    // A new renderer draws nothing for the old picture.
+    renderer_ = Renderer::createOffscreen(128, 128);
+    renderer_->makeCurrent();
+    Image img = render({0, 0, 0, 255});
+    EXPECT_EQ(img.pixel(64, 64), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(RendererTest, RefusesBadOffscreenSizes) {
+    EXPECT_EQ(Renderer::createOffscreen(0, 10), nullptr);
+    EXPECT_EQ(Renderer::createOffscreen(10, -1), nullptr);
+    EXPECT_EQ(Renderer::createForWindow(nullptr), nullptr);
+}
+
+class TextureCacheTest : public rendertest::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        dir_ = fs::temp_directory_path() /
+               ("pellaro-textures-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "img");
+        savedRoot_ = FileUtils::getInstance()->getResourceRoot();
+        savedPaths_ = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setResourceRoot(dir_.string());
+        FileUtils::getInstance()->setSearchPaths({"img"});
+        ASSERT_TRUE(solid(4, 4, {1, 2, 3, 255}).savePNG((dir_ / "img" / "a.png").string()));
+        ASSERT_TRUE(solid(4, 4, {4, 5, 6, 255}).savePNG((dir_ / "img" / "b.png").string()));
+        std::ofstream(dir_ / "img" / "broken.png") << "not a picture";
+    }
+    void TearDown() override {
+        FileUtils::getInstance()->setResourceRoot(savedRoot_);
+        FileUtils::getInstance()->setSearchPaths(savedPaths_);
+        RenderTest::TearDown();
+        fs::remove_all(dir_);
+    }
+    TextureCache* cache() { return TextureCache::getInstance(); }
+    fs::path dir_;
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+TEST_F(TextureCacheTest, OneTexturePerFile) {
+    auto byName = cache()->addImage("a.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(cache()->addImage((dir_ / "img" / "a.png").string()), byName);
+    EXPECT_EQ(cache()->getTextureForKey("a.png"), byName);
+    EXPECT_EQ(byName->getPixelsWide(), 4);
+    EXPECT_EQ(cache()->addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache()->addImage("broken.png"), nullptr);
+    EXPECT_EQ(cache()->addImage(""), nullptr);
+    EXPECT_EQ(cache()->size(), 1u);
+    EXPECT_EQ(Sprite::create("missing.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, RemovesByKeyUnusedAndOnRendererChange) {
+    Sprite* holder = Sprite::create("a.png");
+    root_->addChild(holder);
+    cache()->addImage("b.png");
+    EXPECT_EQ(cache()->size(), 2u);
+
+    cache()->removeUnusedTextures();  // b is held by nothing else
+    EXPECT_EQ(cache()->size(), 1u);
+    EXPECT_NE(cache()->getTextureForKey("a.png"), nullptr);
+
+    EXPECT_TRUE(cache()->removeTextureForKey("a.png"));
+    EXPECT_FALSE(cache()->removeTextureForKey("a.png"));
+    EXPECT_NE(holder->getTexture(), nullptr);  // the sprite keeps its picture
+    EXPECT_NE(cache()->addImage("a.png").get(), holder->getTexture());
+
+    cache()->addImage("b.png");
+    auto other = Renderer::createOffscreen(8, 8);
+    cache()->setRenderer(other->getSDLRenderer());
+    EXPECT_EQ(cache()->size(), 0u);
+    auto again = cache()->addImage("b.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getSDLRenderer(), other->getSDLRenderer());
+    cache()->setRenderer(renderer_->getSDLRenderer());
+}
+
+class ScreenshotTest : public rendertest::RenderTest {
+protected:
+    void TearDown() override {
+        Director::getInstance()->end();
+        RenderTest::TearDown();
+    }
+};
+
+TEST_F(ScreenshotTest, WritesTheDirectorsFrame) {
+    Scene* scene = Scene::create();
+    auto* layer = LayerColor::create(Color4B(10, 200, 30, 255), 40.f, 40.f);
+    layer->setPosition(10.f, 10.f);
+    scene->addChild(layer);
+    Director::getInstance()->setClearColor(Color4B(200, 0, 100, 255));
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->stepFrame(1.f / 60.f);
+
+    std::string path = (fs::temp_directory_path() / "pellaro-screenshot-test.png").string();
+    fs::remove(path);
+    bool reported = false;
+    captureScreen([&](bool ok, const std::string& p) { reported = ok && p == path; }, path);
+    EXPECT_TRUE(reported);
+    auto shot = Image::loadPNG(path);
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_EQ(shot->width, 128);
+    EXPECT_EQ(shot->pixel(20, 100), Color4B(10, 200, 30, 255));
+    EXPECT_EQ(shot->pixel(100, 20), Color4B(200, 0, 100, 255));
+    fs::remove(path);
+
+    EXPECT_FALSE(captureScreen("/nonexistent-dir/shot.png"));
+    renderer_.reset();
+    EXPECT_FALSE(captureScreen(path));
+}
+
+}  // namespace
