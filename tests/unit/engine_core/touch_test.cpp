@@ -162,6 +162,30 @@ TEST_F(TouchTest, ClaimantRemovedMidTouchGetsNothingMore) {
     EXPECT_FALSE(dispatcher()->hasEventListener(scene->getChildByName("button")));
 }
 
+TEST_F(TouchTest, ListenerMayRemoveItsOwnNodeFromItsCallbacks) {
+    // A popup's close button removes the popup on touch-up; a dismiss area removes itself on touch-down.
+    Node* popup = Node::create();
+    scene->addChild(popup, 1000);
+    auto* close = addTarget(popup, "close", Rect(0, 0, 100, 100), 0, true, false);
+    close->onTouchEnded = [this, popup](Touch*, Event*) {
+        log.push_back("close.ended");
+        popup->removeFromParent();
+    };
+    auto* dismiss = addTarget(scene, "dismiss", Rect(0, 0, 1080, 1920), 0, true, true);
+    dismiss->onTouchBegan = [this](Touch*, Event*) {
+        log.push_back("dismiss.began");
+        scene->getChildByName("dismiss")->removeFromParent();
+        return true;
+    };
+    dispatcher()->handleTouchBegin(1, Vec2(50, 50));
+    dispatcher()->handleTouchEnd(1, Vec2(50, 50));
+    frames(1);
+    EXPECT_EQ(take(), (Log{"close.began1", "dismiss.began", "close.ended"}));
+    EXPECT_TRUE(scene->getChildren().empty());
+    dispatcher()->handleTouchBegin(2, Vec2(50, 50));
+    EXPECT_EQ(take(), Log{});
+}
+
 TEST_F(TouchTest, BeganWithAnIdStillDownCancelsTheOldTouchFirst) {
     addTarget(scene, "pad", Rect(0, 0, 100, 100), 0, true, true);
     dispatcher()->handleTouchBegin(1, Vec2(50, 50));
