@@ -214,14 +214,16 @@ def spin_stop():
 
 
 def score(stars):
-    """Result fanfare: a brass call rising with the stars earned, a glockenspiel ding per star."""
+    """Result fanfare: a brass call rising with the stars earned, a glockenspiel ding as each star
+    lights (the sound starts with the first star).
+    """
     chords = [(60, 64, 67), (62, 65, 69), (64, 67, 72)]       # C, Dm, C/E: each star a step up
-    step = 0.32
+    step = 0.278                # the result screen lights its stars 0.278 s apart
     notes = []
     for i in range(stars):
         t = i * step
         for key in chords[i]:
-            notes.append((key, 95, t, step * 0.9 if i < stars - 1 else 1.1, 0))
+            notes.append((key, 95, t, step * 0.9, 0))
         notes.append((84 + [0, 4, 7][i], 115, t, 0.5, 1))           # star ding: C6, E6, G6
     final = stars * step
     for key in (60, 64, 67, 72):                                    # the closing chord
