@@ -63,7 +63,7 @@ void Node::addChild(Node* child, int localZOrder) {
     child->windowDirty_ = true;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
-    if (running_) {
+    if (running_ && !child->running_) {
         child->onEnter();
         if (transitionFinished_ && child->parent_ == this) child->onEnterTransitionDidFinish();
     }
