@@ -1,0 +1,74 @@
+// The base of every scene of the game: one way to switch scenes (always the configured fade),
+// the two deferred build stages, the clear colour, the top bar's counter labels and the click
+// feedback hook that every button handler calls first.
+//
+// Deferred build. A scene that is expensive to build does only the cheap part in create()/init()
+// and the rest in initState1() and initState2(). Whoever switches to it calls both, in that order,
+// before the scene is shown; any time may pass between the two calls.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/core/types.h"
+
+namespace engine {
+class Label;
+}
+
+// A colour with floating-point channels 0..1.
+struct Color4F {
+    float r = 0.f, g = 0.f, b = 0.f, a = 1.f;
+};
+
+class BaseScene : public engine::Scene {
+public:
+    // A sound of the click feedback. The list is kept for the feedback hook; nothing fills it yet.
+    class ClickSound {
+    public:
+        virtual ~ClickSound() = default;
+    };
+
+    BaseScene();
+    ~BaseScene() override;
+
+    bool init() override;
+    // Refreshes the top bar's counters; nothing while the bar is not built.
+    void update(float dt) override;
+
+    virtual void initState1() {}
+    virtual void initState2() {}
+
+    // Sky blue (135, 206, 250), opaque.
+    void createBackground();
+    void createBackground(const Color4F& color);
+
+    void playSoundButtonClicked();
+    void loadSfx();
+
+    // Scene switches act on the director's stack only. With `transition`, the scene comes in
+    // through a SceneConfig::transitionDuration fade through SceneConfig::transitionColor.
+    static void replaceScene(engine::Scene* scene, bool transition);
+    static void pushScene(engine::Scene* scene, bool transition);
+    static void popScene();
+    // Drops every scene above the bottom one, then replaces that one.
+    static void popToRootSceneAndReplay(engine::Scene* scene, bool transition);
+
+    std::size_t clickSoundCount() const { return _clickSounds.size(); }
+    int clickSoundCursor() const { return _clickSoundCursor; }
+
+protected:
+    // Built by the top bar; plain pointers into the scene graph.
+    engine::Label* _energyCountDownLabel = nullptr;
+    engine::Label* _starLabel = nullptr;
+    engine::Label* _energyLabel = nullptr;
+    engine::Label* _coinLabel = nullptr;
+    engine::Label* _gemLabel = nullptr;
+
+    std::vector<std::unique_ptr<ClickSound>> _clickSounds;
+    int _clickSoundCursor = -1;
+
+private:
+    static engine::Scene* wrap(engine::Scene* scene, bool transition);
+};
