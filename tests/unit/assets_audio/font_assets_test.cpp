@@ -132,9 +132,9 @@ TEST_F(FontAssets, EachLanguageFileIsCoveredByTheFontItIsDrawnIn) {
     }
 }
 
-// Song titles and singers are drawn in the current language's common font; the CJK subsets must
-// hold every character of the catalogue, whatever script a title is in.
-TEST_F(FontAssets, CjkFontsHoldEveryCharacterOfTheSongCatalogue) {
+// Song titles and singers are drawn in the current language's common font, so each of the three
+// must hold every character of the catalogue.
+TEST_F(FontAssets, EveryCommonFontHoldsTheSongCatalogue) {
     const fs::path db = resources() / "db" / "db.db";
     if (!fs::exists(db)) GTEST_SKIP() << "no catalogue database yet";
     sqlite3* raw = nullptr;
@@ -152,7 +152,8 @@ TEST_F(FontAssets, CjkFontsHoldEveryCharacterOfTheSongCatalogue) {
             all += ' ';
         }
     }
-    for (const char* font : {kJP, kKR}) EXPECT_EQ(missing(font, all), "") << font;
+    ASSERT_FALSE(all.empty()) << "the catalogue has no text";
+    for (const char* font : {kCommon, kJP, kKR}) EXPECT_EQ(missing(font, all), "") << font;
 }
 
 }  // namespace
