@@ -28,8 +28,7 @@ RATE = 44100
 SF2 = os.environ.get("SF2", "/usr/share/sounds/sf2/FluidR3_GM.sf2")
 
 # General MIDI programs (0-based)
-CELESTA, GLOCKENSPIEL, MUSIC_BOX, VIBRAPHONE, TUBULAR_BELLS = 8, 9, 10, 11, 14
-TRUMPET, BRASS, SYNTH_BRASS, STRINGS = 56, 61, 62, 48
+CELESTA, GLOCKENSPIEL, VIBRAPHONE, TUBULAR_BELLS, BRASS = 8, 9, 11, 14, 61
 
 
 # ---- helpers ---------------------------------------------------------------------------------
