@@ -110,7 +110,7 @@ def g_star(fill, stroke, sw=6, shine=True):
          f'stroke-width="{sw}" stroke-linejoin="round"/>')
     if shine:
         b += (f'<polygon points="{star_points(50, 53, 30, 13)}" fill="#FFFFFF" fill-opacity="0.28"/>'
-              '<path d="M38 34 L 44 24" stroke="#FFFFFF" stroke-opacity="0.8" stroke-width="5" stroke-linecap="round"/>')
+              '<ellipse cx="40" cy="36" rx="6" ry="4" transform="rotate(-40 40 36)" fill="#FFFFFF" fill-opacity="0.75"/>')
     return b
 
 
@@ -281,12 +281,13 @@ def g_hand(fill, outline):
 
 
 def g_gem(gid):
-    # A cut gem: the crown facets lighter than the pavilion.
-    return (f'<path d="M22 26 L 36 10 L 64 10 L 78 26 L 50 90 Z" fill="url(#{gid})" stroke="#1B5FA8" stroke-width="4" stroke-linejoin="round"/>'
-            f'<path d="M22 26 L 78 26" stroke="#1B5FA8" stroke-width="3"/>'
-            f'<path d="M36 10 L 42 26 L 50 10 L 58 26 L 64 10" stroke="#1B5FA8" stroke-width="2.5" fill="none"/>'
-            f'<path d="M42 26 L 50 90 L 58 26" stroke="#1B5FA8" stroke-width="2.5" fill="none" stroke-opacity="0.7"/>'
-            f'<path d="M26 26 L 38 13 L 42 26 Z" fill="#FFFFFF" fill-opacity="0.55"/>')
+    # A cut gem: a wide crown over a short pavilion, the upper facets lighter.
+    return (f'<path d="M8 36 L 28 12 L 72 12 L 92 36 L 50 92 Z" fill="url(#{gid})" stroke="#1B5FA8" stroke-width="4" stroke-linejoin="round"/>'
+            f'<path d="M8 36 L 92 36" stroke="#1B5FA8" stroke-width="3"/>'
+            f'<path d="M28 12 L 38 36 L 50 12 L 62 36 L 72 12" stroke="#1B5FA8" stroke-width="2.5" fill="none" stroke-linejoin="round"/>'
+            f'<path d="M38 36 L 50 92 L 62 36" stroke="#1B5FA8" stroke-width="2.5" fill="none" stroke-opacity="0.6"/>'
+            f'<path d="M12 35 L 28 16 L 37 35 Z" fill="#FFFFFF" fill-opacity="0.6"/>'
+            f'<path d="M50 16 L 60 34 L 40 34 Z" fill="#FFFFFF" fill-opacity="0.3"/>')
 
 
 GEM_DEFS = lin("gemg", [(0, "#BDF4FF"), (0.45, "#5CC8FF"), (1, "#2A6FE0")])
@@ -314,18 +315,17 @@ def icon(w, h, glyph_body, defs="", pad=0.0):
 
 
 def round_button(size, fill, dark, glyph, pressed=False):
-    """A round button with a darker rim under it; pressed sinks onto the rim."""
-    r = size / 2 - 2
-    cx = size / 2
-    rim = 8 if not pressed else 3
-    cy = cx - 4 + (4 if pressed else 0)
-    gid = "rb"
-    defs = lin(gid, [(0, fill), (1, dark)])
-    b = (f'<circle cx="{cx}" cy="{cx + rim - 4}" r="{r - 2}" fill="{dark}"/>'
-         f'<circle cx="{cx}" cy="{cy - rim + 4}" r="{r - 2}" fill="url(#{gid})"/>'
-         f'<ellipse cx="{cx}" cy="{cy - rim + 4 - r * 0.55}" rx="{r * 0.55}" ry="{r * 0.22}" fill="#FFFFFF" fill-opacity="0.22"/>')
+    """A round button standing on a darker lip; the pressed frame sinks onto the lip."""
+    lip = max(4.0, size * 0.04)
+    c = size / 2
+    r = c - lip / 2 - 1.5
+    face_y = c - lip / 2 if not pressed else c + lip / 2 - 2
+    defs = lin("rb", [(0, fill), (1, dark)])
+    b = (f'<circle cx="{c}" cy="{c + lip / 2:.2f}" r="{r:.2f}" fill="{dark}"/>'
+         f'<circle cx="{c}" cy="{face_y:.2f}" r="{r:.2f}" fill="url(#rb)"/>'
+         f'<ellipse cx="{c}" cy="{face_y - r * 0.58:.2f}" rx="{r * 0.5:.2f}" ry="{r * 0.2:.2f}" fill="#FFFFFF" fill-opacity="0.22"/>')
     gs = size * 0.52 / 100
-    b += group(glyph, cx - 50 * gs, cy - rim + 4 - 50 * gs, gs)
+    b += group(glyph, c - 50 * gs, face_y - 50 * gs, gs)
     return svg(size, size, b, defs)
 
 
@@ -515,7 +515,7 @@ def ui_frames():
     f["music_category_selected"] = nine_card(100, 100, 36, ORANGE, "#C96A18", 6, border="#FFC98F")
     f["shop_item"] = nine_card(200, 128, 40, "#FFF6E5", "#EBD9B8", 6, border="#F2DDB4")
     f["level_caption"] = svg(100, 70, f'<path d="M36 0 L 100 0 L 100 46 Q 100 70, 76 70 L 0 70 L 0 36 Q 0 0, 36 0 Z" fill="{NAVY}"/>'
-                                      f'<path d="M36 4 L 96 4" stroke="#FFFFFF" stroke-opacity="0.15" stroke-width="4"/>')
+)
 
     # Pressable pills: caps 70 | 20 | 70 (play_top, claim), 45 | 10 | 45 (song buttons), 60 | 80 | 60 (shop).
     f["play_top_normal"] = pill(160, 128, 60, "#FF8A7A", "#F0455A", "#B82A3E", 8)
@@ -551,9 +551,9 @@ def ui_frames():
     f["crown_inactive"] = svg(130, 100, group(g_crown("#D5DAE5", "#8A93A6", "#B8C0D0"), 9, 2, 1.12))
 
     # Settings and social icons (about 120 points, drawn on white rows).
-    f["language"] = icon(120, 120, g_globe(SKY, "#FFFFFF"), pad=0.04)
-    f["gamepad"] = icon(120, 120, g_gamepad(PURPLE, "#FFFFFF"), pad=0.04)
-    f["GDPR"] = icon(120, 120, g_shield_lock(MINT, "#FFFFFF"), pad=0.04)
+    f["language"] = icon(120, 120, f'<circle cx="50" cy="50" r="48" fill="{SKY}"/>' + group(g_globe(SKY, "#FFFFFF"), 17, 17, 0.66))
+    f["gamepad"] = icon(120, 120, f'<circle cx="50" cy="50" r="48" fill="{PURPLE}"/>' + group(g_gamepad("#FFFFFF", PURPLE), 17, 15, 0.66))
+    f["GDPR"] = icon(120, 120, f'<circle cx="50" cy="50" r="48" fill="{MINT}"/>' + group(g_shield_lock("#FFFFFF", MINT), 20, 19, 0.6))
     b = f'<circle cx="60" cy="60" r="56" fill="{SUN}"/><circle cx="60" cy="60" r="48" fill="#FFFFFF" fill-opacity="0.25"/>'
     b += f'<polygon points="{star_points(60, 64, 30, 13)}" fill="#FFFFFF" stroke="#D9851A" stroke-width="3" stroke-linejoin="round"/>'
     for i in range(4):
