@@ -14,6 +14,9 @@ namespace engine {
 // being where SDL reads them.
 static_assert(sizeof(Color4B) == sizeof(SDL_Color));
 static_assert(offsetof(Vertex, position) == 0);
+static_assert(offsetof(Vertex, color) == 8);
+static_assert(offsetof(Vertex, uv) == 12);
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
 static_assert(sizeof(Vec2) == 2 * sizeof(float));
 
 namespace {

@@ -50,6 +50,12 @@ std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_
     SDL_FreeSurface(argb);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Scaled pictures filter smoothly on the GPU. The software renderer keeps nearest sampling:
+    // it is several times faster there and keeps headless frames and reference images exact.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE)) {
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
     std::shared_ptr<Texture> t(new Texture());
     t->renderer_ = renderer;
     t->texture_ = tex;
