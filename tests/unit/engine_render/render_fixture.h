@@ -58,6 +58,7 @@ protected:
         view->setDesignResolutionSize(designWidth, designWidth * height / width, engine::ResolutionPolicy::FixedWidth);
         engine::Director::getInstance()->setView(view);
         view_ = view;
+        if (root_) root_->release();
         root_ = engine::Node::create();
         root_->retain();
     }
