@@ -6,11 +6,53 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <utility>
+#include <vector>
 #include <filesystem>
 
 namespace sheet {
 
 namespace fs = std::filesystem;
+
+void bleedTransparentColours(SDL_Surface* rgba) {
+  const int w = rgba->w;
+  const int h = rgba->h;
+  auto* px = static_cast<uint8_t*>(rgba->pixels);
+  auto at = [&](int x, int y) { return px + static_cast<size_t>(y) * rgba->pitch + static_cast<size_t>(x) * 4; };
+  // Breadth-first from every visible pixel, so each transparent one takes the colour of a
+  // nearest visible pixel (in 8-neighbour steps).
+  std::vector<uint8_t> done(static_cast<size_t>(w) * h, 0);
+  std::deque<std::pair<int, int>> queue;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (at(x, y)[3] != 0) {
+        done[static_cast<size_t>(y) * w + x] = 1;
+        queue.emplace_back(x, y);
+      }
+    }
+  }
+  while (!queue.empty()) {
+    const auto [x, y] = queue.front();
+    queue.pop_front();
+    const uint8_t* src = at(x, y);
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx;
+        const int ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h || done[static_cast<size_t>(ny) * w + nx]) {
+          continue;
+        }
+        done[static_cast<size_t>(ny) * w + nx] = 1;
+        uint8_t* dst = at(nx, ny);
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+        queue.emplace_back(nx, ny);
+      }
+    }
+  }
+}
 
 Page::~Page() {
   for (Frame& f : frames_) {
@@ -47,6 +89,7 @@ bool Page::loadFolder(const std::string& dir, bool keepExtension, std::string& e
       error = "cannot convert " + file.string() + ": " + SDL_GetError();
       return false;
     }
+    bleedTransparentColours(rgba);
     Frame frame;
     frame.name = keepExtension ? file.filename().string() : file.stem().string();
     frame.pixels = rgba;

@@ -15,6 +15,12 @@ struct Frame {
   Rect rect;         // place on the page, set by layout
 };
 
+// Gives every fully transparent pixel of an RGBA32 surface the colour of its nearest visible
+// pixel (alpha stays 0). Straight-alpha blending with linear filtering mixes the colour of
+// transparent neighbours into a shape's edge; without this their black shows as a dark fringe
+// whenever a frame is drawn scaled. A surface without any visible pixel is left as it is.
+void bleedTransparentColours(SDL_Surface* rgba);
+
 class Page {
  public:
   Page() = default;
@@ -22,8 +28,9 @@ class Page {
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
-  // Reads every "*.png" of dir, sorted by file name. A frame is named after its file,
-  // without ".png" when keepExtension is false. Returns false with a message on failure.
+  // Reads every "*.png" of dir, sorted by file name, and bleeds each frame's colours into its
+  // transparent pixels. A frame is named after its file, without ".png" when keepExtension
+  // is false. Returns false with a message on failure.
   bool loadFolder(const std::string& dir, bool keepExtension, std::string& error);
 
   // Places the frames with `padding` transparent-free pixels between them: each frame's

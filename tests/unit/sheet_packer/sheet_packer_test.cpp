@@ -1,6 +1,9 @@
 // The sheet packer's pieces: page layout, frame-list round trip and the catalogue's names.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +14,7 @@
 #include "catalogue.h"
 #include "frame_list.h"
 #include "max_rects.h"
+#include "page.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -69,6 +73,30 @@ TEST(SheetLayout, ExactFitsAndRefusals) {
       expectValidLayout(c.sizes, *page);
     }
   }
+}
+
+TEST(SheetPixels, TransparentPixelsTakeTheNearestVisibleColour) {
+  // One row: opaque red, half-transparent blue, then three transparent black pixels.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  auto* p = static_cast<uint8_t*>(s->pixels);
+  const uint8_t row[5][4] = {{255, 0, 0, 255}, {0, 0, 255, 128}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+  std::memcpy(p, row, sizeof row);
+  sheet::bleedTransparentColours(s);
+  const uint8_t want[5][4] = {{255, 0, 0, 255}, {0, 0, 255, 128}, {0, 0, 255, 0}, {0, 0, 255, 0}, {0, 0, 255, 0}};
+  for (int i = 0; i < 5; ++i) {
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(p[i * 4 + c], want[i][c]) << "pixel " << i << " channel " << c;
+  }
+  SDL_FreeSurface(s);
+
+  // Nothing visible: nothing to take a colour from, and nothing changes.
+  SDL_Surface* empty = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(empty, nullptr);
+  std::memset(empty->pixels, 0, static_cast<size_t>(empty->pitch) * 3);
+  sheet::bleedTransparentColours(empty);
+  const auto* e = static_cast<const uint8_t*>(empty->pixels);
+  for (int i = 0; i < empty->pitch * 3; ++i) EXPECT_EQ(e[i], 0);
+  SDL_FreeSurface(empty);
 }
 
 TEST(FrameList, RoundTripsNamesRectanglesAndPage) {
