@@ -49,13 +49,10 @@ bool Scale9Sprite::initWithSpriteFrame(const SpriteFrame* frame, const Rect& cap
 }
 
 void Scale9Sprite::setSpriteFrame(const SpriteFrame& frame, const Rect& capInsets) {
-    bool hadPicture = frame_.getTexture() != nullptr;
     frame_ = frame;
     capInsets_ = capInsets;
     gridDirty_ = true;
-    if (!hadPicture || getContentSize().width <= 0.f || getContentSize().height <= 0.f) {
-        Node::setContentSize(frame_.getOriginalSize());
-    }
+    if (!sizeSet_) Node::setContentSize(frame_.getOriginalSize());
 }
 
 bool Scale9Sprite::setSpriteFrame(const std::string& frameName) {
@@ -85,6 +82,7 @@ void Scale9Sprite::setScale9Enabled(bool enabled) {
 }
 
 void Scale9Sprite::setContentSize(const Size& size) {
+    sizeSet_ = true;
     Node::setContentSize(size);
     gridDirty_ = true;
 }

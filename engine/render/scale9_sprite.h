@@ -29,7 +29,8 @@ public:
     virtual bool initWithFile(const std::string& file, const Rect& capInsets);
     virtual bool initWithSpriteFrame(const SpriteFrame* frame, const Rect& capInsets);
 
-    // Shows another picture; keeps the content size unless it was never set (then the picture's).
+    // Shows another picture. The content size stays what setContentSize made it; until then it is
+    // the picture's original size.
     void setSpriteFrame(const SpriteFrame& frame, const Rect& capInsets = Rect());
     bool setSpriteFrame(const std::string& frameName);
     const SpriteFrame& getSpriteFrame() const { return frame_; }
@@ -60,6 +61,7 @@ private:
     Rect capInsets_;
     bool scale9Enabled_ = true;
     bool gridDirty_ = true;
+    bool sizeSet_ = false;
     // Grid lines: xs_/ys_ in node space (ys_ bottom to top), us_/vs_ as fractions of the picture
     // (vs_ from the top, matching ys_ order).
     float xs_[4] = {};

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/scene.h"
@@ -113,7 +115,8 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         dir_ = fs::temp_directory_path() /
-               ("pellaro-textures-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("pellaro-textures-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "img");
         savedRoot_ = FileUtils::getInstance()->getResourceRoot();
@@ -191,7 +194,7 @@ TEST_F(ScreenshotTest, WritesTheDirectorsFrame) {
     Director::getInstance()->runWithScene(scene);
     Director::getInstance()->stepFrame(1.f / 60.f);
 
-    std::string path = (fs::temp_directory_path() / "pellaro-screenshot-test.png").string();
+    std::string path = (fs::temp_directory_path() / ("pellaro-screenshot-" + std::to_string(::getpid()) + ".png")).string();
     fs::remove(path);
     bool reported = false;
     captureScreen([&](bool ok, const std::string& p) { reported = ok && p == path; }, path);

@@ -75,6 +75,20 @@ TEST_F(Scale9Render, ZeroInsetsMeanTheMiddleThird) {
     EXPECT_EQ(s->getContentSize(), Size(24.f, 24.f));
 }
 
+TEST_F(Scale9Render, KeepsAChosenSizeAcrossPictures) {
+    auto small = texture(ninePicture());
+    auto big = texture(rendertest::makeImage(40, 30, [](int, int) { return Color4B(9, 9, 9, 255); }));
+    // Sized before it has a picture (a widget laying out first), then given one.
+    Scale9Sprite* s = Scale9Sprite::create();
+    s->setContentSize({100.f, 50.f});
+    s->setSpriteFrame(SpriteFrame(small));
+    EXPECT_EQ(s->getContentSize(), Size(100.f, 50.f));
+    // Never sized: follows the picture.
+    Scale9Sprite* t = Scale9Sprite::createWithSpriteFrame(std::make_unique<SpriteFrame>(small).get());
+    t->setSpriteFrame(SpriteFrame(big));
+    EXPECT_EQ(t->getContentSize(), Size(40.f, 30.f));
+}
+
 TEST_F(Scale9Render, MissingPictureGivesNoSprite) {
     EXPECT_EQ(Scale9Sprite::create("no/such/picture.png", Rect(1, 1, 1, 1)), nullptr);
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("no-such-frame"), nullptr);

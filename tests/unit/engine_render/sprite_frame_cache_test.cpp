@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/files.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -55,7 +57,8 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         dir_ = fs::temp_directory_path() /
-               ("pellaro-frames-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("pellaro-frames-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sheets");
         savedRoot_ = FileUtils::getInstance()->getResourceRoot();
