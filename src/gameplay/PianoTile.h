@@ -1,0 +1,148 @@
+// One note of the song on the play board.
+//
+// Four kinds: a normal tile (visible, shorter than 0.5 s), a long tile (visible, 0.5 s or more,
+// held for extra points), a gold tile (the bonus stream: any of them may be tapped, none fails)
+// and a hidden tile (an accompaniment note: no picture, no touches, plays itself when the clock
+// reaches it). Notes of the melody that start within the chord window of a main tile hang off it
+// as linked tiles; the main tile drives them, and only main and hidden tiles are in the play
+// scene's list.
+//
+// All tiles share one song clock, one speed and one hit line (the statics below), written only by
+// the play scene. A tile's bottom edge sits at _perfectPosY + (start - _time) x _speed, so it
+// reaches the hit line when the clock equals its start.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/node.h"
+
+namespace engine {
+class Scale9Sprite;
+}
+
+class MidiNote;
+
+class PianoTile : public engine::Node {
+public:
+    using ScoreCallback = std::function<void(PianoTile*, int)>;
+    using FailedCallback = std::function<void(PianoTile*)>;
+
+    static float _time;         // song seconds now at the hit line
+    static float _speed;        // pixels per song second
+    static float _perfectPosY;  // hit line, board coordinates
+
+    static constexpr float kTileWidth = 268.f;
+    static constexpr float kLongTileSeconds = 0.5f;
+    static constexpr float kLastTileMaxSeconds = 1.5f;
+    static constexpr int kFadeActionTag = 2003;
+    static constexpr int kFailSoundKey = 21;
+
+    enum Flag : int {
+        kVisible = 0x1,
+        kPlayed = 0x2,
+        kLong = 0x4,
+        kDone = 0x8,
+        kFailed = 0x10,
+        kGoldRush = 0x800,
+        kTouchDown = 0x1000,
+        kTouchUp = 0x2000,
+    };
+
+    static PianoTile* create(const MidiNote& note, bool visible);
+    bool initWithNote(const MidiNote& note, bool visible);
+    ~PianoTile() override;
+    void onEnterTransitionDidFinish() override;
+    void cleanup() override;
+
+    // --- chain and chord --------------------------------------------------------------------------
+    void setPrev(PianoTile* tile) { _prev = tile; }
+    void setNext(PianoTile* tile) { _next = tile; }
+    PianoTile* getPrev() const { return _prev; }
+    PianoTile* getNext() const { return _next; }
+    void addLinkedTile(PianoTile* tile);
+    const std::vector<PianoTile*>& getLinkedTiles() const { return _linkedTiles; }
+    int getTileCount() const { return static_cast<int>(_linkedTiles.size()) + 1; }
+
+    // --- marks ------------------------------------------------------------------------------------
+    void setGoldRush() { _flags |= kGoldRush; }
+    // The star this tile carries (1 to 3); the name is the one the callers know it by.
+    void setStart(int star) { _star = star; }
+    int getStar() const { return _star; }
+    // The start hint: a blinking "play" mark on the tile (and on each linked tile).
+    void setStart();
+    void setDone();
+
+    // --- state ------------------------------------------------------------------------------------
+    float getSecond() const { return _start; }
+    float getDuration() const { return _duration; }
+    float getAppearTime() const { return _appearTime; }
+    float getLeaveTime() const { return _leaveTime; }
+    int getKey() const { return _key; }
+    int getLane() const { return _lane; }
+    int getTouchId() const { return _touchId; }
+    float getPlayDelay() const { return _playDelay; }
+    int getFlags() const { return _flags; }
+    bool isVisibleTile() const { return _flags & kVisible; }
+    bool isPlayed() const { return _flags & kPlayed; }
+    bool isLongTile() const { return _flags & kLong; }
+    bool isDone() const { return _flags & kDone; }
+    bool isFailed() const { return _flags & kFailed; }
+    bool isGoldRush() const { return _flags & kGoldRush; }
+    bool isTouchDown() const { return _flags & kTouchDown; }
+    bool isTouchUp() const { return _flags & kTouchUp; }
+    // This tile and every linked tile played.
+    bool isPlayAll() const;
+    // The top edge has left the bottom of the board.
+    bool isFinished() const { return _leaveTime < _time; }
+    engine::Scale9Sprite* getPicture() const { return _picture; }
+
+    // --- per frame and layout ---------------------------------------------------------------------
+    void normalize();
+    void updatePosX();
+    bool updatePosY(float dt);
+    void updateTile(float dt);
+    void updateLongTile(float dt, const engine::Vec2& position);
+
+    // --- touches (board coordinates) --------------------------------------------------------------
+    bool onTouchBegan(const engine::Vec2& position, PianoTile* expected, int touchId);
+    void onTouchMoved(const engine::Vec2& position, PianoTile* expected, int touchId);
+    void onTouchEnded(const engine::Vec2& position, PianoTile* expected, int touchId);
+    void onTouchCancelled(const engine::Vec2& position, PianoTile* expected, int touchId);
+
+    // --- outcomes ---------------------------------------------------------------------------------
+    void playNote();
+    void failed();
+    void forceFail(const engine::Vec2& position);
+    void revive();
+
+    void setOnScoreCallback(ScoreCallback callback) { _onScore = std::move(callback); }
+    void setOnFailedCallback(FailedCallback callback) { _onFailed = std::move(callback); }
+
+    PianoTile() = default;
+
+private:
+    engine::Size tileSize() const;
+    void addLongIndicator();
+    void releaseTouch();
+    void flyMark(const std::string& name);
+
+    int _flags = 0;
+    int _star = 0;
+    int _key = 0;
+    float _velocity = 0.f;
+    float _start = 0.f;
+    float _appearTime = 0.f;
+    float _leaveTime = 0.f;
+    float _duration = 0.f;
+    int _lane = 0;
+    engine::Scale9Sprite* _picture = nullptr;
+    PianoTile* _prev = nullptr;
+    PianoTile* _next = nullptr;
+    std::vector<PianoTile*> _linkedTiles;
+    float _touchTime = 0.f;
+    int _touchId = -1;
+    float _playDelay = -1.f;
+    ScoreCallback _onScore;
+    FailedCallback _onFailed;
+};

@@ -1,0 +1,486 @@
+#include "gameplay/PlayScene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/AppUtils.h"
+#include "app/FirstScene.h"
+#include "app/SceneConfig.h"
+#include "app/ScreenUtils.h"
+#include "app/TexturePacker.h"
+#include "audio/SoundManager.h"
+#include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/render/label.h"
+#include "engine/render/scale9_sprite.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+#include "gameplay/PianoTile.h"
+#include "gameplay/Starbar.h"
+#include "profile/SongProfile.h"
+#include "profile/UserProfile.h"
+#include "songs/MidiFile.h"
+#include "songs/MidiNote.h"
+
+using engine::Size;
+using engine::Vec2;
+using Play = TexturePacker::Sprite_play;
+
+namespace {
+
+constexpr const char* kBackground = "background/bg_play.jpg";
+constexpr const char* kClap = "clap.mp3";
+constexpr int kBoardZ = 10;
+constexpr int kDecorationZ = 100;
+constexpr int kLabelZ = 500;
+
+std::function<void()>& leaveHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+const char* fontCommon() { return SceneConfig::fontCommon; }
+
+engine::Label* makeLabel(const std::string& text, float size, const engine::Color3B& colour) {
+    auto* label = engine::Label::createWithTTF(text, fontCommon(), size);
+    if (label) label->setTextColor(engine::Color4B(colour, 255));
+    return label;
+}
+
+// Is a melody note a chord note of the main tile whose note is `reference`? Compared in whole
+// milliseconds, so notes exactly 0.2 s apart are never a chord whatever the float rounding.
+bool inChordWindow(const MidiNote& note, const MidiNote& reference) {
+    return std::abs(note.getTick() - reference.getTick()) < PlayScene::kChordWindowMs;
+}
+
+}  // namespace
+
+engine::Scene* PlayScene::createScene() { return PlayScene::create(); }
+
+PlayScene* PlayScene::create() { return engine::createRef<PlayScene>(); }
+
+void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
+
+PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
+
+bool PlayScene::init() { return BaseScene::init(); }
+
+int PlayScene::countMainTiles(const MidiFile& clip) {
+    const MidiTrack* melody = clip.getTrack(0);
+    if (!melody) return 0;
+    int count = 0;
+    const MidiNote* tail = nullptr;
+    for (int i = 0; i < melody->getNoteCount(); ++i) {
+        const MidiNote* note = melody->getNote(i);
+        if (tail && tail->getTick() > note->getTick()) continue;
+        if (tail && inChordWindow(*note, *tail)) continue;
+        tail = note;
+        ++count;
+    }
+    return count;
+}
+
+void PlayScene::initState1() {
+    if (_isBuilt) return;
+    _isBuilt = true;
+    createBackground();
+
+    UserProfile* profile = UserProfile::getInstance();
+    _title = profile->getStringForKey("songNameToPlay", kDefaultTitle);
+    _singer = profile->getStringForKey("songNameToPlaySinger", kDefaultSinger);
+    _clip = std::make_unique<MidiFile>(profile->getStringForKey("songNameToPlayPath", ""));
+    // A clip that cannot make a song is turned away before anything counts it as played.
+    _isRejected = !isPlayable(*_clip);
+    if (!_isRejected)
+        profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
+
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (auto* bg = engine::Sprite::create(kBackground)) {
+        bg->setAnchorPoint(Vec2(0.5f, 0.5f));
+        bg->setPosition(ScreenUtils::middle());
+        const float rw = bg->getContentSize().width / visible.width;
+        const float rh = bg->getContentSize().height / visible.height;
+        bg->setScale(rw > rh ? 1.f / rh : 1.f / rw);
+        addChild(bg, 0);
+    }
+
+    auto* decoration = engine::Node::create();
+    decoration->setName("piano_board");
+    decoration->setPosition(ScreenUtils::bottomLeft());
+    for (int i = 1; i <= 3; ++i) {
+        auto* line = Play::createPiano_lineSprite();
+        if (!line) break;
+        line->setContentSize(Size(line->getContentSize().width, visible.height));
+        line->setAnchorPoint(Vec2(0.5f, 0.f));
+        line->setPosition(visible.width * static_cast<float>(i) / 4.f, 0.f);
+        decoration->addChild(line);
+    }
+    addChild(decoration, kDecorationZ);
+}
+
+void PlayScene::initState2() {}
+
+void PlayScene::onEnterTransitionDidFinish() {
+    BaseScene::onEnterTransitionDidFinish();
+    if (!_isBuilt) initState1();
+    _isWaitingForTap = true;
+    _isStarted = false;
+    _isScriptedMotion = false;
+    _speedFactor = 1.0f;
+    if (_isRejected) {
+        leave();
+        return;
+    }
+
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    _board = engine::Node::create();
+    _board->setName("mid");
+    _board->setAnchorPoint(Vec2(0.f, 0.f));
+    _board->setContentSize(visible);
+    _board->setPosition(ScreenUtils::bottomLeft());
+    for (int i = 1; i <= 3; ++i) {
+        auto* line = engine::Scale9Sprite::createWithSpriteFrameName(Play::piano_line, engine::Rect(0.f, 0.f, 2.f, 2.f));
+        if (!line) break;
+        line->setContentSize(Size(4.f, visible.height));
+        line->setAnchorPoint(Vec2(0.5f, 0.f));
+        line->setPosition(visible.width * static_cast<float>(i) / 4.f, 0.f);
+        _board->addChild(line);
+    }
+    addChild(_board, kBoardZ);
+
+    _starbar = Starbar::create();
+    _starbar->setAnchorPoint(Vec2(0.5f, 1.f));
+    _starbar->setPosition(visible.width / 2.f, -75.f);
+    _starbar->setType(0);
+    _starbar->setOldScore(0);
+    addChild(_starbar);
+
+    _scoreLabel = makeLabel("0", 130.f, engine::Color3B(255, 0, 0));
+    if (_scoreLabel) {
+        _scoreLabel->enableShadow(engine::Color4B(0, 0, 0, 255), Size(3.f, -3.f));
+        _scoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _scoreLabel->setPosition(ScreenUtils::middleTop() + Vec2(0.f, -200.f));
+        _scoreLabel->setTag(0);
+        addChild(_scoreLabel, kLabelZ);
+    }
+
+    showBanner();
+    scheduleUpdate();
+    AppUtils::addTouchListener<PlayScene>(this);
+}
+
+void PlayScene::showBanner() {
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    auto* banner = Play::createPiano_lineSprite();
+    if (!banner) {
+        // Without the sheet there is no banner to slide in; the song still begins.
+        createTiles(true, false);
+        if (!_tiles.empty()) (_startTile = _tiles.front())->setStart();
+        return;
+    }
+    banner->setName("banner");
+    banner->setColor(engine::Color3B(255, 255, 255));
+    banner->setContentSize(Size(visible.width, 400.f));
+    banner->setAnchorPoint(Vec2(0.5f, 0.f));
+    banner->setPosition(ScreenUtils::middleBottom());
+    addChild(banner, kLabelZ);
+
+    auto* content = engine::Node::create();
+    content->setPosition(2.f * visible.width, 0.f);
+    banner->addChild(content);
+    auto place = [content](engine::Node* node, float x, float y) {
+        if (!node) return;
+        node->setAnchorPoint(Vec2(0.f, 0.5f));
+        node->setPosition(x, y);
+        content->addChild(node);
+    };
+    place(makeLabel(_title, 80.f, engine::Color3B(0, 25, 51)), 100.f, 180.f);
+    place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
+    UserProfile* profile = UserProfile::getInstance();
+    char best[16];
+    std::snprintf(best, sizeof best, "%d", profile->getSongProfileById(profile->getLastSongId())->point);
+    place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
+    place(Play::createTrophySprite(), 100.f, 320.f);
+
+    content->runAction(engine::Sequence::create(
+        engine::MoveTo::create(0.25f, Vec2(0.f, 0.f)), engine::CallFunc::create([this] {
+            createTiles(true, false);
+            if (_tiles.empty()) return;
+            _startTile = _tiles.front();
+            _startTile->setStart();
+        })));
+}
+
+void PlayScene::createTiles(bool start, bool goldRush) {
+    if (!_board || (!goldRush && !_clip)) return;
+    _tailTile = nullptr;
+    PianoTile* firstMain = nullptr;
+    const MidiNote* reference = nullptr;
+    int progressTotal = 0;
+    std::vector<PianoTile*> starCandidates;
+
+    const int trackCount = goldRush ? 1 : _clip->getTrackCount();
+    for (int t = 0; t < trackCount; ++t) {
+        const MidiTrack* track = goldRush ? nullptr : _clip->getTrack(t);
+        const bool visible = t == 0 || goldRush;
+        const int noteCount = goldRush ? kGoldTiles : track->getNoteCount();
+        PianoTile* previousMain = nullptr;
+        MidiNote goldNote;
+        for (int i = 0; i < noteCount; ++i) {
+            const MidiNote* note;
+            PianoTile* tile;
+            if (goldRush) {
+                goldNote = MidiNote();
+                goldNote.setKey(0);
+                goldNote.setSecond(kGoldGap * static_cast<float>(i));
+                goldNote.setDurationSecond(kGoldGap);
+                goldNote.setVelocity(1.0f);
+                note = &goldNote;
+                tile = PianoTile::create(goldNote, true);
+                if (tile) tile->setGoldRush();
+            } else {
+                note = track->getNote(i);
+                tile = PianoTile::create(*note, visible);
+            }
+            if (!tile) continue;
+            if (visible) {
+                // Notes of the melody that go back in time are not played.
+                if (_tailTile && _tailTile->getSecond() > tile->getSecond()) continue;
+                if (!firstMain) firstMain = tile;
+            } else if (!firstMain || tile->getSecond() <= firstMain->getSecond()) {
+                continue;
+            }
+            _board->addChild(tile);
+            if (!visible) {
+                _tiles.push_back(tile);
+                continue;
+            }
+            const bool chord = !goldRush && previousMain && reference && inChordWindow(*note, *reference);
+            tile->setOnScoreCallback([this](PianoTile* t2, int points) { onScore(t2, points); });
+            tile->setOnFailedCallback([this](PianoTile* t2) { onFailed(t2); });
+            ++progressTotal;
+            if (chord) {
+                previousMain->addLinkedTile(tile);
+                continue;
+            }
+            if (previousMain) {
+                previousMain->setNext(tile);
+                tile->setPrev(previousMain);
+            }
+            _tiles.push_back(tile);
+            previousMain = tile;
+            _tailTile = tile;
+            // The gold notes live in one local that the next note overwrites, so the reference
+            // is only kept for the melody (gold tiles never form chords).
+            reference = goldRush ? nullptr : note;
+            if (!goldRush) starCandidates.push_back(tile);
+        }
+    }
+
+    if (_starbar) _starbar->setMaxProgress(progressTotal);
+    const Size visibleSize = engine::Director::getInstance()->getVisibleSize();
+    PianoTile::_perfectPosY = kHitLineRatio * visibleSize.height;
+
+    float gap = kDefaultGap;
+    for (PianoTile* t = firstMain; t && t->getNext(); t = t->getNext())
+        gap = std::min(gap, t->getNext()->getSecond() - t->getSecond());
+    PianoTile::_speed = gap < 1.0f ? kBaseSpeed / gap : kBaseSpeed;
+
+    const int n = static_cast<int>(starCandidates.size());
+    const int k = n / 3;
+    if (k >= 1) {
+        starCandidates[k - 1]->setStart(1);
+        starCandidates[2 * k - 1]->setStart(2);
+        starCandidates[n - 1]->setStart(3);
+    }
+
+    for (PianoTile* tile : _tiles) {
+        tile->normalize();
+        tile->updatePosX();
+    }
+    if (_tiles.empty()) return;
+    _expectedTile = _tiles.front();
+
+    if (start) {
+        _isScriptedMotion = true;
+        PianoTile::_time = _expectedTile->getSecond() - kRunInLead;
+        schedule([this](float dt) { runIn(dt); }, kRunInTick, kRunInKey);
+    } else {
+        PianoTile::_time = (_expectedTile->getSecond() - kGoldLead) * _speedFactor;
+    }
+    for (PianoTile* tile : _tiles) tile->updateTile(0.f);
+}
+
+void PlayScene::runIn(float dt) {
+    if (!_expectedTile) {
+        unschedule(kRunInKey);
+        return;
+    }
+    const float before = PianoTile::_time;
+    float step = kRunInRate * dt;
+    PianoTile::_time += step;
+    bool arrived = false;
+    if (PianoTile::_time >= _expectedTile->getSecond()) {
+        PianoTile::_time = _expectedTile->getSecond() - 0.0001f;
+        step = PianoTile::_time - before;
+        arrived = true;
+    }
+    for (PianoTile* tile : _tiles) tile->updateTile(step);
+    if (!arrived || !_expectedTile) return;
+
+    _isWaitingForTap = true;
+    _isScriptedMotion = false;
+    _expectedTile->setStart();
+    _expectedTile->revive();
+    int progress = 0;
+    for (PianoTile* t = _tiles.front(); t && t != _expectedTile; t = t->getNext()) progress += t->getTileCount();
+    if (_starbar) _starbar->setProgress(progress);
+    unschedule(kRunInKey);
+}
+
+void PlayScene::update(float dt) {
+    BaseScene::update(dt);
+    if (!_isStarted) return;
+
+    if (_scoreLabel && _starbar && _scoreLabel->getTag() != _starbar->getScore()) {
+        const int shown = _scoreLabel->getTag() + 1;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", shown);
+        _scoreLabel->setString(text);
+        _scoreLabel->setTag(shown);
+        if (!_scoreLabel->getActionByTag(kScorePopTag)) {
+            auto* pop = engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.25f), engine::ScaleTo::create(0.1f, 1.0f));
+            pop->setTag(kScorePopTag);
+            _scoreLabel->runAction(pop);
+        }
+    }
+
+    if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
+    const float step = _speedFactor * dt;
+    PianoTile::_time += step;
+    for (PianoTile* tile : _tiles) tile->updateTile(step);
+    if (_tailTile && _tailTile->isFinished()) finish();
+}
+
+engine::Vec2 PlayScene::toBoard(engine::Touch* touch) const {
+    return _board ? _board->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+}
+
+bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!_isWaitingForTap && _isScriptedMotion) return false;
+    if (!_expectedTile) return false;
+    const Vec2 position = toBoard(touch);
+    const int id = touch->getID();
+
+    if (!_isStarted) {
+        if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
+        _isStarted = true;
+        removeChildByName("banner");
+        _isWaitingForTap = false;
+        return true;
+    }
+    if (_isWaitingForTap) {
+        if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
+        _isWaitingForTap = false;
+        return true;
+    }
+    for (PianoTile* tile : _tiles)
+        if (tile->onTouchBegan(position, _expectedTile, id)) return true;
+    if (_expectedTile->isVisible()) _expectedTile->forceFail(position);
+    return false;
+}
+
+void PlayScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    const Vec2 position = toBoard(touch);
+    for (PianoTile* tile : _tiles) tile->onTouchMoved(position, _expectedTile, touch->getID());
+}
+
+void PlayScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    const Vec2 position = toBoard(touch);
+    for (PianoTile* tile : _tiles) tile->onTouchEnded(position, _expectedTile, touch->getID());
+}
+
+void PlayScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
+    const Vec2 position = toBoard(touch);
+    for (PianoTile* tile : _tiles) tile->onTouchCancelled(position, _expectedTile, touch->getID());
+}
+
+void PlayScene::onScore(PianoTile* tile, int points) {
+    if (_starbar) _starbar->addScore(points);
+    if (tile->getStar() > _starCount) {
+        _starCount = tile->getStar();
+        announceStar();
+    }
+    if (_expectedTile && _expectedTile->isPlayAll()) {
+        if (_starbar) _starbar->addProgress(_expectedTile->getTileCount());
+        _expectedTile = _expectedTile->getNext();
+    }
+}
+
+void PlayScene::announceStar() {
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    auto* node = engine::Node::create();
+    node->setName("starAnnouncement");
+    node->setPosition(visible.width / 2.f, 0.8f * visible.height);
+    for (int i = 0; i < _starCount; ++i) {
+        auto* star = engine::Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::star_big_active);
+        if (!star) break;
+        star->setPosition((static_cast<float>(i) - static_cast<float>(_starCount - 1) / 2.f) * 250.f, 0.f);
+        node->addChild(star);
+    }
+    node->setCascadeOpacityEnabled(true);
+    node->setOpacity(0);
+    node->setScale(1.25f);
+    node->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f),
+        engine::Spawn::create(engine::ScaleTo::create(0.25f, 0.7f), engine::FadeIn::create(0.2f)),
+        engine::DelayTime::create(0.3f),
+        engine::Spawn::create(engine::ScaleTo::create(0.25f, 1.25f), engine::FadeOut::create(0.2f)),
+        engine::RemoveSelf::create()));
+    addChild(node, kLabelZ);
+}
+
+void PlayScene::onFailed(PianoTile*) {
+    _isWaitingForTap = false;
+    _isScriptedMotion = true;
+    scheduleOnce([this](float) { showRevivePopup(); }, 1.0f, kRevivePopupKey);
+}
+
+void PlayScene::finish() {
+    for (PianoTile* tile : _tiles) tile->removeFromParent();
+    _tiles.clear();
+    _expectedTile = nullptr;
+    _tailTile = nullptr;
+    completeSong();
+}
+
+// The run ends here until the gold rush and the result screen take over.
+void PlayScene::completeSong() {
+    _isGoldRushDone = true;
+    unscheduleUpdate();
+    leave();
+}
+
+// The run ends here until the revive offer takes over.
+void PlayScene::showRevivePopup() { leave(); }
+
+void PlayScene::leave() {
+    if (leaveHandler()) {
+        leaveHandler()();
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getSceneStackSize() > 1) BaseScene::popScene();
+    else BaseScene::replaceScene(createFirstScene(), true);
+}
+
+void PlayScene::onExit() {
+    BaseScene::onExit();
+    _clip.reset();
+}
+
+void PlayScene::cleanup() {
+    BaseScene::cleanup();
+    SoundManager::getInstance()->unload(kClap);
+}

@@ -1,0 +1,136 @@
+// The scene in which a song is played.
+//
+// It reads the chosen song from the profile ("songNameToPlay", "songNameToPlaySinger",
+// "songNameToPlayPath"), loads its clip, lays out the board (background, four lanes, the score,
+// the song banner), builds the tiles, runs the first one down to the hit line, then advances the
+// shared song clock every frame and routes every touch to the tiles.
+//
+// States (started / waiting for a tap / scripted motion):
+//   built, before the banner arrives   no  / yes / no    touches: nowhere (no expected tile)
+//   run-in                             no  / yes / yes   the expected tile only
+//   waiting for the first tap          no  / yes / no    the expected tile only
+//   playing                            yes / no  / no    every tile; a tap on nothing fails
+//   failed                             yes / no  / yes   refused
+// An early tap during the run-in starts the song at once; the run-in still brings the next
+// expected tile down to the hit line and then waits for a tap again.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BaseScene.h"
+#include "engine/core/touch.h"
+
+namespace engine {
+class Event;
+class Label;
+class Node;
+}  // namespace engine
+
+class MidiFile;
+class PianoTile;
+class Starbar;
+
+class PlayScene : public BaseScene {
+public:
+    static constexpr const char* kRunInKey = "start game move tile down";
+    static constexpr const char* kRevivePopupKey = "showRevivePopup";
+    static constexpr float kChordWindow = 0.2f;
+    static constexpr int kChordWindowMs = 200;
+    static constexpr float kBaseSpeed = 500.f;
+    static constexpr float kDefaultGap = 1000.f;
+    static constexpr float kHitLineRatio = 0.3f;
+    static constexpr float kRunInLead = 3.0001f;
+    static constexpr float kRunInRate = 1.5f;
+    static constexpr float kRunInTick = 0.01f;
+    static constexpr float kGoldLead = 2.25f;
+    static constexpr int kGoldTiles = 100;
+    static constexpr float kGoldGap = 0.25f;
+    static constexpr int kMinMainTiles = 3;
+    static constexpr int kScorePopTag = 1009;
+    static constexpr const char* kDefaultTitle = "Twinkle Twinkle Little Star";
+    static constexpr const char* kDefaultSinger = "Traditional";
+
+    static engine::Scene* createScene();
+    static PlayScene* create();
+
+    ~PlayScene() override;
+    bool init() override;
+    void initState1() override;
+    void initState2() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void cleanup() override;
+    void update(float dt) override;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+    void createTiles(bool start, bool goldRush);
+    void onScore(PianoTile* tile, int points);
+    void onFailed(PianoTile* tile);
+    void finish();
+    // What follows the end of a phase and a failure.
+    void completeSong();
+    void showRevivePopup();
+
+    // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
+    // kMinMainTiles has no star tiles to place and is not played.
+    static int countMainTiles(const MidiFile& clip);
+    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= kMinMainTiles; }
+
+    // How the scene leaves when a run ends. Empty: back to the scene below it, or to the first
+    // scene of the game when it is alone on the stack. Direct runs install their own.
+    static void setLeaveHandler(std::function<void()> handler);
+
+    // --- state, for the bot, the tests and the report ---------------------------------------------
+    PianoTile* getExpectedTile() const { return _expectedTile; }
+    PianoTile* getStartTile() const { return _startTile; }
+    PianoTile* getTailTile() const { return _tailTile; }
+    const std::vector<PianoTile*>& getTiles() const { return _tiles; }
+    engine::Node* getBoard() const { return _board; }
+    Starbar* getStarbar() const { return _starbar; }
+    engine::Label* getScoreLabel() const { return _scoreLabel; }
+    const MidiFile* getClip() const { return _clip.get(); }
+    bool isWaitingForTap() const { return _isWaitingForTap; }
+    bool isStarted() const { return _isStarted; }
+    bool isScriptedMotion() const { return _isScriptedMotion; }
+    bool isRejected() const { return _isRejected; }
+    float getSpeedFactor() const { return _speedFactor; }
+    int getStarCount() const { return _starCount; }
+    const std::string& getTitle() const { return _title; }
+    const std::string& getSinger() const { return _singer; }
+
+    PlayScene() = default;
+
+private:
+    void runIn(float dt);
+    void showBanner();
+    void announceStar();
+    void leave();
+    engine::Vec2 toBoard(engine::Touch* touch) const;
+
+    bool _isWaitingForTap = true;
+    engine::Node* _board = nullptr;
+    std::unique_ptr<MidiFile> _clip;
+    std::vector<PianoTile*> _tiles;
+    PianoTile* _tailTile = nullptr;
+    PianoTile* _expectedTile = nullptr;
+    PianoTile* _startTile = nullptr;
+    std::string _title;
+    std::string _singer;
+    bool _isStarted = false;
+    bool _isScriptedMotion = false;
+    float _speedFactor = 1.0f;
+    int _starCount = 0;
+    engine::Label* _scoreLabel = nullptr;
+    Starbar* _starbar = nullptr;
+    bool _isGoldRushDone = false;
+
+    bool _isBuilt = false;     // initState1 has run
+    bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry
+};
