@@ -61,6 +61,7 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
+    if (captureTarget_) SDL_DestroyTexture(captureTarget_);
     if (TextureCache::getInstance()->getRenderer() == renderer_) TextureCache::getInstance()->setRenderer(nullptr);
     Texture::releaseAllFor(renderer_);
     SDL_DestroyRenderer(renderer_);
@@ -220,6 +221,35 @@ Image Renderer::readPixels() const {
     Image img(w, h);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) return {};
     return img;
+}
+
+Image Renderer::capture(const DrawList& list, Color4B clear) {
+    if (surface_) {
+        render(list, clear);
+        return readPixels();
+    }
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return {};
+    int tw = 0, th = 0;
+    if (captureTarget_ && (SDL_QueryTexture(captureTarget_, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(captureTarget_);
+        captureTarget_ = nullptr;
+    }
+    if (!captureTarget_) {
+        captureTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    }
+    if (!captureTarget_ || SDL_SetRenderTarget(renderer_, captureTarget_) != 0) {
+        // No render targets here: read what the window shows.
+        render(list, clear);
+        return readPixels();
+    }
+    render(list, clear);
+    Image img(w, h);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return ok ? img : Image();
 }
 
 bool Renderer::savePNG(const std::string& path) const {

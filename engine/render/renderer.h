@@ -17,6 +17,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -47,9 +48,15 @@ public:
     // Shows the frame in the window (nothing offscreen).
     void present();
 
-    // The last rendered frame, RGBA, rows top to bottom. Empty on failure.
+    // The last rendered frame as it is in the target, RGBA, rows top to bottom. Empty on failure.
+    // In a window with a logical size the target is the letterboxed, scaled window.
     Image readPixels() const;
     bool savePNG(const std::string& path) const;
+
+    // Draws `list` and returns the frame at the list's own size: the offscreen frame, or in a
+    // window the logical size (the output size without one), drawn 1:1 into a target texture and
+    // read back, leaving the window's back buffer alone. Empty on failure.
+    Image capture(const DrawList& list, Color4B clear);
 
     struct Stats {
         int drawCalls = 0;
@@ -65,6 +72,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target, owned
     SDL_Window* window_ = nullptr;
+    SDL_Texture* captureTarget_ = nullptr;  // window captures, made on first use
     Stats stats_;
     bool software_ = false;
     std::vector<int> scratchIndices_;

@@ -14,8 +14,8 @@ bool captureScreen(const std::string& path) {
         return false;
     }
     Director* director = Director::getInstance();
-    renderer->render(director->drawList(), director->getClearColor());
-    return renderer->savePNG(path);
+    Image frame = renderer->capture(director->drawList(), director->getClearColor());
+    return !frame.empty() && frame.savePNG(path);
 }
 
 void captureScreen(const std::function<void(bool, const std::string&)>& done, const std::string& path) {

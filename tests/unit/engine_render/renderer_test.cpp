@@ -110,6 +110,35 @@ TEST_F(RendererTest, RefusesBadOffscreenSizes) {
     EXPECT_EQ(Renderer::createForWindow(nullptr), nullptr);
 }
 
+// In a window with a logical size (letterboxed and scaled), a capture is the frame at its own
+// size, not the scaled window.
+TEST(WindowCapture, CapturesAtTheLogicalSize) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("capture", 0, 0, 160, 100, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto renderer = Renderer::createForWindow(window, false);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_RenderSetLogicalSize(renderer->getSDLRenderer(), 40, 50);
+        DrawList list;
+        const Color4B green(0, 255, 0, 255);
+        const Vertex quad[4] = {{{0.f, 0.f}, green, {}}, {{20.f, 0.f}, green, {}}, {{20.f, 10.f}, green, {}},
+                                {{0.f, 10.f}, green, {}}};
+        list.addQuad(nullptr, quad);
+        for (int round = 0; round < 2; ++round) {  // the second reuses the target
+            Image img = renderer->capture(list, {0, 0, 255, 255});
+            ASSERT_EQ(img.width, 40);
+            ASSERT_EQ(img.height, 50);
+            EXPECT_EQ(img.pixel(5, 5), green);
+            EXPECT_EQ(img.pixel(30, 5), Color4B(0, 0, 255, 255));
+            EXPECT_EQ(img.pixel(5, 30), Color4B(0, 0, 255, 255));
+        }
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 class TextureCacheTest : public rendertest::RenderTest {
 protected:
     void SetUp() override {
