@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/SceneConfig.h"
+#include "localization/Localization.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
@@ -317,7 +317,7 @@ void PianoTile::updateLongTile(float dt, const Vec2& position) {
 
     char text[16];
     std::snprintf(text, sizeof text, "+%d", shown);
-    if (auto* label = engine::Label::createWithTTF(text, SceneConfig::fontCommon, 100.f)) {
+    if (auto* label = engine::Label::createWithTTF(text, Localization::getFontCommon(), 100.f)) {
         label->setTextColor(engine::Color4B(255, 0, 255, 255));
         label->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
         label->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -18,6 +18,7 @@
 #include "engine/render/texture_cache.h"
 #include "gameplay/PianoTile.h"
 #include "gameplay/Starbar.h"
+#include "localization/Localization.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
@@ -40,7 +41,12 @@ std::function<void()>& leaveHandler() {
     return handler;
 }
 
-const char* fontCommon() { return SceneConfig::fontCommon; }
+PlayScene::RunSummary& summary() {
+    static PlayScene::RunSummary s;
+    return s;
+}
+
+const std::string& fontCommon() { return Localization::getFontCommon(); }
 
 engine::Label* makeLabel(const std::string& text, float size, const engine::Color3B& colour) {
     auto* label = engine::Label::createWithTTF(text, fontCommon(), size);
@@ -61,6 +67,18 @@ engine::Scene* PlayScene::createScene() { return PlayScene::create(); }
 PlayScene* PlayScene::create() { return engine::createRef<PlayScene>(); }
 
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
+
+const PlayScene::RunSummary& PlayScene::lastRun() { return summary(); }
+
+void PlayScene::record() {
+    RunSummary& s = summary();
+    if (_starbar) {
+        s.score = _starbar->getScore();
+        s.progress = _starbar->getProgress();
+        s.maxProgress = _starbar->getMaxProgress();
+    }
+    s.stars = _starCount;
+}
 
 PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
 
@@ -92,6 +110,9 @@ void PlayScene::initState1() {
     _clip = std::make_unique<MidiFile>(profile->getStringForKey("songNameToPlayPath", ""));
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
+    summary() = RunSummary();
+    summary().title = _title;
+    summary().rejected = _isRejected;
     if (!_isRejected)
         profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
 
@@ -310,6 +331,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
         PianoTile::_time = (_expectedTile->getSecond() - kGoldLead) * _speedFactor;
     }
     for (PianoTile* tile : _tiles) tile->updateTile(0.f);
+    record();
 }
 
 void PlayScene::runIn(float dt) {
@@ -416,6 +438,7 @@ void PlayScene::onScore(PianoTile* tile, int points) {
         if (_starbar) _starbar->addProgress(_expectedTile->getTileCount());
         _expectedTile = _expectedTile->getNext();
     }
+    record();
 }
 
 void PlayScene::announceStar() {
@@ -442,6 +465,8 @@ void PlayScene::announceStar() {
 }
 
 void PlayScene::onFailed(PianoTile*) {
+    ++summary().failures;
+    record();
     _isWaitingForTap = false;
     _isScriptedMotion = true;
     scheduleOnce([this](float) { showRevivePopup(); }, 1.0f, kRevivePopupKey);
@@ -452,6 +477,8 @@ void PlayScene::finish() {
     _tiles.clear();
     _expectedTile = nullptr;
     _tailTile = nullptr;
+    summary().completed = true;
+    record();
     completeSong();
 }
 

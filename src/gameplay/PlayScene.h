@@ -87,6 +87,19 @@ public:
     // scene of the game when it is alone on the stack. Direct runs install their own.
     static void setLeaveHandler(std::function<void()> handler);
 
+    // How the latest run went, for the run report.
+    struct RunSummary {
+        std::string title;
+        bool rejected = false;   // the clip could not make a song
+        bool completed = false;  // the last tile left the board
+        int failures = 0;
+        int score = 0;
+        int progress = 0;
+        int maxProgress = 0;
+        int stars = 0;
+    };
+    static const RunSummary& lastRun();
+
     // --- state, for the bot, the tests and the report ---------------------------------------------
     PianoTile* getExpectedTile() const { return _expectedTile; }
     PianoTile* getStartTile() const { return _startTile; }
@@ -112,6 +125,7 @@ private:
     void showBanner();
     void announceStar();
     void leave();
+    void record();
     engine::Vec2 toBoard(engine::Touch* touch) const;
 
     bool _isWaitingForTap = true;

@@ -1,0 +1,12 @@
+// What the play scene hands to the result screen when a run ends. The profile has already
+// recorded the stars and the best score by the time this record is built.
+#pragma once
+
+#include <string>
+
+struct ResultData {
+    int songId = 0;         // catalogue id of the song just played
+    std::string songTitle;  // the title the run was started with
+    int score = 0;          // final score of the run
+    int stars = 0;          // stars earned in the run, 0 to 3
+};
