@@ -22,11 +22,11 @@ CREATE TABLE music (
 
 INSERT INTO music (id, title, singer, star_price, coin_price, clip) VALUES
     ( 0, 'Twinkle Twinkle Little Star',    'Traditional',  0,   0, 'twinkle_twinkle'),         --  60.0 s, 1.42 taps/s, difficulty 17.5
-    ( 1, 'Largo (New World Symphony)',     'Dvorak',       1,  30, 'largo'),                   --  80.0 s, 0.69 taps/s, difficulty 10.9
+    ( 1, 'Largo (New World)',              'Dvorak',       1,  30, 'largo'),                   --  80.0 s, 0.69 taps/s, difficulty 10.9
     ( 2, 'Sakura Sakura',                  'Traditional',  2,  40, 'sakura_sakura'),           --  89.6 s, 1.12 taps/s, difficulty 16.2
     ( 3, 'Amazing Grace',                  'Traditional',  3,  50, 'amazing_grace'),           --  64.7 s, 1.02 taps/s, difficulty 16.2
     ( 4, 'Mary Had a Little Lamb',         'Traditional',  4,  60, 'mary_had_a_little_lamb'),  --  57.6 s, 1.35 taps/s, difficulty 16.9
-    ( 5, 'When the Saints Go Marching In', 'Traditional',  5,  70, 'when_the_saints'),         --  76.4 s, 1.30 taps/s, difficulty 18.0
+    ( 5, 'When the Saints',                'Traditional',  5,  70, 'when_the_saints'),         --  76.4 s, 1.30 taps/s, difficulty 18.0
     ( 6, 'Swan Lake',                      'Tchaikovsky',  6,  80, 'swan_lake'),               --  67.2 s, 1.38 taps/s, difficulty 18.8
     ( 7, 'Auld Lang Syne',                 'Traditional',  7,  90, 'auld_lang_syne'),          --  64.7 s, 1.30 taps/s, difficulty 19.0
     ( 8, 'Scarborough Fair',               'Traditional',  8, 100, 'scarborough_fair'),        --  60.8 s, 1.18 taps/s, difficulty 19.6
@@ -44,7 +44,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip) VALUES
     (20, 'Row, Row, Row Your Boat',        'Traditional', 20, 220, 'row_your_boat'),           --  61.2 s, 1.80 taps/s, difficulty 27.7
     (21, 'Canon in D',                     'Pachelbel',   21, 230, 'canon_in_d'),              --  72.5 s, 1.78 taps/s, difficulty 30.3
     (22, 'Minuet in G',                    'Bach',        22, 240, 'minuet_in_g'),             -- 115.2 s, 2.19 taps/s, difficulty 32.1
-    (23, 'We Wish You a Merry Christmas',  'Traditional', 23, 250, 'we_wish_you'),             --  51.7 s, 2.17 taps/s, difficulty 33.1
+    (23, 'Merry Christmas',                'Traditional', 23, 250, 'we_wish_you'),             --  51.7 s, 2.17 taps/s, difficulty 33.1
     (24, 'William Tell Overture',          'Rossini',     24, 260, 'william_tell'),            --  68.3 s, 2.23 taps/s, difficulty 34.5
     (25, 'Greensleeves',                   'Traditional', 25, 270, 'greensleeves'),            --  57.9 s, 2.47 taps/s, difficulty 35.0
     (26, 'Hall of the Mountain King',      'Grieg',       26, 280, 'mountain_king'),           --  83.2 s, 2.45 taps/s, difficulty 35.3
