@@ -2,9 +2,12 @@
 #include <cstdio>
 
 #include "app/AppDelegate.h"
+#include "app/GameOptions.h"
+#include "app/FirstScene.h"
 #include "engine/harness/options.h"
 #include "engine/harness/report.h"
 #include "engine/harness/runner.h"
+#include "host/desktop/showcase_scene.h"
 #include "profile/UserProfile.h"
 
 #ifndef PELLARO_RESOURCES_DIR
@@ -15,6 +18,10 @@ int main(int argc, char** argv) {
     engine::RunConfig config;
     engine::OptionParser options;
     engine::registerRunOptions(options, config);
+    registerGameOptions(options);
+    bool showcase = false;
+    options.addFlag("--showcase", "start on the engine showcase scene instead of the game",
+                    [&showcase] { showcase = true; });
     if (!options.parse(argc, argv)) {
         std::fprintf(stderr, "pellaro-piano: %s\n", options.error().c_str());
         return engine::Runner::kExitError;
@@ -30,6 +37,7 @@ int main(int argc, char** argv) {
     UserProfile::getInstance()->load();
     engine::RunReport::instance().addSection("profile", [] { return UserProfile::getInstance()->reportJson(); });
 
+    if (showcase) setFirstSceneFactory(&createShowcaseScene);
     pellaro_app_init(nullptr);
     engine::Runner runner(config);
     int code = runner.run(*pellaro_app());

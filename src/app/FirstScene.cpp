@@ -10,6 +10,10 @@ public:
     static LaunchScene* create() { return engine::createRef<LaunchScene>(); }
 };
 
+engine::Scene* (*g_factory)() = nullptr;
+
 }  // namespace
 
-engine::Scene* createFirstScene() { return LaunchScene::create(); }
+void setFirstSceneFactory(engine::Scene* (*factory)()) { g_factory = factory; }
+
+engine::Scene* createFirstScene() { return g_factory ? g_factory() : LaunchScene::create(); }

@@ -6,3 +6,5 @@ class Scene;
 }
 
 engine::Scene* createFirstScene();
+// Replaces what createFirstScene builds (desktop tools: the engine showcase); nullptr restores it.
+void setFirstSceneFactory(engine::Scene* (*factory)());
