@@ -1,1 +1,0 @@
-// Placeholder translation unit: the benchmarks live in bench/*.cpp.
