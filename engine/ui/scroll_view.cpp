@@ -12,6 +12,7 @@ namespace engine {
 
 namespace {
 
+constexpr int kBackgroundZ = -1000;
 constexpr int kBarZ = 1000;
 constexpr float kBarMargin = 6.f;
 constexpr float kBarMinLength = 40.f;
@@ -23,6 +24,8 @@ constexpr float kSnap = 0.5f;          // points: close enough to a bound to sto
 double engineTime() { return Director::getInstance()->getTotalTime(); }
 
 }  // namespace
+
+ScrollView::ScrollView() { setCascadeColorEnabled(false); }
 
 ScrollView* ScrollView::create() {
     return detail::finishCreate(new (std::nothrow) ScrollView(), [](ScrollView* s) { return s->init(); });
@@ -62,6 +65,7 @@ void ScrollView::setContentSize(const Size& size) {
     const bool first = inner_ && getContentSize() == Size();
     const float fromTop = inner_ ? innerY() - getMinInnerY() : 0.f;
     Widget::setContentSize(size);
+    if (background_) background_->setContentSize(size);
     if (!inner_) return;
     if (first && inner_->getContentSize() == Size()) inner_->setContentSize(size);
     setInnerY(clampY(getMinInnerY() + fromTop));
@@ -309,6 +313,28 @@ void ScrollView::visit(DrawList& list, const AffineTransform& parentToWindow, ui
     list.pushClip(ClipRect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
     visitChildrenAndSelf(list, flags);
     list.popClip();
+}
+
+void ScrollView::setBackGroundColor(const Color3B& color, uint8_t opacity) {
+    backgroundColor_ = Color4B(color, opacity);
+    if (background_) {
+        background_->setColor(color);
+        background_->setOpacity(opacity);
+    }
+}
+
+void ScrollView::setBackGroundColorEnabled(bool enabled) {
+    if (enabled && !background_) {
+        const Size& s = getContentSize();
+        background_ = LayerColor::create(backgroundColor_, s.width, s.height);
+        if (!background_) return;
+        background_->setAnchorPoint(Vec2(0.f, 0.f));
+        background_->setPosition(Vec2(0.f, 0.f));
+        Node::addChild(background_, kBackgroundZ);
+    } else if (!enabled && background_) {
+        Widget::removeChild(background_, true);
+        background_ = nullptr;
+    }
 }
 
 // --- scroll bar -------------------------------------------------------------------------------

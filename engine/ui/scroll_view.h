@@ -21,6 +21,9 @@
 // bounds in a finite number of frames. A touch that begins while the content moves stops it and
 // is not a tap. Timing is engine time, so headless runs are deterministic.
 //
+// Colour. The scroll view's own colour does not tint its content (opacity still cascades); an
+// optional background colour fills the view behind the content (setBackGroundColorEnabled).
+//
 // Touches on the view itself (not on a widget inside) are claimed and swallowed by the scroll
 // view; touches on widgets inside reach the scroll view through Widget::propagateTouchEvent.
 // Only one touch moves the content at a time.
@@ -91,6 +94,10 @@ public:
     bool isScrollBarEnabled() const { return scrollBarEnabled_; }
     void setScrollBarWidth(float width);
     void setScrollBarColor(const Color3B& color);
+    // A solid fill of the view behind the content (off by default).
+    void setBackGroundColor(const Color3B& color, uint8_t opacity = 255);
+    void setBackGroundColorEnabled(bool enabled);
+    bool isBackGroundColorEnabled() const { return background_ != nullptr; }
     // The bar node (null while the bar is off), for tests and styling.
     LayerColor* getScrollBar() const { return bar_; }
 
@@ -117,7 +124,7 @@ public:
     void visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags) override;
 
 protected:
-    ScrollView() = default;
+    ScrollView();
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -137,6 +144,8 @@ private:
 
     Node* inner_ = nullptr;
     LayerColor* bar_ = nullptr;
+    LayerColor* background_ = nullptr;
+    Color4B backgroundColor_{0, 0, 0, 255};
     Direction direction_ = Direction::VERTICAL;
     bool clipping_ = true;
     bool bounce_ = true;

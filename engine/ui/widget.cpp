@@ -18,6 +18,11 @@ struct Hold {
 
 }  // namespace
 
+Widget::Widget() {
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+}
+
 Widget::~Widget() {
     if (listener_) {
         if (listener_->isRegistered()) {

@@ -1,6 +1,8 @@
 // The base of the touchable ui nodes (Button, ImageView, ScrollView): an enabled flag, a touch
 // listener of its own, a highlighted ("pressed") state, and click / touch callbacks.
 //
+// Colour and opacity set on a widget apply to its pictures and children (cascade on by default).
+//
 // Touches. A touch-enabled widget registers a one-by-one listener with its scene-graph priority
 // (front-most first, see event_dispatcher.h), swallowing by default. It claims a touch that
 // begins inside its content rectangle while it is enabled, touch-enabled and visible on stage,
@@ -67,7 +69,8 @@ public:
     EventListenerTouchOneByOne* getTouchListener() const { return listener_; }
 
 protected:
-    Widget() = default;
+    // Colour and opacity cascade to the pictures and children (a grey button, a faded panel).
+    Widget();
     ~Widget() override;
 
     virtual bool onTouchBegan(Touch* touch, Event* event);

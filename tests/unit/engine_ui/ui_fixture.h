@@ -74,13 +74,15 @@ protected:
         return b;
     }
 
-    // Sprite frames of solid colour, made on an offscreen renderer, for picture tests.
+    // An offscreen renderer of w x h pixels (the textures of addFrame live on it).
+    void startRenderer(int w, int h) {
+        renderer_ = engine::Renderer::createOffscreen(w, h);
+        ASSERT_NE(renderer_, nullptr);
+        renderer_->makeCurrent();
+    }
+    // Sprite frames of solid colour, made on the offscreen renderer, for picture tests.
     void addFrame(const std::string& name, int w, int h, engine::Color4B colour) {
-        if (!renderer_) {
-            renderer_ = engine::Renderer::createOffscreen(64, 64);
-            ASSERT_NE(renderer_, nullptr);
-            renderer_->makeCurrent();
-        }
+        if (!renderer_) startRenderer(64, 64);
         engine::Image img(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) img.setPixel(x, y, colour);
