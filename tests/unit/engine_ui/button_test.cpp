@@ -180,6 +180,27 @@ TEST_F(ButtonTest, NineSliceFitsThePicturesToTheContentSize) {
     EXPECT_EQ(b->getContentSize(), Size(300.f, 87.f));
 }
 
+TEST_F(ButtonTest, TitleIsCentredBehindChildrenTheCallerAdds) {
+    Button* b = Button::create();
+    b->setContentSize(Size(450.f, 128.f));
+    b->setTitleFontName("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+    b->setTitleFontSize(60.f);
+    b->setTitleColor(engine::Color3B{255, 200, 0});
+    b->setTitleText("Play now");
+    engine::Label* title = b->getTitleLabel();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(b->getTitleText(), "Play now");
+    EXPECT_EQ(title->getPosition(), Vec2(225.f, 64.f));
+    EXPECT_EQ(title->getColor(), (engine::Color3B{255, 200, 0}));
+    EXPECT_FLOAT_EQ(title->getFontSize(), 60.f);
+    engine::Node* icon = engine::Node::create();
+    b->addChild(icon);
+    EXPECT_LT(title->getLocalZOrder(), icon->getLocalZOrder());
+    // Resizing keeps it centred.
+    b->setContentSize(Size(300.f, 87.f));
+    EXPECT_EQ(title->getPosition(), Vec2(150.f, 43.5f));
+}
+
 TEST_F(ButtonTest, ImageViewTakesItsPictureSize) {
     addFrame("pic", 30, 50, {0, 0, 200, 255});
     engine::ImageView* v = engine::ImageView::create("pic", TextureResType::PLIST);
