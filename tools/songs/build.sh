@@ -5,7 +5,8 @@
 #   tools/songs/catalogue.sql  --sqlite3-->  resources/db/db.db, then every row's clip must exist.
 #
 # Usage: tools/songs/build.sh [BUILD_DIR]
-#   BUILD_DIR holds (or gets) the pellaro-clip binary; default: $PELLARO_BUILD_DIR, else build/.
+#   BUILD_DIR holds (or gets) the pellaro-clip binary; default: $PELLARO_BUILD_DIR, else
+#   build/release (the one ./run and ./test use).
 #   PELLARO_CLIP=/path/to/pellaro-clip uses that binary instead.
 # Needs abc2midi (package abcmidi), sqlite3 and python3: scripts/install-deps --assets.
 # Fails on the first song that does not compile, has a bar of the wrong length or is not playable.
@@ -13,13 +14,14 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${1:-${PELLARO_BUILD_DIR:-$root/build}}
+build=${1:-${PELLARO_BUILD_DIR:-$root/build/release}}
 clip_tool=${PELLARO_CLIP:-$build/pellaro-clip}
 
 for tool in abc2midi sqlite3 python3; do
   command -v "$tool" >/dev/null || { echo "build.sh: $tool is missing (scripts/install-deps --assets)" >&2; exit 2; }
 done
-if [[ ! -x "$clip_tool" ]]; then
+if [[ -z "${PELLARO_CLIP:-}" ]]; then
+  # Incremental, so the clips are always made by the current encoder.
   [[ -f "$build/CMakeCache.txt" ]] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" --target pellaro-clip >/dev/null
 fi
