@@ -53,4 +53,5 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip) VALUES
     (29, 'Oh! Susanna',                    'Foster',      29, 310, 'oh_susanna'),              --  58.2 s, 2.78 taps/s, difficulty 38.5
     (30, 'The Entertainer',                'Joplin',      30, 320, 'the_entertainer'),         --  68.8 s, 2.35 taps/s, difficulty 39.1
     (31, 'Für Elise',                      'Beethoven',   31, 330, 'fur_elise'),               --  64.5 s, 2.70 taps/s, difficulty 42.7
-    (32, 'Can-Can',                        'Offenbach',   32, 340, 'can_can');                 --  68.3 s, 2.75 taps/s, difficulty 42.7
+    (32, 'Can-Can',                        'Offenbach',   32, 340, 'can_can'),                 --  68.3 s, 2.75 taps/s, difficulty 42.7
+    (33, 'Prelude in C',                   'Bach',        33, 350, 'prelude_in_c');            --  85.3 s, 2.71 taps/s, difficulty 43.0
