@@ -141,6 +141,11 @@ SoundPtr decode(const std::string& fullPath) {
 }
 
 void workerLoop() {
+    // SDL keeps per-thread state (its error text) for any thread that calls it; a thread SDL did
+    // not create has to give it back itself.
+    struct TlsCleanup {
+        ~TlsCleanup() { SDL_TLSCleanup(); }
+    } tlsCleanup;
     State& s = st();
     for (;;) {
         JobPtr job;
