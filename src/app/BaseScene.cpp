@@ -24,8 +24,7 @@ bool BaseScene::init() { return engine::Scene::init(); }
 
 void BaseScene::update(float dt) {
     engine::Scene::update(dt);
-    if (!_energyCountDownLabel || !_starLabel || !_energyLabel || !_coinLabel || !_gemLabel) return;
-    // The counters' refresh comes with the top bar.
+    refreshTopMenu();
 }
 
 void BaseScene::createBackground() { createBackground(Color4F{135.f / 255.f, 206.f / 255.f, 250.f / 255.f, 1.f}); }

@@ -34,8 +34,13 @@ public:
     ~BaseScene() override;
 
     bool init() override;
-    // Refreshes the top bar's counters; nothing while the bar is not built.
+    // Refreshes the top bar's counters (refreshTopMenu).
     void update(float dt) override;
+
+    // The top bar (stars, energy, coins, gems) for the scene to add; it fills the counter labels.
+    engine::Node* createTopMenu();
+    // Sets the counters from the profile; nothing while the bar is not built.
+    void refreshTopMenu();
 
     virtual void initState1() {}
     virtual void initState2() {}
