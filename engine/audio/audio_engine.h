@@ -1,6 +1,8 @@
 // The audio engine: plays decoded sound files on a fixed set of mixer voices over SDL2_mixer and
-// hands back an integer id per play. Main thread only (preload decodes on a worker thread and
-// delivers its callbacks on the main thread).
+// hands back an integer id per play. A class of statics over one process-wide state (no instance
+// to create). Main thread only (preload decodes on a worker thread and delivers its callbacks on
+// the main thread). While a preload decodes, the mixer waits for it (SDL2_mixer holds the audio
+// lock while it decodes), so preload at a quiet moment (the splash), not during play.
 //
 // Glossary
 //   sound   a decoded file, kept in memory by its full path until uncache()/uncacheAll()/end().

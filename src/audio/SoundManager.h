@@ -54,7 +54,7 @@ public:
 
     // Loads a file into the engine's cache; the callback (may be empty) gets whether it loaded,
     // on the main thread.
-    void preload(const std::string& path, std::function<void(bool)> callback);
+    void preload(const std::string& path, std::function<void(bool)> callback = {});
     // Drops the file from the cache and forgets the path (a sound of it still playing goes on).
     void unload(const std::string& path);
 
