@@ -40,7 +40,8 @@ public:
 
 const auto* const g_jvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
-constexpr const char* kPackage = "com/pellaro/piano";
+// The package the build put the host classes in.
+const char* const kPackage = host_config::kJavaPackage;
 
 class JniTest : public ::testing::Test {
 protected:

@@ -97,11 +97,12 @@ TEST(AppUtils, StoreLinksGoThroughTheHost) {
     bridge->package = "a b&c=d";
     EXPECT_EQ(AppUtils::getStoreUrl(), "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd");
 
-    // Without a host: nothing opens, no ad is ever ready, the package is the configured one.
+    // Without a host: nothing opens, no ad is ever ready, the package is the configured one
+    // (com.pellaro.piano unless the build sets PELLARO_JAVA_PACKAGE).
     HostBridge::install(nullptr);
     EXPECT_FALSE(AppUtils::openUrl("https://example.com"));
     EXPECT_FALSE(HostBridge::current()->isAdReady("rewardedVideo"));
-    EXPECT_EQ(AppUtils::getBundleIdentifier(), "com.pellaro.piano");
+    EXPECT_EQ(AppUtils::getBundleIdentifier(), host_config::dottedJavaPackage());
 }
 
 }  // namespace
