@@ -20,6 +20,8 @@
 
 #include "engine/core/main_thread.h"
 
+// Set by the build for every game library and the desktop host (the PELLARO_JAVA_PACKAGE cache
+// setting, src/app/jni/CMakeLists.txt); the fallback is the same default.
 #ifndef PELLARO_JAVA_PACKAGE
 #define PELLARO_JAVA_PACKAGE "com/pellaro/piano"
 #endif
