@@ -113,7 +113,10 @@ void AutoPlayer::step() {
 
     const float lookahead =
         static_cast<float>(director->getAnimationInterval()) * std::max(scene->getSpeedFactor(), 1.0f);
-    if (due(expected, lookahead)) press(expected, scene, lookahead);
+    // A board stopped for a tap waits for the expected tile wherever it stands.
+    const bool stopped = scene->isWaitingForTap() && !scene->isScriptedMotion();
+    if (due(expected, lookahead) || (stopped && expected->isVisible() && !expected->isTouchDown() && !expected->isPlayed()))
+        press(expected, scene, lookahead);
     if (!expected->getLinkedTiles().empty()) {
         PianoTile* partner = expected->getLinkedTiles().front();
         if (due(partner, lookahead) || (expected->isTouchDown() && !partner->isTouchDown() && !partner->isPlayed() &&

@@ -348,8 +348,11 @@ void PlayScene::runIn(float dt) {
         step = PianoTile::_time - before;
         arrived = true;
     }
+    PianoTile* target = _expectedTile;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
-    if (!arrived || !_expectedTile) return;
+    // A tap just before the arrival plays the target in these very updates: the run-in then goes
+    // on to the next expected tile instead of stopping with it far above the hit line.
+    if (!arrived || !_expectedTile || _expectedTile != target) return;
 
     _isWaitingForTap = true;
     _isScriptedMotion = false;
@@ -472,11 +475,15 @@ void PlayScene::onFailed(PianoTile*) {
     scheduleOnce([this](float) { showRevivePopup(); }, 1.0f, kRevivePopupKey);
 }
 
-void PlayScene::finish() {
+void PlayScene::clearTiles() {
     for (PianoTile* tile : _tiles) tile->removeFromParent();
     _tiles.clear();
     _expectedTile = nullptr;
     _tailTile = nullptr;
+}
+
+void PlayScene::finish() {
+    clearTiles();
     summary().completed = true;
     record();
     completeSong();

@@ -74,6 +74,8 @@ public:
     void onScore(PianoTile* tile, int points);
     void onFailed(PianoTile* tile);
     void finish();
+    // Takes every tile of the phase off the board and empties the list (finish does it first).
+    void clearTiles();
     // What follows the end of a phase and a failure.
     void completeSong();
     void showRevivePopup();

@@ -1,0 +1,292 @@
+// The play loop on the real scene: the start, touch routing, chords, long tiles, scoring, stars,
+// speed and the run-in.
+#include <cmath>
+
+#include "play_fixture.h"
+
+namespace gameplay_test {
+namespace {
+
+using PlayScene_ = PlayFixture;
+
+TEST_F(PlayScene_, FirstTapMustHitTheFirstTile) {
+    start({evenMelody(6, 15)});
+    ASSERT_TRUE(waitForTapState());
+    PianoTile* first = scene->getExpectedTile();
+    ASSERT_EQ(first, scene->getStartTile());
+
+    // Elsewhere before the start: neither starts nor fails.
+    tap(1, emptyLaneBeside({first}));
+    step(30);
+    EXPECT_FALSE(scene->isStarted());
+    EXPECT_FALSE(first->isFailed());
+    EXPECT_NE(scene->getChildByName("banner"), nullptr);
+
+    down(2, pointOn(first));
+    EXPECT_TRUE(scene->isStarted());
+    EXPECT_EQ(scene->getChildByName("banner"), nullptr);
+    EXPECT_FALSE(first->isPlayed()) << "the note plays in the frame after the touch";
+    step();
+    EXPECT_TRUE(first->isPlayed());
+    EXPECT_EQ(notesPlayed(), 1);
+    EXPECT_EQ(scene->getExpectedTile(), first->getNext());
+    EXPECT_EQ(scene->getStarbar()->getScore(), 1);
+}
+
+TEST_F(PlayScene_, TapOnTheTileAfterTheExpectedOneIsSwallowed) {
+    start({evenMelody(8, 15)});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    PianoTile* expected = scene->getExpectedTile();
+    PianoTile* later = expected->getNext();
+    ASSERT_TRUE(later->isVisible());
+
+    down(2, pointOn(later));
+    step(3);
+    EXPECT_FALSE(later->isTouchDown());
+    EXPECT_FALSE(later->isPlayed());
+    EXPECT_FALSE(expected->isFailed());
+    EXPECT_EQ(scene->getExpectedTile(), expected);
+    EXPECT_FALSE(scene->isScriptedMotion());
+    up(2, pointOn(later));
+}
+
+TEST_F(PlayScene_, TapOnAnEmptySpotFailsAndLeavesAfterASecond) {
+    start({evenMelody(8, 15)});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    PianoTile* expected = scene->getExpectedTile();
+
+    tap(2, emptyLaneBeside({expected, expected->getNext()}));
+    EXPECT_TRUE(expected->isFailed());
+    EXPECT_TRUE(scene->isScriptedMotion());
+    EXPECT_NE(expected->getChildByName("wrongTap"), nullptr);
+    const float frozen = PianoTile::_time;
+    step(30);
+    EXPECT_EQ(PianoTile::_time, frozen) << "the board freezes";
+    down(3, pointOn(expected));
+    EXPECT_FALSE(expected->isTouchDown()) << "touches are refused while frozen";
+    EXPECT_EQ(leaves, 0);
+    step(35);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(PlayScene::lastRun().failures, 1);
+}
+
+TEST_F(PlayScene_, AMissedTileFails) {
+    start({evenMelody(8, 15)});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    PianoTile* second = scene->getExpectedTile();
+    ASSERT_TRUE(stepUntil([&] { return second->isFailed(); }, 200));
+    EXPECT_FALSE(second->isPlayed());
+    EXPECT_TRUE(scene->isScriptedMotion());
+}
+
+TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {
+    // Tiles 2 and its partner start 0.1 s apart: one chord.
+    start({{{60, 30, 5}, {62, 45, 5}, {66, 48, 5}, {64, 60, 5}, {65, 75, 5}}});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    PianoTile* chord = scene->getExpectedTile();
+    ASSERT_EQ(chord->getTileCount(), 2);
+    PianoTile* partner = chord->getLinkedTiles().front();
+    EXPECT_EQ(std::abs(chord->getLane() - partner->getLane()), 2);
+    ASSERT_TRUE(stepUntil([&] { return chord->getSecond() <= PianoTile::_time; }));
+
+    down(2, pointOn(chord));
+    step(2);
+    EXPECT_TRUE(chord->isTouchDown());
+    EXPECT_FALSE(chord->isPlayed()) << "one finger is not enough";
+
+    const int before = notesPlayed();
+    down(3, pointOn(partner));
+    EXPECT_TRUE(partner->isTouchDown());
+    step();
+    EXPECT_TRUE(chord->isPlayed());
+    EXPECT_EQ(notesPlayed(), before + 1);
+    // The partner plays once its own delay (0.1 s) has run out, then the chord counts.
+    ASSERT_TRUE(stepUntil([&] { return partner->isPlayed(); }, 10));
+    EXPECT_EQ(scene->getExpectedTile(), chord->getNext());
+    EXPECT_EQ(scene->getStarbar()->getProgress(), 3);
+}
+
+TEST_F(PlayScene_, TheThirdNoteOfAChordPlaysByItselfAfterItsDelay) {
+    // Notes at 1.0, 1.1 and 1.166 s: the third stands off screen.
+    start({{{60, 15, 5}, {62, 30, 5}, {66, 33, 5}, {69, 35, 5}, {64, 45, 5}, {65, 60, 5}}});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    PianoTile* chord = scene->getExpectedTile();
+    ASSERT_EQ(chord->getTileCount(), 3);
+    PianoTile* third = chord->getLinkedTiles()[1];
+    EXPECT_LT(third->getPositionX(), 0.f);
+    ASSERT_TRUE(stepUntil([&] { return chord->getSecond() <= PianoTile::_time; }));
+
+    down(2, pointOn(chord));
+    down(3, pointOn(chord->getLinkedTiles()[0]));
+    step();
+    ASSERT_TRUE(chord->isPlayed());
+    const float playedAt = PianoTile::_time;
+    ASSERT_TRUE(stepUntil([&] { return third->isPlayed(); }, 30));
+    // Its delay is its start minus the main start: 166 ms, counted in whole frames.
+    EXPECT_NEAR(PianoTile::_time - playedAt, 0.166f, kFrame + 1e-3f);
+    EXPECT_FALSE(third->isTouchDown());
+}
+
+TEST_F(PlayScene_, ALongTileEarnsAPointPerHalfSecondHeld) {
+    // The first tile lasts 2.0 s (up to the next note).
+    start({{{60, 30, 60}, {62, 90, 5}, {64, 105, 5}, {65, 120, 5}}});
+    ASSERT_TRUE(waitForTapState());
+    PianoTile* tile = scene->getExpectedTile();
+    ASSERT_TRUE(tile->isLongTile());
+    EXPECT_NE(tile->getPicture()->getChildByName("head"), nullptr);
+
+    down(1, pointOn(tile));
+    ASSERT_TRUE(stepUntil([&] { return PianoTile::_time >= tile->getSecond() + 2.0f; }));
+    step(3);  // the counter catches up one point a frame
+    up(1, pointOn(tile));
+    EXPECT_EQ(scene->getStarbar()->getScore(), 1 + 4);
+    step(60);
+    EXPECT_EQ(scene->getStarbar()->getScore(), 5) << "no points after the finger lifts";
+    // The shown score counts up one a frame to the real one.
+    EXPECT_EQ(scene->getScoreLabel()->getString(), "5");
+}
+
+TEST_F(PlayScene_, ChordNotesCountTowardProgressButNeverCarryAStar) {
+    // Ten main tiles, each with a chord partner 0.1 s later.
+    std::vector<Note> melody;
+    for (int i = 0; i < 10; ++i) {
+        melody.push_back({60, 30 + i * 15, 5});
+        melody.push_back({64, 33 + i * 15, 5});
+    }
+    start({melody});
+    step(20);
+    auto mains = mainTiles();
+    ASSERT_EQ(mains.size(), 10u);
+    EXPECT_EQ(scene->getStarbar()->getMaxProgress(), 20);
+    std::vector<int> stars;
+    for (PianoTile* t : mains) {
+        stars.push_back(t->getStar());
+        for (PianoTile* linked : t->getLinkedTiles()) EXPECT_EQ(linked->getStar(), 0);
+    }
+    EXPECT_EQ(stars, (std::vector<int>{0, 0, 1, 0, 0, 2, 0, 0, 0, 3}));
+    EXPECT_NE(mains[2]->getPicture()->getChildByName("star"), nullptr);
+}
+
+TEST_F(PlayScene_, TheBoardScrollsAtTheSpeedOfTheShortestGap) {
+    struct Case {
+        int gapTicks;
+        float speed;
+    } cases[] = {{6, 2500.f}, {15, 1000.f}, {36, 500.f}};
+    for (const Case& c : cases) {
+        // One gap shorter than the others decides.
+        std::vector<Note> melody = {{60, 30, 5}, {62, 30 + c.gapTicks, 5}, {64, 30 + c.gapTicks + 45, 5},
+                                    {65, 30 + c.gapTicks + 90, 5}};
+        start({melody});
+        step(20);
+        EXPECT_FLOAT_EQ(PianoTile::_speed, c.speed) << "gap " << c.gapTicks << " ticks";
+        EXPECT_NEAR(mainTiles().front()->getContentSize().height, c.gapTicks / 30.f * c.speed, 1.f);
+        engine::Director::getInstance()->end();
+    }
+}
+
+TEST_F(PlayScene_, TheRunInArrivesAboutTwoSecondsAfterTheBuild) {
+    start({evenMelody(6, 15)});
+    ASSERT_TRUE(stepUntil([&] { return scene->getExpectedTile() != nullptr; }, 60));
+    int frames = 0;
+    while (!(scene->isWaitingForTap() && !scene->isScriptedMotion()) && frames < 400) {
+        step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, 2.0f, 2 * kFrame);
+    EXPECT_NEAR(PianoTile::_time, scene->getExpectedTile()->getSecond(), 1e-3f);
+    EXPECT_NEAR(scene->getExpectedTile()->getPositionY(), PianoTile::_perfectPosY, 1.f);
+}
+
+TEST_F(PlayScene_, AnEarlyTapDuringTheRunInStartsTheSong) {
+    start({evenMelody(6, 15)});
+    ASSERT_TRUE(stepUntil([&] {
+        PianoTile* e = scene->getExpectedTile();
+        return e && e->isVisible() && e->getPositionY() < 1000.f;
+    }));
+    ASSERT_TRUE(scene->isScriptedMotion());
+    PianoTile* first = scene->getExpectedTile();
+    tap(1, pointOn(first));
+    EXPECT_TRUE(scene->isStarted());
+    EXPECT_EQ(scene->getChildByName("banner"), nullptr);
+    step();
+    EXPECT_TRUE(first->isPlayed());
+    // The run-in goes on until the next tile is at the hit line, then waits for a tap.
+    ASSERT_TRUE(waitForTapState());
+    EXPECT_EQ(scene->getExpectedTile(), first->getNext());
+    EXPECT_NEAR(PianoTile::_time, first->getNext()->getSecond(), 1e-3f);
+    EXPECT_EQ(scene->getStarbar()->getProgress(), 1);
+}
+
+TEST_F(PlayScene_, AClipWithFewerThanThreeMainTilesIsTurnedAway) {
+    UserProfile* profile = UserProfile::getInstance();
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Note>> tracks;
+    } cases[] = {
+        {"empty clip", {}},
+        {"two main tiles", {{{60, 30, 5}, {62, 45, 5}}, {{48, 40, 5}}}},
+        {"a chord and one tile", {{{60, 30, 5}, {64, 31, 5}, {62, 45, 5}}}},
+        {"notes going back in time", {{{60, 60, 5}, {62, 75, 5}, {64, 30, 5}}}},
+    };
+    for (const Case& c : cases) {
+        leaves = 0;
+        const int plays = profile->getIntegerForKey("appanalytics::playCount", 0);
+        start(c.tracks);
+        step(30);
+        EXPECT_EQ(leaves, 1) << c.name;
+        EXPECT_TRUE(scene->getTiles().empty()) << c.name;
+        EXPECT_TRUE(PlayScene::lastRun().rejected) << c.name;
+        EXPECT_EQ(profile->getIntegerForKey("appanalytics::playCount", 0), plays) << c.name;
+        engine::Director::getInstance()->end();
+    }
+    // Three main tiles are enough.
+    const int plays = profile->getIntegerForKey("appanalytics::playCount", 0);
+    start({{{60, 30, 5}, {62, 45, 5}, {64, 60, 5}}});
+    step(30);
+    EXPECT_EQ(profile->getIntegerForKey("appanalytics::playCount", 0), plays + 1);
+    EXPECT_EQ(mainTiles().size(), 3u);
+}
+
+TEST_F(PlayScene_, AccompanimentPlaysByItselfButNotAtOrBeforeTheFirstMelodyNote) {
+    start({evenMelody(4, 15), {{48, 20, 5}, {50, 30, 5}, {52, 40, 5}, {53, 50, 5}}});
+    ASSERT_TRUE(stepUntil([&] { return scene->getExpectedTile() != nullptr; }, 60));
+    int hidden = 0;
+    for (PianoTile* t : scene->getTiles()) hidden += t->isVisibleTile() ? 0 : 1;
+    EXPECT_EQ(hidden, 2) << "the notes at and before 1.0 s are dropped";
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    step(45);  // past 1.7 s: the accompaniment notes at 1.33 and 1.67 s have played untouched
+    EXPECT_EQ(notesPlayed(), 1 + 2);
+}
+
+TEST_F(PlayScene_, TheBotPlaysASongWithChordsAndLongTilesToTheEnd) {
+    std::vector<Note> melody = {{60, 30, 5},  {62, 40, 5},  {64, 43, 5},  {65, 50, 30}, {67, 80, 5},
+                                {69, 86, 5},  {71, 92, 5},  {72, 98, 5},  {76, 101, 5}, {79, 103, 5},
+                                {74, 110, 5}, {72, 140, 5}, {71, 146, 5}, {69, 152, 5}};
+    start({melody, {{48, 45, 10}, {52, 70, 10}, {55, 100, 10}}});
+    AutoPlayer::instance().setEnabled(true);
+    int frames = 0;
+    while (leaves == 0 && frames < 1200) {
+        AutoPlayer::instance().step();
+        step();
+        ++frames;
+    }
+    AutoPlayer::instance().releaseAll();
+    EXPECT_EQ(leaves, 1);
+    const PlayScene::RunSummary& run = PlayScene::lastRun();
+    EXPECT_TRUE(run.completed);
+    EXPECT_EQ(run.failures, 0);
+    EXPECT_EQ(run.progress, run.maxProgress);
+    EXPECT_EQ(run.maxProgress, static_cast<int>(melody.size()));
+    EXPECT_EQ(run.stars, 3);
+    EXPECT_EQ(notesPlayed(), static_cast<int>(melody.size()) + 3);
+    EXPECT_GT(run.score, run.maxProgress) << "the long tile was held";
+}
+
+}  // namespace
+}  // namespace gameplay_test
