@@ -1,0 +1,284 @@
+#include "gameplay/ResultScene.h"
+
+#include <cstdio>
+
+#include "app/ScreenUtils.h"
+#include "app/TexturePacker.h"
+#include "audio/SoundManager.h"
+#include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/button.h"
+#include "gameplay/PlayScene.h"
+#include "gameplay/RunResults.h"
+#include "localization/Localization.h"
+#include "menus/PopupMessageUI.h"
+#include "profile/UserProfile.h"
+
+using engine::Vec2;
+using Play = TexturePacker::Sprite_play;
+using UI = TexturePacker::Sprite_ui;
+
+namespace {
+
+constexpr int kContentZ = 500;
+constexpr engine::Color3B kTextColor{220, 25, 150};
+constexpr float kTitleFontSize = 100.f;
+constexpr float kScoreFontSize = 300.f;
+constexpr float kCoinFontSize = 50.f;
+constexpr float kButtonY = 250.f;
+constexpr float kButtonBarDrop = 300.f;
+constexpr float kButtonBarSlide = 0.5f;
+constexpr float kStarSpacing = 250.f;
+constexpr float kStarPop = 0.25f;
+constexpr float kStarGreyFade = 0.4f;
+
+std::string format(const char* pattern, int value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+engine::Label* pinkText(const std::string& text, float size) {
+    auto* label = engine::Label::createWithTTF(text, Localization::getFontCommon(), size);
+    if (!label) return nullptr;
+    label->setTextColor(engine::Color4B(kTextColor, 255));
+    label->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(2.f, -2.f));
+    return label;
+}
+
+engine::Button* frameButton(const std::string& normal, const std::string& pressed) {
+    return engine::Button::create(normal, pressed, "", engine::TextureResType::PLIST);
+}
+
+// The shop on its energy page (category 0), added to this scene at the popups' z-order. There is
+// no shop screen yet.
+void openEnergyShop(ResultScene*) {}
+
+// The main menu, once it exists. Until then home leads back to the scene below, if any.
+BaseScene* makeHomeScene() { return nullptr; }
+
+}  // namespace
+
+ResultScene* ResultScene::createScene(const ResultData& data) { return create(data); }
+
+ResultScene* ResultScene::create(const ResultData& data) { return engine::createRef<ResultScene>(data); }
+
+bool ResultScene::init(const ResultData& data) {
+    if (!BaseScene::init()) return false;
+    _data = data;
+    return true;
+}
+
+ResultScene::~ResultScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
+
+int ResultScene::coinsForScore(int score) { return score >= kCoinDivisor ? score / kCoinDivisor : 0; }
+
+std::string ResultScene::starSoundFor(int stars) {
+    if (stars < 1 || stars > 3) return "";
+    return format("score%d.mp3", stars);
+}
+
+void ResultScene::update(float dt) { BaseScene::update(dt); }
+
+void ResultScene::cleanup() { BaseScene::cleanup(); }
+
+void ResultScene::initState1() {
+    engine::Sprite* background = engine::Sprite::create(kBackground);
+    if (!background) return;
+    const engine::Size visible = ScreenUtils::visibleSize;
+    const engine::Size size = background->getContentSize();
+    if (size.width > 0.f && size.height > 0.f && visible.width > 0.f && visible.height > 0.f) {
+        // Cover the screen, cropping the longer side.
+        const float rw = size.width / visible.width;
+        const float rh = size.height / visible.height;
+        background->setScale(rw > rh ? 1.f / rh : 1.f / rw);
+    }
+    background->setAnchorPoint(Vec2(0.5f, 0.5f));
+    background->setPosition(ScreenUtils::middle());
+    addChild(background, 0);
+}
+
+void ResultScene::initState2() {}
+
+void ResultScene::onEnterTransitionDidFinish() {
+    BaseScene::onEnterTransitionDidFinish();
+    if (_isShown) return;  // back on stage after a scene pushed over it: already built and paid
+    _isShown = true;
+
+    const engine::Size visible = ScreenUtils::visibleSize;
+    const float w = visible.width;
+    const float h = visible.height;
+
+    createBackground(Color4F{47.f / 255.f, 79.f / 255.f, 79.f / 255.f, 1.f});
+    buildButtons();
+
+    _topMenu = createTopMenu();
+    if (_topMenu) addChild(_topMenu, kContentZ);
+    scheduleUpdate();
+
+    _titleLabel = pinkText(_data.songTitle, kTitleFontSize);
+    if (_titleLabel) {
+        _titleLabel->setPosition(0.5f * w, 0.8f * h);
+        addChild(_titleLabel, kContentZ);
+    }
+
+    buildStars();
+
+    const std::string starSound = starSoundFor(_data.stars);
+    if (!starSound.empty()) {
+        SoundManager::getInstance()->preload(starSound, nullptr);
+        scheduleOnce([starSound](float) { SoundManager::getInstance()->play2d(starSound); }, kStarSoundDelay,
+                     kStarSoundKey);
+    }
+
+    _scoreLabel = pinkText(format("%d", _data.score), kScoreFontSize);
+    if (_scoreLabel) {
+        _scoreLabel->setTag(0);
+        _scoreLabel->setPosition(0.5f * w, 0.5f * h);
+        addChild(_scoreLabel, kContentZ);
+    }
+
+    payCoins();
+}
+
+void ResultScene::buildButtons() {
+    _buttonBar = engine::Node::create();
+    if (!_buttonBar) return;
+    _buttonBar->setPosition(ScreenUtils::bottomLeft() - Vec2(0.f, kButtonBarDrop));
+    _buttonBar->runAction(engine::MoveTo::create(kButtonBarSlide, ScreenUtils::bottomLeft()));
+    addChild(_buttonBar, kContentZ);
+
+    const float w = static_cast<engine::Size>(ScreenUtils::visibleSize).width;
+    const std::string& like = UserProfile::getInstance()->isFavorite(_data.songId) ? Play::like_selected : Play::like_normal;
+    struct Spec {
+        engine::Button** button;
+        float x;
+        const std::string& normal;
+        const std::string& pressed;
+        void (ResultScene::*onClick)();
+    };
+    const Spec specs[] = {
+        {&_homeButton, 0.2f, Play::menu_normal, Play::menu_selected, &ResultScene::onHome},
+        {&_replayButton, 0.5f, Play::replay_normal, Play::replay_selected, &ResultScene::onReplay},
+        {&_favoriteButton, 0.8f, like, like, &ResultScene::onFavorite},
+    };
+    for (const Spec& spec : specs) {
+        engine::Button* button = frameButton(spec.normal, spec.pressed);
+        if (!button) continue;
+        button->setPosition(spec.x * w, kButtonY);
+        auto onClick = spec.onClick;
+        button->addClickEventListener([this, onClick](engine::Ref*) { (this->*onClick)(); });
+        _buttonBar->addChild(button);
+        *spec.button = button;
+    }
+}
+
+void ResultScene::buildStars() {
+    const engine::Size visible = ScreenUtils::visibleSize;
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 at(0.5f * visible.width + (i - 1) * kStarSpacing, 0.65f * visible.height);
+        engine::Sprite* grey = UI::createStar_big_inactiveSprite();
+        if (grey) {
+            grey->setScale(1.f);
+            grey->setPosition(at);
+            addChild(grey, kContentZ);
+        }
+        _inactiveStars[i] = grey;
+        if (i >= _data.stars) continue;
+
+        engine::Sprite* lit = UI::createStar_big_activeSprite();
+        if (!lit) continue;
+        lit->setPosition(at);
+        lit->setOpacity(0);
+        addChild(lit, kContentZ);
+        _activeStars[i] = lit;
+
+        const float delay = kFirstStarDelay + i * kStarInterval;
+        lit->runAction(engine::Sequence::create(
+            engine::DelayTime::create(delay), engine::CallFunc::create([lit] { lit->setScale(2.f); }),
+            engine::Spawn::create(engine::ScaleTo::create(kStarPop, 1.f), engine::FadeIn::create(kStarPop))));
+        if (grey) {
+            grey->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                     engine::FadeOut::create(kStarGreyFade)));
+        }
+    }
+}
+
+void ResultScene::payCoins() {
+    const int coins = coinsForScore(_data.score);
+    RunResults::record(_data, coins);
+    if (coins <= 0) return;
+    UserProfile::getInstance()->addCoin(coins);
+
+    if (!_coinLabel) return;
+    auto* label = engine::Label::createWithTTF(format("+ %d", coins), Localization::getFontCommon(), kCoinFontSize);
+    if (!label) return;
+    label->setName(kCoinPayoutName);
+    label->setTextColor(engine::Color4B(engine::Color3B::GREEN, 255));
+    label->setPosition(_coinLabel->getContentSize().width / 2.f, -125.f);
+    label->setOpacity(0);
+    _coinLabel->addChild(label);
+    label->runAction(engine::Sequence::create(
+        engine::FadeIn::create(1.5f),
+        engine::Spawn::create(engine::MoveBy::create(1.0f, Vec2(0.f, 70.f)), engine::FadeOut::create(1.0f)),
+        engine::RemoveSelf::create()));
+}
+
+engine::Label* ResultScene::getCoinPayoutLabel() const {
+    if (!_coinLabel) return nullptr;
+    return dynamic_cast<engine::Label*>(_coinLabel->getChildByName(kCoinPayoutName));
+}
+
+void ResultScene::onHome() {
+    if (_isLeaving) return;
+    if (BaseScene* home = makeHomeScene()) {
+        leaveTo(home, true);
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getSceneStackSize() > 1) {
+        _isLeaving = true;
+        BaseScene::popScene();
+    }
+}
+
+void ResultScene::onReplay() {
+    if (_isLeaving) return;
+    UserProfile* profile = UserProfile::getInstance();
+    if (profile->getEnergy() < 1) {
+        PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"),
+                                                       [this] { openEnergyShop(this); });
+        if (popup) addChild(popup, kPopupZOrder);
+        return;
+    }
+    auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
+    if (!play) return;
+    profile->addEnergy(-1);
+    profile->playSong(_data.songId);
+    leaveTo(play, false);
+}
+
+void ResultScene::onFavorite() {
+    SoundManager::getInstance()->play2d(kFavoriteSound);
+    UserProfile* profile = UserProfile::getInstance();
+    const bool wasFavorite = profile->isFavorite(_data.songId);
+    profile->setFavorite(_data.songId, !wasFavorite);
+    if (_favoriteButton) {
+        const std::string& frame = wasFavorite ? Play::like_normal : Play::like_selected;
+        _favoriteButton->loadTextureNormal(frame, engine::TextureResType::PLIST);
+        _favoriteButton->loadTexturePressed(frame, engine::TextureResType::PLIST);
+    }
+}
+
+void ResultScene::leaveTo(BaseScene* next, bool showAd) {
+    if (!next) return;
+    _isLeaving = true;
+    // Until the ad cover sits between the scenes, its two build stages run here.
+    (void)showAd;
+    next->initState1();
+    next->initState2();
+    BaseScene::replaceScene(next, true);
+}

@@ -1,0 +1,87 @@
+// The screen after a run: the song's title, the score, up to three stars lighting up one after
+// another with a fanfare, the coins the score pays, the top bar, and three buttons: home, play
+// the song again (one energy) and favourite.
+//
+// Built in three moments: create/init (the record is copied), initState1 (the background, run by
+// whoever switches here) and the entry-finished callback (everything else, the payout included).
+// The payout happens once per screen, the first time it has come on stage.
+#pragma once
+
+#include <string>
+
+#include "app/BaseScene.h"
+#include "gameplay/ResultData.h"
+
+namespace engine {
+class Button;
+class Label;
+class Node;
+class Sprite;
+}  // namespace engine
+
+class ResultScene : public BaseScene {
+public:
+    static constexpr const char* kBackground = "background/bg_result.jpg";
+    static constexpr const char* kFavoriteSound = "favo.mp3";
+    static constexpr const char* kStarSoundKey = "ResultScene:starSound";
+    static constexpr int kCoinDivisor = 50;     // one coin per this many points
+    static constexpr float kFirstStarDelay = 0.2f;
+    static constexpr float kStarInterval = 0.278f;
+    static constexpr float kStarSoundDelay = 0.2f;
+    static constexpr int kPopupZOrder = 9999;
+
+    static ResultScene* createScene(const ResultData& data);
+    static ResultScene* create(const ResultData& data);
+
+    using BaseScene::init;
+    bool init(const ResultData& data);
+    ~ResultScene() override;
+    void update(float dt) override;
+    void onEnterTransitionDidFinish() override;
+    void cleanup() override;
+    void initState1() override;
+    void initState2() override;
+
+    // Coins paid for a score: nothing below kCoinDivisor points.
+    static int coinsForScore(int score);
+    // "score1.mp3" .. "score3.mp3"; empty for no stars.
+    static std::string starSoundFor(int stars);
+
+    const ResultData& getResultData() const { return _data; }
+    engine::Label* getScoreLabel() const { return _scoreLabel; }
+    engine::Label* getTitleLabel() const { return _titleLabel; }
+    engine::Node* getButtonBar() const { return _buttonBar; }
+    engine::Button* getHomeButton() const { return _homeButton; }
+    engine::Button* getReplayButton() const { return _replayButton; }
+    engine::Button* getFavoriteButton() const { return _favoriteButton; }
+    engine::Node* getTopMenu() const { return _topMenu; }
+    engine::Sprite* getInactiveStar(int i) const { return (i >= 0 && i < 3) ? _inactiveStars[i] : nullptr; }
+    engine::Sprite* getActiveStar(int i) const { return (i >= 0 && i < 3) ? _activeStars[i] : nullptr; }
+    static constexpr const char* kCoinPayoutName = "coinPayout";
+    // The "+ n" coin label on the top bar's coin counter, while it is shown.
+    engine::Label* getCoinPayoutLabel() const;
+
+    void onHome();
+    void onReplay();
+    void onFavorite();
+
+private:
+    void buildButtons();
+    void buildStars();
+    void payCoins();
+    // Every way off this screen goes through here.
+    void leaveTo(BaseScene* next, bool showAd);
+
+    ResultData _data;
+    engine::Label* _scoreLabel = nullptr;
+    engine::Label* _titleLabel = nullptr;
+    engine::Node* _buttonBar = nullptr;
+    engine::Button* _homeButton = nullptr;
+    engine::Button* _replayButton = nullptr;
+    engine::Button* _favoriteButton = nullptr;
+    engine::Node* _topMenu = nullptr;
+    engine::Sprite* _inactiveStars[3] = {nullptr, nullptr, nullptr};
+    engine::Sprite* _activeStars[3] = {nullptr, nullptr, nullptr};
+    bool _isShown = false;    // the entry content is built (and the coins paid)
+    bool _isLeaving = false;  // a switch away has been asked for
+};

@@ -1,0 +1,49 @@
+#include "gameplay/RunResults.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "engine/harness/report.h"
+
+namespace RunResults {
+
+namespace {
+std::vector<Entry>& store() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+}  // namespace
+
+void record(const ResultData& data, int coins) {
+    store().push_back(Entry{data.songId, data.songTitle, data.score, data.stars, coins});
+    // Registered on every record: a report reset between runs drops its sections.
+    engine::RunReport::instance().addSection("results", [] { return toJson(); });
+}
+
+const std::vector<Entry>& entries() { return store(); }
+
+void clear() { store().clear(); }
+
+std::string toJson() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    for (const Entry& e : store()) {
+        writer.StartObject();
+        writer.Key("songId");
+        writer.Int(e.songId);
+        writer.Key("title");
+        writer.String(e.title.c_str(), static_cast<rapidjson::SizeType>(e.title.size()));
+        writer.Key("score");
+        writer.Int(e.score);
+        writer.Key("stars");
+        writer.Int(e.stars);
+        writer.Key("coins");
+        writer.Int(e.coins);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    return buffer.GetString();
+}
+
+}  // namespace RunResults
