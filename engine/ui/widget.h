@@ -29,8 +29,8 @@ enum class TextureResType { LOCAL, PLIST };
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
-    using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
-    using ccWidgetClickCallback = std::function<void(Ref*)>;
+    using TouchCallback = std::function<void(Ref*, TouchEventType)>;
+    using ClickCallback = std::function<void(Ref*)>;
 
     // A disabled widget claims no touch and shows its disabled look (a press in progress ends
     // without a click).
@@ -51,8 +51,8 @@ public:
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted);
 
-    void addClickEventListener(ccWidgetClickCallback callback) { clickCallback_ = std::move(callback); }
-    void addTouchEventListener(ccWidgetTouchCallback callback) { touchCallback_ = std::move(callback); }
+    void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
+    void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
 
     // Whether a point in world space (the scene's design points) is inside the content rectangle.
     virtual bool hitTest(const Vec2& worldPoint) const;
@@ -105,8 +105,8 @@ private:
     bool pressCancelled_ = false;
     int pressTouchId_ = -1;
     EventListenerTouchOneByOne* listener_ = nullptr;  // retained
-    ccWidgetClickCallback clickCallback_;
-    ccWidgetTouchCallback touchCallback_;
+    ClickCallback clickCallback_;
+    TouchCallback touchCallback_;
 
     friend class ScrollView;
 };
