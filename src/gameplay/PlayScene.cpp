@@ -236,6 +236,7 @@ void PlayScene::showBanner() {
 void PlayScene::createTiles(bool start, bool goldRush) {
     if (!_board || (!goldRush && !_clip)) return;
     _tailTile = nullptr;
+    _lastHiddenStart = 0.f;
     PianoTile* firstMain = nullptr;
     const MidiNote* reference = nullptr;
     int progressTotal = 0;
@@ -274,6 +275,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
             }
             _board->addChild(tile);
             if (!visible) {
+                _lastHiddenStart = std::max(_lastHiddenStart, tile->getSecond());
                 _tiles.push_back(tile);
                 continue;
             }
@@ -385,7 +387,9 @@ void PlayScene::update(float dt) {
     const float step = _speedFactor * dt;
     PianoTile::_time += step;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
-    if (_tailTile && _tailTile->isFinished()) finish();
+    // The phase ends once the last tile has left the board and the accompaniment has sounded its
+    // last note: a closing chord after the melody's last tile is part of the song.
+    if (_tailTile && _tailTile->isFinished() && PianoTile::_time >= _lastHiddenStart) finish();
 }
 
 engine::Vec2 PlayScene::toBoard(engine::Touch* touch) const {

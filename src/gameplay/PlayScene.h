@@ -146,6 +146,7 @@ private:
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;
     bool _isGoldRushDone = false;
+    float _lastHiddenStart = 0.f;  // the latest accompaniment note of the phase
 
     bool _isBuilt = false;     // initState1 has run
     bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry

@@ -268,7 +268,8 @@ TEST_F(PlayScene_, TheBotPlaysASongWithChordsAndLongTilesToTheEnd) {
     std::vector<Note> melody = {{60, 30, 5},  {62, 40, 5},  {64, 43, 5},  {65, 50, 30}, {67, 80, 5},
                                 {69, 86, 5},  {71, 92, 5},  {72, 98, 5},  {76, 101, 5}, {79, 103, 5},
                                 {74, 110, 5}, {72, 140, 5}, {71, 146, 5}, {69, 152, 5}};
-    start({melody, {{48, 45, 10}, {52, 70, 10}, {55, 100, 10}}});
+    // The last accompaniment note comes after the melody's last tile has left the board.
+    start({melody, {{48, 45, 10}, {52, 70, 10}, {55, 100, 10}, {48, 180, 10}}});
     AutoPlayer::instance().setEnabled(true);
     int frames = 0;
     while (leaves == 0 && frames < 1200) {
@@ -284,7 +285,8 @@ TEST_F(PlayScene_, TheBotPlaysASongWithChordsAndLongTilesToTheEnd) {
     EXPECT_EQ(run.progress, run.maxProgress);
     EXPECT_EQ(run.maxProgress, static_cast<int>(melody.size()));
     EXPECT_EQ(run.stars, 3);
-    EXPECT_EQ(notesPlayed(), static_cast<int>(melody.size()) + 3);
+    EXPECT_EQ(notesPlayed(), static_cast<int>(melody.size()) + 4);
+    EXPECT_GE(PianoTile::_time, 6.0f) << "the run waits for the closing accompaniment";
     EXPECT_GT(run.score, run.maxProgress) << "the long tile was held";
 }
 
