@@ -1,6 +1,11 @@
 #include "app/FirstScene.h"
 
+#include "app/GameLoading.h"
 #include "engine/core/scene.h"
+#include "menus/TopScene.h"
+#include "menus/WelcomeScene.h"
+#include "profile/UserProfile.h"
+#include "startup/StartServices.h"
 
 namespace {
 
@@ -16,4 +21,21 @@ engine::Scene* (*g_factory)() = nullptr;
 
 void setFirstSceneFactory(engine::Scene* (*factory)()) { g_factory = factory; }
 
-engine::Scene* createFirstScene() { return g_factory ? g_factory() : LaunchScene::create(); }
+// Until the splash scene does it: load as the splash would (once), then the welcome scene for a
+// new player, the main menu otherwise.
+static engine::Scene* createMenuScene() {
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        loadGameResources();
+        startServices();
+    }
+    if (!UserProfile::getInstance()->isTutorialDone()) return WelcomeScene::createScene();
+    TopScene* top = TopScene::create(false);
+    if (!top) return LaunchScene::create();
+    top->initState1();
+    top->initState2();
+    return top;
+}
+
+engine::Scene* createFirstScene() { return g_factory ? g_factory() : createMenuScene(); }

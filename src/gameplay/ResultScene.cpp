@@ -15,6 +15,7 @@
 #include "gameplay/RunResults.h"
 #include "localization/Localization.h"
 #include "menus/PopupMessageUI.h"
+#include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 
 using engine::Vec2;
@@ -57,8 +58,8 @@ engine::Button* frameButton(const std::string& normal, const std::string& presse
 // no shop screen yet.
 void openEnergyShop(ResultScene*) {}
 
-// The main menu, once it exists. Until then home leads back to the scene below, if any.
-BaseScene* makeHomeScene() { return nullptr; }
+// The main menu.
+BaseScene* makeHomeScene() { return TopScene::create(false); }
 
 }  // namespace
 

@@ -1,0 +1,95 @@
+// One row of the music tab's song lists: number, name, singer and earned stars; for an unlocked
+// song a play button, a favourite toggle and a preview of the song's opening notes; for a locked
+// one an unlock with coins and an unlock with stars.
+//
+// Preview. At most one preview plays in the whole game: the row whose preview button is
+// `_currentPlayDemoButton`. Every row checks it in its per-frame update, so pressing another
+// row's preview (or stopDemo()) stops the playing row at its next frame. A preview loads the
+// song's clip when it starts, waits 2 s (its clock starts at -2) and then plays each track's
+// notes at their own times until every track is done; the clip is freed when it stops.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+
+namespace engine {
+class Button;
+class Ref;
+}  // namespace engine
+
+class MidiFile;
+struct SongRecord;
+
+class MusicMenuItem : public engine::Node {
+public:
+    using ClickCallback = std::function<void(engine::Ref*)>;
+    using FavoriteCallback = std::function<void(int, bool)>;
+
+    static constexpr float kRowHeight = 280.f;
+    static constexpr float kDemoLeadIn = 2.0f;  // seconds between the press and the clip's time 0
+
+    static engine::Button* _currentPlayDemoButton;
+
+    static MusicMenuItem* create(const SongRecord* record);
+    ~MusicMenuItem() override;
+
+    bool init(const SongRecord* record);
+
+    void setPlayCallback(const ClickCallback& callback);
+    void setOnFavoriteCallback(const FavoriteCallback& callback) { _favoriteCallback = callback; }
+    void onFavorite(int songId, bool favorite);
+    void setFavorite(bool favorite);
+    void setUnlock(bool unlocked);
+
+    void unlock(engine::Ref* sender);
+    void unlockStar(engine::Ref* sender);
+    void onDemoClicked(engine::Ref* sender);
+    static void stopDemo();
+
+    void onEnterTransitionDidFinish() override;
+    void update(float dt) override;
+
+    // --- state, for tests ---------------------------------------------------------------------
+    int getSongId() const { return _songId; }
+    int getStarPrice() const { return _starPrice; }
+    int getCoinPrice() const { return _coinPrice; }
+    bool isDemoPlaying() const { return _isPlayingDemo; }
+    float getDemoTime() const { return _demoTime; }
+    engine::Button* getFavoriteButton() const { return _favoriteButton; }
+    engine::Button* getDemoButton() const { return _demoButton; }
+    engine::Button* getPlayButton() const { return _playButton; }
+    engine::Button* getUnlockButton() const { return _unlockButton; }
+    engine::Button* getUnlockStarButton() const { return _unlockStarButton; }
+    bool isFavoriteShown() const { return _isFavoriteShown; }
+
+    // The coin price of a song: the remote-configuration integer "unlock_price1" for song 1,
+    // "unlock_price2" for song 2, "unlock_price3" for every other song.
+    static int coinPriceFor(int songId, int catalogueFallback);
+
+private:
+    void toggleFavorite(engine::Ref* sender);
+    void startDemo();
+    void stopPlayingDemo();
+
+    int _songId = 0;
+    const SongRecord* _record = nullptr;
+    int _starPrice = 0;
+    int _coinPrice = 0;
+    bool _isPlayingDemo = false;
+    float _demoTime = -kDemoLeadIn;
+    std::unique_ptr<MidiFile> _demoClip;
+    std::vector<int> _demoNextNotes;
+    engine::Button* _favoriteButton = nullptr;
+    engine::Button* _demoButton = nullptr;
+    engine::Button* _playButton = nullptr;
+    engine::Button* _unlockButton = nullptr;
+    engine::Button* _unlockStarButton = nullptr;
+    FavoriteCallback _favoriteCallback;
+
+    engine::Node* _stars[3] = {nullptr, nullptr, nullptr};
+    bool _isFavoriteShown = false;
+};

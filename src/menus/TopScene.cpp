@@ -1,0 +1,509 @@
+#include "menus/TopScene.h"
+
+#include <algorithm>
+
+#include "app/AppUtils.h"
+#include "app/ScreenUtils.h"
+#include "app/TexturePacker.h"
+#include "audio/SoundManager.h"
+#include "engine/core/actions.h"
+#include "engine/render/label.h"
+#include "engine/render/scale9_sprite.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "gameplay/PlayScene.h"
+#include "localization/Localization.h"
+#include "menus/MenuServices.h"
+#include "menus/MenuWidgets.h"
+#include "menus/MusicMenuItem.h"
+#include "profile/MusicBoxController.h"
+#include "profile/UserProfile.h"
+#include "songs/SongList.h"
+
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+using UI = TexturePacker::Sprite_ui;
+
+namespace {
+
+constexpr const char* kBackground = "background/bg_main.jpg";
+constexpr float kReviewDelay = 0.2f;
+constexpr int kReviewMinPlays = 10;
+constexpr int kReviewMinLaunches = 3;
+constexpr float kHighlightUnroll = 0.165f;
+
+struct TabInfo {
+    const char* name;
+    const std::string* icon;
+    const std::string* highlight;
+    const char* titleKey;
+    float iconCentreX;
+    float iconCentreY;  // above minY
+};
+
+const TabInfo kTabInfo[TopScene::kTabCount] = {
+    {"home", &UI::home, &UI::home_selected, "top.home.title", 170.44f, 198.f},
+    {"music", &UI::music, &UI::music_selected, "top.music.title", 416.8f, 214.f},
+    {"bonus", &UI::bonus, &UI::bonus_selected, "top.bonus.title", 663.19f, 214.f},
+    {"setting", &UI::setting, &UI::setting_selected, "top.settings.title", 909.56f, 198.f},
+};
+
+Size visibleSize() { return ScreenUtils::visibleSize; }
+
+// The top inset: how far the safe area's top edge stands below the visible top.
+float topInset() { return static_cast<float>(ScreenUtils::maxY) - AppUtils::safeArea().getMaxY(); }
+
+Size frameSize(const std::string& frame) {
+    engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(frame);
+    return s ? s->getContentSize() : Size();
+}
+
+void setLeftCentre(engine::Node* row, const Rect& centre) {
+    if (auto* left = dynamic_cast<engine::Scale9Sprite*>(row ? row->getChildByName("leftSprite") : nullptr)) {
+        left->setCapInsets(centre);
+    }
+}
+
+}  // namespace
+
+// --- creation and lifecycle ----------------------------------------------------------------------
+
+engine::Scene* TopScene::createScene(bool settingsFirst) { return TopScene::create(settingsFirst); }
+
+TopScene* TopScene::create(bool settingsFirst) { return engine::createRef<TopScene>(settingsFirst); }
+
+TopScene::~TopScene() {
+    _songList.reset();
+    engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
+    _tabs.clear();
+    _musicItems.clear();
+}
+
+bool TopScene::init(bool settingsFirst) {
+    if (!BaseScene::init()) return false;
+    _isSettingsFirst = settingsFirst;
+    return true;
+}
+
+void TopScene::initState1() {
+    if (_songList) return;  // built once
+    createBackground();
+
+    const Size visible = visibleSize();
+    if (engine::Sprite* bg = engine::Sprite::create(kBackground)) {
+        const Size s = bg->getContentSize();
+        bg->setAnchorPoint(Vec2(0.5f, 0.5f));
+        bg->setPosition(ScreenUtils::middle());
+        if (s.width > 0 && s.height > 0) bg->setScale(std::max(visible.width / s.width, visible.height / s.height));
+        addChild(bg, 0);
+    }
+
+    MusicMenuItem::_currentPlayDemoButton = nullptr;
+    _songList = std::make_unique<SongList>();
+
+    for (engine::Node* panel : {createHomeMenu(), createMusicMenu(), createBonusMenu(), createSettingMenu()}) {
+        if (panel) panel->setVisible(false);
+    }
+}
+
+void TopScene::onEnterTransitionDidFinish() {
+    BaseScene::onEnterTransitionDidFinish();
+    if (_currentPanel) return;
+    // A scene switched to without its deferred build still gets its panels.
+    if (!_songList) initState1();
+
+    loadSfx();
+    addTopBar();
+    addChild(createBottomMenu(), kBarZ);
+
+    _currentPanel = _isSettingsFirst ? createSettingMenu() : createHomeMenu();
+    if (_currentPanel) _currentPanel->setVisible(true);
+
+    scheduleUpdate();
+    scheduleOnce([this](float) { checkRateApp(); }, kReviewDelay, kRateAppKey);
+}
+
+void TopScene::addTopBar() {}
+
+void TopScene::cleanup() {
+    BaseScene::cleanup();
+    MenuServices::clearAdCallbacks();
+}
+
+void TopScene::update(float dt) {
+    BaseScene::update(dt);
+    UserProfile* profile = UserProfile::getInstance();
+
+    if (_dailyBonusButton && _dailyBonusButton->isVisible()) {
+        const bool available = profile->isDailyRewardAvailable();
+        if (available && !_dailyBonusButton->isEnabled()) {
+            _dailyBonusButton->setEnabled(true);
+            if (_dailyBonusLabel) _dailyBonusLabel->setString(Localization::getString("top.bonus.view"));
+        } else if (!available) {
+            if (_dailyBonusButton->isEnabled()) _dailyBonusButton->setEnabled(false);
+            if (_dailyBonusLabel) _dailyBonusLabel->setString(profile->getSecToNextDailyRewardStr());
+        }
+    }
+
+    if (MenuServices::isConsentFormDue() && !profile->getBoolForKey("showConsent", false)) {
+        unscheduleUpdate();
+        profile->setBoolForKey("showConsent", true);
+        MenuServices::showConsentForm([this] { scheduleUpdate(); });
+    }
+}
+
+void TopScene::checkRateApp() {
+    if (!MenuServices::hasNativeReview()) return;
+    UserProfile* profile = UserProfile::getInstance();
+    const int plays = profile->getIntegerForKey(kPlayCountKey, 0);
+    const int launches = profile->getIntegerForKey(kLaunchCountKey, 0);
+    if (plays >= kReviewMinPlays && launches >= kReviewMinLaunches) {
+        profile->setIntegerForKey(kPlayCountKey, 0);
+        profile->setIntegerForKey(kLaunchCountKey, 0);
+        MenuServices::requestReview();
+    }
+}
+
+// --- bottom bar ----------------------------------------------------------------------------------
+
+engine::Node* TopScene::createBottomMenu() {
+    const float minY = ScreenUtils::minY;
+    const float centerX = ScreenUtils::centerX;
+
+    engine::Node* menu = engine::Node::create();
+    menu->setName("bottommenu");
+
+    float barHeight = 0.f;
+    const Size barImage = frameSize(UI::bottomMenuBar);
+    if (engine::Scale9Sprite* bar = engine::Scale9Sprite::createWithSpriteFrameName(
+            UI::bottomMenuBar, Rect(0, 0, barImage.width, barImage.height - 2))) {
+        bar->setContentSize(Size(barImage.width, barImage.height + 50));
+        bar->setAnchorPoint(Vec2(0.5f, 0));
+        bar->setPosition(centerX, minY);
+        menu->addChild(bar);
+        barHeight = bar->getContentSize().height;
+    }
+    menu->setPosition(0, -(barHeight + 50));
+    menu->runAction(engine::EaseIn::create(engine::MoveTo::create(0.5f, Vec2(0, 0)), 0.2f));
+
+    const int selected = _isSettingsFirst ? 3 : 0;
+    _tabs.clear();
+    std::vector<engine::Button*> icons;
+    Size iconSize;
+    for (int i = 0; i < kTabCount; ++i) {
+        engine::Button* icon = MenuWidgets::makeButton(*kTabInfo[i].icon, "");
+        icon->setName(kTabInfo[i].name);
+        icon->setAnchorPoint(Vec2(0, 0));
+        if (i == 0) iconSize = icon->getContentSize();
+        icons.push_back(icon);
+    }
+    float hitX = 0.f;
+    for (int i = 0; i < kTabCount; ++i) {
+        engine::Button* icon = icons[static_cast<std::size_t>(i)];
+        icon->setPosition(kTabInfo[i].iconCentreX - iconSize.width / 2,
+                          minY + kTabInfo[i].iconCentreY - iconSize.height / 2);
+        menu->addChild(icon, 3);
+
+        const Size highlight = frameSize(*kTabInfo[i].highlight);
+        engine::Button* hit = engine::Button::create();
+        hit->setName(std::string("tab_") + kTabInfo[i].name);
+        hit->setAnchorPoint(Vec2(0, 0));
+        hit->setContentSize(highlight);
+        hit->setPosition(hitX, 0);
+        hitX += highlight.width;
+        if (engine::Sprite* spr = engine::Sprite::createWithSpriteFrameName(*kTabInfo[i].highlight)) {
+            spr->setName("spr");
+            spr->setAnchorPoint(Vec2(0, 1));
+            spr->setPosition(0, spr->getContentSize().height);
+            spr->setVisible(i == selected);
+            hit->addChild(spr, 2);
+        }
+        menu->addChild(hit, 2);
+
+        for (engine::Button* b : {icon, hit}) {
+            b->setTag(i);
+            b->addClickEventListener([this](engine::Ref* sender) { onBottomClicked(sender); });
+        }
+        _tabs.push_back({icon, hit});
+
+        if (engine::Label* title =
+                MenuWidgets::makeLabel(Localization::getString(kTabInfo[i].titleKey), 35, engine::Color3B::WHITE)) {
+            title->setAnchorPoint(Vec2(0.5f, 0));
+            title->setPosition(icon->getPositionX() + icon->getContentSize().width / 2, minY + 65);
+            menu->addChild(title, 4);
+        }
+    }
+    return menu;
+}
+
+void TopScene::onBottomClicked(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return;
+    const int tab = node->getTag();
+    if (tab < 0 || tab >= kTabCount) return;
+
+    engine::Node* panel = nullptr;
+    switch (tab) {
+        case 0: panel = createHomeMenu(); break;
+        case 1: panel = createMusicMenu(); break;
+        case 2: panel = createBonusMenu(); break;
+        default: panel = createSettingMenu(); break;
+    }
+    if (!panel || panel == _currentPanel) return;
+
+    playSoundButtonClicked();
+    MusicMenuItem::stopDemo();
+    if (_currentPanel) _currentPanel->setVisible(false);
+    _currentPanel = panel;
+    _currentPanel->setVisible(true);
+
+    for (int i = 0; i < static_cast<int>(_tabs.size()); ++i) {
+        engine::Node* spr = _tabs[static_cast<std::size_t>(i)][1]->getChildByName("spr");
+        if (!spr) continue;
+        if (i == tab) {
+            const Size full = frameSize(*kTabInfo[i].highlight);
+            spr->stopAllActions();
+            spr->setContentSize(Size(full.width, 0));
+            spr->runAction(engine::ResizeTo::create(kHighlightUnroll, full));
+        }
+        spr->setVisible(i == tab);
+    }
+}
+
+// --- home tab ------------------------------------------------------------------------------------
+
+engine::Node* TopScene::createHomeMenu() {
+    if (engine::Node* existing = getChildByName("home_menu")) return existing;
+    if (!_songList) return nullptr;
+
+    MusicBoxInfo box;
+    MusicBoxController::update(box, _songList->songCount());
+    UserProfile* profile = UserProfile::getInstance();
+    const SongRecord* homeSong = _songList->getSongById(profile->getHomeSongId());
+
+    engine::Node* panel = engine::Node::create();
+    panel->setName("home_menu");
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(ScreenUtils::bottomLeft());
+    addChild(panel, kPanelZ);
+
+    const Size visible = visibleSize();
+    const float W = visible.width, H = visible.height, T = topInset();
+    engine::ScrollView* list = engine::ScrollView::create();
+    list->setName("home_list");
+    list->setDirection(engine::ScrollView::Direction::VERTICAL);
+    list->setScrollBarEnabled(false);
+    list->setBounceEnabled(true);
+    list->setContentSize(Size(W, H - 465 - T));
+    list->setAnchorPoint(Vec2(0.5f, 1));
+    list->setPosition(W / 2, H - 170 - T);
+    list->setInnerContainerSize(Size(W, 1950 + kRowSpacing * static_cast<float>(box.ids.size())));
+    panel->addChild(list);
+    const Size inner = list->getInnerContainerSize();
+    const float IW = inner.width, IH = inner.height;
+
+    engine::Node* disc = engine::Node::create();
+    disc->setName("disc");
+    disc->setAnchorPoint(Vec2(0.5f, 0.5f));
+    disc->setPosition(IW / 2, IH - 350);
+    MenuWidgets::addTurningDisc(disc);
+    list->addChild(disc);
+
+    if (engine::Label* title = MenuWidgets::makeLabel(homeSong ? homeSong->title : "", 80, engine::Color3B{20, 20, 100})) {
+        title->setName("home_title");
+        title->enableShadow(engine::Color4B(255, 255, 255, 255), Size(2, -2), 0);
+        title->setAnchorPoint(Vec2(0.5f, 1));
+        title->setPosition(IW / 2, IH - 700);
+        list->addChild(title);
+    }
+
+    engine::Button* play = MenuWidgets::makeBigPlayButton();
+    play->setName("home_play");
+    play->setPosition(IW / 2, IH - 850);
+    play->setTag(homeSong ? homeSong->id : 0);
+    play->addClickEventListener([this](engine::Ref* sender) { playGame(sender); });
+    list->addChild(play);
+
+    int row = 0;
+    auto place = [&](engine::Node* item, const std::string& handle) {
+        item->setAnchorPoint(Vec2(0.5f, 1));
+        item->setPosition(IW / 2, IH - 1050 - kRowSpacing * static_cast<float>(row++));
+        MenuWidgets::addTapHandle(item->getChildByName("btn"), handle);
+        list->addChild(item);
+    };
+
+    engine::Node* gems = createCommonItem(
+        Localization::getString("top.getfreediamond"), Localization::getString("top.getfreediamondDescription"), "",
+        Localization::getString("top.free"), UI::item_bonus, [this](engine::Ref*) { showFreeGemsVideo(); });
+    setLeftCentre(gems, Rect(0, 50, 155, 10));
+    place(gems, "home_gems");
+
+    for (auto it = box.ids.rbegin(); it != box.ids.rend(); ++it) {
+        const SongRecord* song = _songList->getSongById(*it);
+        if (!song) continue;
+        engine::Node* item = createCommonItem(song->title, song->singer, "", Localization::getString("top.playnow"),
+                                              UI::item_music,
+                                              [this, song](engine::Ref*) { playHomeSongWithVideo(song); });
+        setLeftCentre(item, Rect(0, 50, 155, 5));
+        if (engine::Node* btn = item->getChildByName("btn")) {
+            if (engine::Node* label = btn->getChildByName("titlebtn")) label->setPositionX(label->getPositionX() - 45);
+            if (engine::Sprite* video = UI::createVideoSprite()) {
+                video->setAnchorPoint(Vec2(0.5f, 0.5f));
+                video->setPosition(btn->getContentSize().width / 2 + 65, btn->getContentSize().height / 2);
+                btn->addChild(video);
+            }
+        }
+        place(item, "home_box_" + std::to_string(song->id));
+    }
+
+    engine::Node* share = createCommonItem(
+        Localization::getString("top.home.sharethisgame"), Localization::getString("top.home.tellyourfriend"), "",
+        Localization::getString("top.home.sharethisgame"), UI::item_share, [this](engine::Ref*) {
+            playSoundButtonClicked();
+            AppUtils::shareApp();
+        });
+    setLeftCentre(share, Rect(0, 50, 155, 10));
+    place(share, "home_share");
+    return panel;
+}
+
+void TopScene::showFreeGemsVideo() {
+    playSoundButtonClicked();
+    if (!MenuServices::isVideoReady()) return;
+    MenuServices::showVideo([](bool rewarded, float, const std::string&) {
+        MenuServices::showVideo(nullptr);
+        if (!rewarded) return;
+        UserProfile::getInstance()->addGem(MenuServices::remoteInt("diamond_per_video_view", 1));
+        SoundManager::getInstance()->play2d("sfx_gem.mp3", false, 1.0f, -1.0f);
+    });
+}
+
+void TopScene::playHomeSongWithVideo(const SongRecord* song) {
+    playSoundButtonClicked();
+    if (!MenuServices::isVideoReady()) return;
+    // The catalogue lives as long as this scene; the video answers while the scene is running.
+    SongRecord record = *song;
+    MenuServices::showVideo([record](bool rewarded, float, const std::string&) {
+        if (rewarded) {
+            UserProfile* profile = UserProfile::getInstance();
+            profile->setStringForKey("songNameToPlay", record.title);
+            profile->setStringForKey("songNameToPlaySinger", record.singer);
+            profile->setStringForKey("songNameToPlayPath", record.getMidiPath());
+            profile->playSong(record.id);
+            if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+                replaceScene(MenuServices::adTransitionTo(next), true);
+            }
+        }
+        MenuServices::showVideo(nullptr);
+    });
+}
+
+// --- the tabs still to come ----------------------------------------------------------------------
+
+engine::Node* TopScene::createPlaceholderPanel(const std::string& name) {
+    if (engine::Node* existing = getChildByName(name)) return existing;
+    engine::Node* panel = engine::Node::create();
+    panel->setName(name);
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(ScreenUtils::bottomLeft());
+    addChild(panel, kPanelZ);
+    return panel;
+}
+
+engine::Node* TopScene::createBonusMenu() { return createPlaceholderPanel("bonus_menu"); }
+
+engine::Node* TopScene::createSettingMenu() { return createPlaceholderPanel("setting_menu"); }
+
+// --- starting a song -----------------------------------------------------------------------------
+
+void TopScene::playGame(engine::Ref* sender) {
+    playSoundButtonClicked();
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    const SongRecord* song = node && _songList ? _songList->getSongById(node->getTag()) : nullptr;
+    if (!song) return;
+
+    UserProfile* profile = UserProfile::getInstance();
+    if (profile->getEnergy() < 1) {
+        MenuServices::showMessage(
+            this, Localization::getString("popup.not_enough.energy"),
+            [this] { MenuServices::openShop(this, 0, kModalZ); }, kModalZ);
+        return;
+    }
+    profile->setStringForKey("songNameToPlay", song->title);
+    profile->setStringForKey("songNameToPlaySinger", song->singer);
+    profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
+    profile->addEnergy(-1);
+    profile->playSong(song->id);
+    if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+        replaceScene(MenuServices::adTransitionTo(next), true);
+    }
+}
+
+// --- the shared row ------------------------------------------------------------------------------
+
+engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
+                               const std::string& buttonText, const std::string& leftFrame,
+                               const std::function<void(engine::Ref*)>& callback) {
+    const float rowWidth = visibleSize().width - 40;
+    const Size rowSize(rowWidth, MusicMenuItem::kRowHeight);
+
+    engine::Node* row = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), rowSize);
+    if (row) {
+        row->setOpacity(222);
+        row->setColor(engine::Color3B::WHITE);
+    } else {
+        row = engine::Node::create();
+        row->setContentSize(rowSize);
+    }
+    row->setAnchorPoint(Vec2(0.5f, 0.5f));
+
+    if (!leftFrame.empty()) {
+        if (engine::Scale9Sprite* left = engine::Scale9Sprite::createWithSpriteFrameName(leftFrame)) {
+            left->setName("leftSprite");
+            left->setAnchorPoint(Vec2(0, 0));
+            left->setPosition(0, 0);
+            left->setContentSize(Size(left->getOriginalSize().width, MusicMenuItem::kRowHeight));
+            row->addChild(left);
+        }
+    }
+    if (engine::Label* t = MenuWidgets::makeLabel(title, 60, engine::Color3B{0, 25, 51})) {
+        t->setName("title");
+        t->setAnchorPoint(Vec2(0, 0.5f));
+        t->setPosition(200, 168);
+        row->addChild(t);
+    }
+    if (!description.empty()) {
+        if (engine::Label* d = MenuWidgets::makeLabel(description, 40, engine::Color3B{100, 100, 100})) {
+            d->setName("description");
+            d->setAnchorPoint(Vec2(0, 0.5f));
+            d->setPosition(200, 84);
+            row->addChild(d);
+        }
+    }
+    if (!icon.empty()) {
+        if (engine::Sprite* i = engine::Sprite::createWithSpriteFrameName(icon)) {
+            i->setName("icon");
+            i->setAnchorPoint(Vec2(0.5f, 0.5f));
+            i->setPosition(100, 140);
+            row->addChild(i);
+        }
+    }
+
+    engine::Button* btn = MenuWidgets::makeButton(UI::play_song_normal, UI::play_song_highlight);
+    MenuWidgets::sliceButton(btn, Rect(45, 45, 10, 0), Size(300, 87));
+    btn->setName("btn");
+    btn->setAnchorPoint(Vec2(1, 0));
+    btn->setPosition(rowWidth - 20, 20);
+    if (callback) btn->addClickEventListener(callback);
+    if (engine::Label* label = MenuWidgets::makeLabel(buttonText, 50, engine::Color3B::WHITE)) {
+        label->setName("titlebtn");
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setPosition(btn->getContentSize().width / 2, btn->getContentSize().height / 2);
+        btn->addChild(label);
+    }
+    row->addChild(btn);
+    return row;
+}

@@ -1,0 +1,114 @@
+// The main menu: the top bar, a bottom tab bar (home, music, bonus, settings) and one panel per
+// tab. Every panel is built once, in the deferred build, and a tab switch only changes which one
+// shows. The home tab offers the home song, the free-gems video, the day's music-box songs and
+// sharing; the music tab browses the catalogue by level, by singer, by favourites and by the chart
+// (TopSceneMusic.cpp).
+//
+// Entering. The bars, the first panel, the per-frame update and the review prompt come with the
+// first entry only: a scene shown again (it was below another) keeps what it has.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BaseScene.h"
+
+namespace engine {
+class Button;
+class Label;
+class Node;
+class Ref;
+class ScrollView;
+}  // namespace engine
+
+class MusicMenuItem;
+class SongList;
+struct SongRecord;
+
+class TopScene : public BaseScene {
+public:
+    static constexpr int kTabCount = 4;
+    static constexpr int kPanelZ = 50;
+    static constexpr int kBarZ = 500;
+    static constexpr int kModalZ = 1000;
+    static constexpr float kRowSpacing = 300.f;
+    static constexpr float kSlideTime = 0.25f;
+    static constexpr const char* kRateAppKey = "TopScene:checkrateapp";
+    static constexpr const char* kPlayCountKey = "appanalytics::playCount";
+    static constexpr const char* kLaunchCountKey = "appanalytics::launchCount";
+
+    static engine::Scene* createScene(bool settingsFirst);
+    static TopScene* create(bool settingsFirst);
+    ~TopScene() override;
+
+    bool init(bool settingsFirst);
+    void initState1() override;
+    void onEnterTransitionDidFinish() override;
+    void cleanup() override;
+    void update(float dt) override;
+
+    engine::Node* createBottomMenu();
+    void onBottomClicked(engine::Ref* sender);
+    engine::Node* createHomeMenu();
+    engine::Node* createMusicMenu();
+    engine::Node* createBonusMenu();
+    engine::Node* createSettingMenu();
+    void playGame(engine::Ref* sender);
+
+    engine::Node* createLevelMenu();
+    engine::Node* createSingerMenu();
+    engine::Node* createFavoriteMenu();
+    engine::Node* createChartMenu();
+    void onFavorite(int songId, bool favorite, bool reposition);
+    void repositionMusicItem(int songId, bool favorite);
+
+    // The one-shot review prompt: with a native review flow, at least 10 plays and 3 launches
+    // reset both counters and ask for a review.
+    void checkRateApp();
+
+    // --- state, for tests ---------------------------------------------------------------------
+    engine::Node* getCurrentPanel() const { return _currentPanel; }
+    const SongList* getSongList() const { return _songList.get(); }
+    const std::vector<MusicMenuItem*>& getMusicItems() const { return _musicItems; }
+    const std::vector<std::array<engine::Button*, 2>>& getTabs() const { return _tabs; }
+    engine::Button* getDailyBonusButton() const { return _dailyBonusButton; }
+    // Whether a singer page slide is running (presses of expand and back wait for its end).
+    bool isSliding() const { return _slidesRunning > 0; }
+
+protected:
+    // Until the top bar of the base scene lands: adds it when it exists.
+    void addTopBar();
+
+private:
+    using ClickCallback = std::function<void(engine::Ref*)>;
+
+    MusicMenuItem* createMusicItem(const SongRecord* record);
+    engine::ScrollView* createMusicList(const std::string& name, float heightInset, float topInset, int rows);
+    void placeRow(engine::Node* row, engine::ScrollView* list, int index);
+    void onCategoryClicked(engine::Ref* sender);
+    void slideNode(engine::Node* node, float dx);
+    void playHomeSongWithVideo(const SongRecord* record);
+    void showFreeGemsVideo();
+    // An empty panel under `name` until its tab is built.
+    engine::Node* createPlaceholderPanel(const std::string& name);
+
+    bool _isSettingsFirst = false;
+    engine::Node* _currentPanel = nullptr;
+    std::unique_ptr<SongList> _songList;
+    std::vector<MusicMenuItem*> _musicItems;
+    engine::Button* _dailyBonusButton = nullptr;
+    engine::Label* _dailyBonusLabel = nullptr;
+    std::vector<std::array<engine::Button*, 2>> _tabs;
+
+    int _slidesRunning = 0;
+    bool _isEntered = false;
+};
+
+// One list row of the menus, 280 points high and (visible width - 40) wide: a title, an optional
+// description, icon and left picture, and an action button "btn" whose label is "titlebtn".
+engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
+                               const std::string& buttonText, const std::string& leftFrame,
+                               const std::function<void(engine::Ref*)>& callback);

@@ -1,0 +1,337 @@
+// The music tab of the main menu: four categories (by level, by singer, favourites, the chart),
+// each a list of song rows, the singer drill-down, and keeping every row's heart and the
+// favourites list in step when a favourite is toggled anywhere.
+//
+// Every list is built up front, so switching a category only changes what is visible. Rows sit
+// 300 points apart in every list; row k is anchored middle-top at (inner width / 2, inner height
+// - 300 k).
+#include <algorithm>
+#include <cstdio>
+
+#include "app/AppUtils.h"
+#include "app/ScreenUtils.h"
+#include "app/TexturePacker.h"
+#include "engine/core/actions.h"
+#include "engine/render/label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "localization/Localization.h"
+#include "menus/MenuWidgets.h"
+#include "menus/MusicMenuItem.h"
+#include "menus/TopScene.h"
+#include "profile/UserProfile.h"
+#include "songs/SongList.h"
+
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+using UI = TexturePacker::Sprite_ui;
+
+namespace {
+
+constexpr int kCategoryCount = 4;
+constexpr int kViewTagBase = 100;
+constexpr int kSingerTagStep = 10000;
+constexpr const char* kSelectedCategory = "category_selected";
+const char* const kCategoryTitles[kCategoryCount] = {"top.music.level", "top.music.singer", "top.music.favorite",
+                                                     "top.music.hot"};
+
+Size visibleSize() { return ScreenUtils::visibleSize; }
+float topInset() { return static_cast<float>(ScreenUtils::maxY) - AppUtils::safeArea().getMaxY(); }
+
+std::string itemName(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "item_%d", index);
+    return name;
+}
+
+// The favourite songs that the catalogue lists, ascending by id.
+std::vector<const SongRecord*> favoriteRecords(const SongList& songs) {
+    std::vector<const SongRecord*> out;
+    for (int id : UserProfile::getInstance()->getFavoriteList()) {
+        if (const SongRecord* r = songs.getSongById(id)) out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace
+
+engine::ScrollView* TopScene::createMusicList(const std::string& name, float heightInset, float topInsetY, int rows) {
+    const Size visible = visibleSize();
+    const float W = visible.width, H = visible.height, T = topInset();
+    engine::ScrollView* list = engine::ScrollView::create();
+    list->setName(name);
+    list->setDirection(engine::ScrollView::Direction::VERTICAL);
+    list->setBounceEnabled(true);
+    list->setContentSize(Size(W, H - heightInset - T));
+    list->setAnchorPoint(Vec2(0.5f, 1));
+    list->setPosition(W / 2, H - topInsetY - T);
+    list->setInnerContainerSize(Size(W, kRowSpacing * static_cast<float>(rows)));
+    return list;
+}
+
+void TopScene::placeRow(engine::Node* row, engine::ScrollView* list, int index) {
+    const Size inner = list->getInnerContainerSize();
+    row->setAnchorPoint(Vec2(0.5f, 1));
+    row->setPosition(inner.width / 2, inner.height - kRowSpacing * static_cast<float>(index));
+}
+
+MusicMenuItem* TopScene::createMusicItem(const SongRecord* record) {
+    MusicMenuItem* item = MusicMenuItem::create(record);
+    if (!item) return nullptr;
+    item->setPlayCallback([this](engine::Ref* sender) { playGame(sender); });
+    item->setOnFavoriteCallback([this](int songId, bool favorite) { onFavorite(songId, favorite, true); });
+    _musicItems.push_back(item);
+    return item;
+}
+
+engine::Node* TopScene::createMusicMenu() {
+    if (engine::Node* existing = getChildByName("music_menu")) return existing;
+    if (!_songList) return nullptr;
+
+    engine::Node* panel = engine::Node::create();
+    panel->setName("music_menu");
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(ScreenUtils::bottomLeft());
+    addChild(panel, kPanelZ);
+
+    for (engine::Node* view : {createLevelMenu(), createSingerMenu(), createFavoriteMenu(), createChartMenu()}) {
+        if (view) panel->addChild(view);
+    }
+
+    const Size visible = visibleSize();
+    const float W = visible.width, H = visible.height;
+    engine::Node* bar = engine::Node::create();
+    bar->setName("category_bar");
+    bar->setAnchorPoint(Vec2(0.5f, 0));
+    bar->setPosition(W / 2, H - 240 - topInset());
+    panel->addChild(bar);
+
+    for (int i = 0; i < kCategoryCount; ++i) {
+        engine::Button* b =
+            MenuWidgets::makeButton(UI::music_category_normal, UI::music_category_highlight, UI::music_category_selected);
+        b->setTag(i);
+        MenuWidgets::sliceButton(b, Rect(40, 40, 20, 20), Size(0.21f * W, 100));
+        b->setAnchorPoint(Vec2(0.5f, 0));
+        b->setPosition((static_cast<float>(i) - 1.5f) * 0.25f * W, 0);
+        MenuWidgets::setTitle(b, Localization::getString(kCategoryTitles[i]), 40);
+        b->addClickEventListener([this](engine::Ref* sender) { onCategoryClicked(sender); });
+        MenuWidgets::addTapHandle(b, "category_" + std::to_string(i));
+        bar->addChild(b);
+        if (i == 0) {
+            b->setName(kSelectedCategory);
+            b->setEnabled(false);
+        }
+    }
+    for (int i = 0; i < kCategoryCount; ++i) {
+        if (engine::Node* view = panel->getChildByTag(kViewTagBase + i)) view->setVisible(i == 0);
+    }
+    return panel;
+}
+
+void TopScene::onCategoryClicked(engine::Ref* sender) {
+    auto* clicked = dynamic_cast<engine::Button*>(sender);
+    engine::Node* bar = clicked ? clicked->getParent() : nullptr;
+    engine::Node* panel = bar ? bar->getParent() : nullptr;
+    if (!panel) return;
+    playSoundButtonClicked();
+    MusicMenuItem::stopDemo();
+    if (auto* selected = dynamic_cast<engine::Button*>(bar->getChildByName(kSelectedCategory))) {
+        selected->setEnabled(true);
+        selected->setName("");
+        if (engine::Node* view = panel->getChildByTag(selected->getTag() + kViewTagBase)) view->setVisible(false);
+    }
+    clicked->setEnabled(false);
+    clicked->setName(kSelectedCategory);
+    if (engine::Node* view = panel->getChildByTag(clicked->getTag() + kViewTagBase)) view->setVisible(true);
+}
+
+engine::Node* TopScene::createLevelMenu() {
+    // Catalogue ids run from 0 without gaps; an id without a record is left out rather than
+    // shown as an empty row.
+    std::vector<const SongRecord*> records;
+    for (int id = 0; id < _songList->songCount(); ++id) {
+        if (const SongRecord* r = _songList->getSongById(id)) records.push_back(r);
+    }
+    engine::ScrollView* list = createMusicList("level_menu", 565, 270, static_cast<int>(records.size()));
+    list->setTag(kViewTagBase + 0);
+    int row = 0;
+    for (const SongRecord* r : records) {
+        if (MusicMenuItem* item = createMusicItem(r)) {
+            placeRow(item, list, row++);
+            list->addChild(item);
+        }
+    }
+    return list;
+}
+
+engine::Node* TopScene::createSingerMenu() {
+    const Size visible = visibleSize();
+    const float W = visible.width, H = visible.height, T = topInset();
+
+    engine::Node* holder = engine::Node::create();
+    holder->setName("music_menu_child");
+    holder->setTag(kViewTagBase + 1);
+    holder->setAnchorPoint(Vec2(0, 0));
+    holder->setPosition(0, 0);
+
+    engine::ScrollView* singers = createMusicList("singer_menu", 615, 320, _songList->singerCount());
+    holder->addChild(singers);
+
+    int g = 0;
+    for (const auto& [singer, songs] : _songList->getSingerList()) {
+        char description[64];
+        std::snprintf(description, sizeof description, "%d songs", static_cast<int>(songs.size()));
+        engine::Node* row =
+            createCommonItem(singer, description, "", Localization::getString("top.music.expand"), "", nullptr);
+        row->setTag(kSingerTagStep * (g + 1));
+        placeRow(row, singers, g);
+        singers->addChild(row, 1);
+
+        engine::Button* back = MenuWidgets::makeButton(UI::left_arrow, UI::left_arrow);
+        back->setName("back_" + std::to_string(g));
+        back->setAnchorPoint(Vec2(0, 1));
+        back->setPosition(W + 50, H - 275 - T);
+        if (engine::Label* name = MenuWidgets::makeLabel(singer, 80, engine::Color3B{96, 57, 19})) {
+            name->setAnchorPoint(Vec2(0, 0.5f));
+            name->setPosition(back->getContentSize().width + 50, back->getContentSize().height / 2);
+            back->addChild(name);
+        }
+        holder->addChild(back);
+
+        engine::ScrollView* page = createMusicList("singer_menu_child", 695, 400, static_cast<int>(songs.size()));
+        page->setPosition(1.5f * W, H - 400 - T);
+        holder->addChild(page);
+        for (std::size_t j = 0; j < songs.size(); ++j) {
+            if (MusicMenuItem* item = createMusicItem(songs[j])) {
+                item->setTag(kSingerTagStep * (g + 1) + 1 + static_cast<int>(j));
+                placeRow(item, page, static_cast<int>(j));
+                page->addChild(item);
+            }
+        }
+
+        if (auto* expand = dynamic_cast<engine::Button*>(row->getChildByName("btn"))) {
+            MenuWidgets::addTapHandle(expand, "expand_" + std::to_string(g));
+            expand->addClickEventListener([this, singers, page, back, W](engine::Ref*) {
+                playSoundButtonClicked();
+                if (_slidesRunning > 0) return;
+                for (engine::Node* n : {static_cast<engine::Node*>(singers), static_cast<engine::Node*>(page),
+                                        static_cast<engine::Node*>(back)}) {
+                    slideNode(n, -W);
+                }
+            });
+        }
+        back->addClickEventListener([this, singers, page, back, W](engine::Ref*) {
+            playSoundButtonClicked();
+            if (_slidesRunning > 0) return;
+            for (engine::Node* n : {static_cast<engine::Node*>(singers), static_cast<engine::Node*>(page),
+                                    static_cast<engine::Node*>(back)}) {
+                slideNode(n, W);
+            }
+        });
+        ++g;
+    }
+    return holder;
+}
+
+void TopScene::slideNode(engine::Node* node, float dx) {
+    // A press while the pages move would send them one more screen width: the slide counts
+    // itself until it ends, and the buttons wait for that.
+    ++_slidesRunning;
+    node->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideTime, Vec2(dx, 0)),
+                                             engine::CallFunc::create([this] { --_slidesRunning; })));
+}
+
+engine::Node* TopScene::createFavoriteMenu() {
+    const std::vector<const SongRecord*> favorites = favoriteRecords(*_songList);
+    engine::ScrollView* list = createMusicList("favorite_menu", 565, 270, static_cast<int>(favorites.size()));
+    list->setTag(kViewTagBase + 2);
+    int index = 0;
+    for (const SongRecord* r : favorites) {
+        if (MusicMenuItem* item = createMusicItem(r)) {
+            item->setName(itemName(index));
+            item->setTag(r->id);
+            placeRow(item, list, index++);
+            list->addChild(item);
+        }
+    }
+    return list;
+}
+
+engine::Node* TopScene::createChartMenu() {
+    std::vector<const SongRecord*> chart;
+    for (int id : UserProfile::getInstance()->getChartList()) {
+        if (const SongRecord* r = _songList->getSongById(id)) chart.push_back(r);
+    }
+    engine::ScrollView* list = createMusicList("chart_menu", 565, 270, static_cast<int>(chart.size()));
+    list->setTag(kViewTagBase + 3);
+    int row = 0;
+    for (const SongRecord* r : chart) {
+        if (MusicMenuItem* item = createMusicItem(r)) {
+            placeRow(item, list, row++);
+            list->addChild(item);
+        }
+    }
+    return list;
+}
+
+void TopScene::onFavorite(int songId, bool favorite, bool reposition) {
+    for (MusicMenuItem* item : _musicItems) item->onFavorite(songId, favorite);
+    if (reposition) repositionMusicItem(songId, favorite);
+}
+
+void TopScene::repositionMusicItem(int songId, bool favorite) {
+    engine::Node* panel = getChildByName("music_menu");
+    auto* view = dynamic_cast<engine::ScrollView*>(panel ? panel->getChildByName("favorite_menu") : nullptr);
+    if (!view || !_songList) return;
+
+    const float W = visibleSize().width;
+    view->setInnerContainerSize(Size(W, kRowSpacing * static_cast<float>(favoriteRecords(*_songList).size())));
+
+    if (favorite) {
+        std::vector<engine::Node*> rows;
+        if (const SongRecord* record = _songList->getSongById(songId)) {
+            if (MusicMenuItem* item = createMusicItem(record)) {
+                item->setName(itemName(-1));
+                item->setTag(songId);
+                item->setAnchorPoint(Vec2(0.5f, 1));
+                view->addChild(item);
+                rows.push_back(item);
+            }
+        }
+        for (int k = 0;; ++k) {
+            engine::Node* row = view->getChildByName(itemName(k));
+            if (!row) break;
+            rows.push_back(row);
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const engine::Node* a, const engine::Node* b) { return a->getTag() < b->getTag(); });
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            rows[k]->setName(itemName(static_cast<int>(k)));
+            placeRow(rows[k], view, static_cast<int>(k));
+        }
+        return;
+    }
+
+    int k = 0;
+    engine::Node* found = nullptr;
+    for (;; ++k) {
+        engine::Node* row = view->getChildByName(itemName(k));
+        if (!row) break;
+        if (row->getTag() == songId) {
+            found = row;
+            break;
+        }
+        placeRow(row, view, k);
+    }
+    if (!found) return;
+    auto it = std::find(_musicItems.begin(), _musicItems.end(), found);
+    if (it != _musicItems.end()) _musicItems.erase(it);
+    view->removeChild(found);
+    for (int next = k + 1;; ++next) {
+        engine::Node* row = view->getChildByName(itemName(next));
+        if (!row) break;
+        row->setName(itemName(next - 1));
+        placeRow(row, view, next - 1);
+    }
+}
