@@ -7,6 +7,7 @@
 #include "engine/harness/options.h"
 #include "engine/harness/report.h"
 #include "engine/harness/runner.h"
+#include "host/desktop/DesktopHost.h"
 #include "host/desktop/showcase_scene.h"
 #include "profile/UserProfile.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     engine::OptionParser options;
     engine::registerRunOptions(options, config);
     registerGameOptions(options);
+    desktop::installDesktopHost(options);
     bool showcase = false;
     options.addFlag("--showcase", "start on the engine showcase scene instead of the game",
                     [&showcase] { showcase = true; });
@@ -33,15 +35,19 @@ int main(int argc, char** argv) {
     }
     engine::applyRunConfig(config, PELLARO_RESOURCES_DIR);
 
+    if (showcase) setFirstSceneFactory(&createShowcaseScene);
+    pellaro_app_init(nullptr);
+    engine::Runner runner(config);
+    desktop::startDesktopHost();
+
     // Until the loading scene takes this over, the desktop start loads the profile itself.
     UserProfile::getInstance()->load();
     engine::RunReport::instance().addSection("profile", [] { return UserProfile::getInstance()->reportJson(); });
 
-    if (showcase) setFirstSceneFactory(&createShowcaseScene);
-    pellaro_app_init(nullptr);
-    engine::Runner runner(config);
+    // The report is written inside run(), with the profile as it stands at the end; the teardown
+    // after it saves what the last frame changed.
     int code = runner.run(*pellaro_app());
-    // The report needs the profile as it stands at the end: write it before the teardown.
+    desktop::stopDesktopHost();
     pellaro_app_shutdown();
     return code;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AppUtils.h"
 #include "app/FirstScene.h"
 #include "audio/SoundManager.h"
 #include "engine/core/director.h"
@@ -21,6 +22,11 @@ void pellaro_app_init(void* /*jniEnv*/) {
 AppDelegate* pellaro_app() { return g_app.get(); }
 
 void pellaro_app_shutdown() { g_app.reset(); }
+
+AppDelegate::AppDelegate() {
+    // The profile's digest mixes in the device id the host reports.
+    UserProfile::setDeviceIdProvider(&AppUtils::getDeviceUUID);
+}
 
 AppDelegate::~AppDelegate() {
     // Teardown order: the profile first (it saves a pending change), then the facades it may use.

@@ -6,7 +6,7 @@
 
 class AppDelegate : public engine::Application {
 public:
-    AppDelegate() = default;
+    AppDelegate();
     ~AppDelegate() override;
 
     engine::ContextAttributes contextAttributes() const override;
