@@ -1,0 +1,253 @@
+// The result screen on stage: when each star lights and which fanfare plays when, the coin
+// payout, the three buttons and the run report's "results".
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/harness/report.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "gameplay/PlayScene.h"
+#include "gameplay/ResultScene.h"
+#include "menus/PopupMessageUI.h"
+#include "runend_fixture.h"
+
+namespace {
+
+constexpr int kSong = 4;
+
+class ResultSceneTest : public runend::StageTest {
+protected:
+    // The result screen for a run, brought on stage as the switching code does: the first
+    // build stage, then the switch; returns once it has entered (coins paid).
+    ResultScene* showResult(int score, int stars, const std::string& title = "Ode to Joy") {
+        ResultData data;
+        data.songId = kSong;
+        data.songTitle = title;
+        data.score = score;
+        data.stars = stars;
+        ResultScene* scene = ResultScene::createScene(data);
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        scene->initState1();
+        scene->initState2();
+        show(scene);
+        return scene;
+    }
+    // Lets the button bar finish sliding in.
+    static void settle() { runend::StageTest::seconds(0.6f); }
+};
+
+// Times are seconds since the screen came on, rounded to whole frames.
+TEST_F(ResultSceneTest, StarsLightOneAfterAnotherWithTheirFanfare) {
+    struct Case {
+        int stars;
+        const char* sound;
+        std::vector<float> lightAt;
+    };
+    const Case cases[] = {
+        {0, nullptr, {}},
+        {1, "score1.mp3", {0.2f}},
+        {2, "score2.mp3", {0.2f, 0.478f}},
+        {3, "score3.mp3", {0.2f, 0.478f, 0.756f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stars " + std::to_string(c.stars));
+        SoundManager::getInstance()->resetPlayRecord();
+        ResultScene* scene = showResult(500, c.stars);
+        ASSERT_NE(scene, nullptr);
+
+        std::vector<float> litAt(3, -1.f);
+        float soundAt = -1.f;
+        int soundPlays = 0;
+        for (int frame = 1; frame <= 90; ++frame) {
+            frames(1);
+            const float t = frame * runend::kFrame;
+            for (int i = 0; i < 3; ++i) {
+                engine::Sprite* lit = scene->getActiveStar(i);
+                if (lit && litAt[i] < 0.f && lit->getOpacity() > 0) litAt[i] = t;
+            }
+            if (c.sound && soundAt < 0.f && playsOf(c.sound) > 0) soundAt = t;
+        }
+        for (const char* any : {"score1.mp3", "score2.mp3", "score3.mp3"}) soundPlays += playsOf(any);
+
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("star " + std::to_string(i));
+            ASSERT_NE(scene->getInactiveStar(i), nullptr);
+            if (i < c.stars) {
+                // Lit during the first frame after its delay; a frame of rounding either way.
+                EXPECT_NEAR(litAt[i], c.lightAt[i] + runend::kFrame, runend::kFrame * 1.01f);
+                EXPECT_EQ(scene->getActiveStar(i)->getOpacity(), 255);
+                EXPECT_FLOAT_EQ(scene->getActiveStar(i)->getScale(), 1.f);
+                EXPECT_EQ(scene->getInactiveStar(i)->getOpacity(), 0);
+            } else {
+                EXPECT_EQ(scene->getActiveStar(i), nullptr);
+                EXPECT_EQ(scene->getInactiveStar(i)->getOpacity(), 255);
+                EXPECT_EQ(scene->getInactiveStar(i)->getNumberOfRunningActions(), 0u);
+            }
+        }
+        if (c.sound) {
+            EXPECT_NEAR(soundAt, 0.2f, runend::kFrame * 1.01f);
+            EXPECT_EQ(soundPlays, 1);
+        } else {
+            EXPECT_EQ(soundPlays, 0);
+        }
+        director()->end();
+    }
+}
+
+TEST_F(ResultSceneTest, AStarPopsFromDoubleSizeAsItFadesIn) {
+    ResultScene* scene = showResult(500, 1);
+    seconds(0.2f);
+    frames(1);  // the first frame of the pop
+    engine::Sprite* lit = scene->getActiveStar(0);
+    EXPECT_GT(lit->getScale(), 1.8f);
+    EXPECT_LT(lit->getOpacity(), 60);
+    seconds(0.25f);
+    EXPECT_FLOAT_EQ(lit->getScale(), 1.f);
+    EXPECT_EQ(lit->getOpacity(), 255);
+}
+
+TEST_F(ResultSceneTest, CoinsPaidForTheScore) {
+    struct Case {
+        int score;
+        int coins;
+        const char* label;  // nullptr: no label
+    };
+    const Case cases[] = {
+        {0, 0, nullptr},
+        {49, 0, nullptr},
+        {50, 1, "+ 1"},
+        {99, 1, "+ 1"},
+        {1234, 24, "+ 24"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("score " + std::to_string(c.score));
+        RunResults::clear();
+        const int before = profile()->getCoin();
+        ResultScene* scene = showResult(c.score, 0);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(profile()->getCoin() - before, c.coins);  // at once, before the label shows
+        EXPECT_EQ(scene->getScoreLabel()->getString(), std::to_string(c.score));
+        engine::Label* label = scene->getCoinPayoutLabel();
+        if (c.label) {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), c.label);
+            EXPECT_EQ(label->getOpacity(), 0);
+            seconds(1.5f);
+            EXPECT_EQ(label->getOpacity(), 255);
+            seconds(1.1f);
+            EXPECT_EQ(scene->getCoinPayoutLabel(), nullptr);  // faded out and gone
+        } else {
+            EXPECT_EQ(label, nullptr);
+        }
+        seconds(1.f);
+        EXPECT_EQ(profile()->getCoin() - before, c.coins);  // paid once
+        ASSERT_EQ(RunResults::entries().size(), 1u);
+        EXPECT_EQ(RunResults::entries()[0].coins, c.coins);
+        director()->end();
+    }
+}
+
+TEST_F(ResultSceneTest, ComingBackOnStagePaysNothingMore) {
+    ResultScene* scene = showResult(1234, 3);
+    scene->retain();
+    const int coins = profile()->getCoin();
+    BaseScene::pushScene(BaseScene::create(), false);
+    frames(2);
+    BaseScene::popScene();
+    frames(2);
+    EXPECT_EQ(director()->getRunningScene(), scene);
+    EXPECT_EQ(profile()->getCoin(), coins);
+    EXPECT_EQ(RunResults::entries().size(), 1u);
+    scene->release();
+}
+
+TEST_F(ResultSceneTest, RunReportListsEveryResultScreen) {
+    engine::RunReport::instance().reset();
+    showResult(1234, 3, "Ode to Joy");
+    director()->end();
+    showResult(10, 0, "Gr\xc3\xbcne \"Bl\xc3\xa4tter\"");
+
+    rapidjson::Document doc;
+    const std::string json = engine::RunReport::instance().toJson();
+    doc.Parse(json.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << json;
+    ASSERT_TRUE(doc.HasMember("results")) << json;
+    const auto& results = doc["results"];
+    ASSERT_TRUE(results.IsArray());
+    ASSERT_EQ(results.Size(), 2u);
+    EXPECT_EQ(results[0]["songId"].GetInt(), kSong);
+    EXPECT_STREQ(results[0]["title"].GetString(), "Ode to Joy");
+    EXPECT_EQ(results[0]["score"].GetInt(), 1234);
+    EXPECT_EQ(results[0]["stars"].GetInt(), 3);
+    EXPECT_EQ(results[0]["coins"].GetInt(), 24);
+    EXPECT_STREQ(results[1]["title"].GetString(), "Gr\xc3\xbcne \"Bl\xc3\xa4tter\"");
+    EXPECT_EQ(results[1]["coins"].GetInt(), 0);
+}
+
+TEST_F(ResultSceneTest, FavouriteToggles) {
+    for (bool initially : {false, true}) {
+        SCOPED_TRACE(initially ? "a favourite" : "not a favourite");
+        profile()->setFavorite(kSong, initially);
+        SoundManager::getInstance()->resetPlayRecord();
+        ResultScene* scene = showResult(100, 1);
+        settle();
+        const std::string& first = initially ? TexturePacker::Sprite_play::like_selected : TexturePacker::Sprite_play::like_normal;
+        const std::string& other = initially ? TexturePacker::Sprite_play::like_normal : TexturePacker::Sprite_play::like_selected;
+        EXPECT_TRUE(showsFrame(scene->getFavoriteButton(), first));
+
+        tap(scene->getFavoriteButton());
+        EXPECT_EQ(profile()->isFavorite(kSong), !initially);
+        EXPECT_TRUE(showsFrame(scene->getFavoriteButton(), other));
+
+        tap(scene->getFavoriteButton());
+        EXPECT_EQ(profile()->isFavorite(kSong), initially);
+        EXPECT_TRUE(showsFrame(scene->getFavoriteButton(), first));
+        EXPECT_EQ(playsOf("favo.mp3"), 2);
+        director()->end();
+    }
+}
+
+TEST_F(ResultSceneTest, ReplayWithoutEnergyOffersMoreAndStays) {
+    profile()->addEnergy(-profile()->getEnergy());
+    const int plays = profile()->getSongProfileById(kSong)->playCount;
+    ResultScene* scene = showResult(100, 1);
+    settle();
+    tap(scene->getReplayButton());
+
+    PopupMessageUI* popup = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* p = dynamic_cast<PopupMessageUI*>(child)) popup = p;
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getLocalZOrder(), ResultScene::kPopupZOrder);
+    EXPECT_EQ(popup->getMessageLabel()->getString(), "Not enough energy!");
+    ASSERT_NE(popup->getActionButton(), nullptr);
+    seconds(0.3f);
+    tap(popup->getActionButton());
+    seconds(1.f);
+
+    EXPECT_EQ(director()->getRunningScene(), scene);
+    EXPECT_EQ(profile()->getEnergy(), 0);
+    EXPECT_EQ(profile()->getSongProfileById(kSong)->playCount, plays);
+}
+
+TEST_F(ResultSceneTest, ReplayWithEnergyStartsTheSongAgain) {
+    profile()->addEnergy(1 - profile()->getEnergy());
+    const int plays = profile()->getSongProfileById(kSong)->playCount;
+    ResultScene* scene = showResult(100, 1);
+    settle();
+    tap(scene->getReplayButton());
+    scene->onReplay();  // pressed again before the fade takes the screen: spends nothing more
+    EXPECT_EQ(profile()->getEnergy(), 0);
+    EXPECT_EQ(profile()->getSongProfileById(kSong)->playCount, plays + 1);
+    EXPECT_EQ(profile()->getLastSongId(), kSong);
+    seconds(0.3f);
+    EXPECT_NE(dynamic_cast<PlayScene*>(director()->getRunningScene()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// A headless stage for the end-of-run screens: the real resources and sprite sheets, an offscreen
+// renderer (sprite frames need a renderer for their textures), a 1080 x 1920 design view, English
+// texts, the audio engine on the dummy device, and a fresh profile in a scratch folder on a fixed
+// clock. Time advances in fixed 1/60 s frames; touches go through the director's dispatcher.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "app/TexturePacker.h"
+#include "audio/SoundManager.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/store.h"
+#include "engine/core/view.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scale9_sprite.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/button.h"
+#include "gameplay/RunResults.h"
+#include "localization/Localization.h"
+#include "profile/UserProfile.h"
+#include "support/scratch_dir.h"
+
+namespace runend {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kPixelWidth = 270;   // a quarter of the design width
+constexpr int kPixelHeight = 480;
+constexpr double kNow = 1767225600.0;  // 2026-01-01
+
+class StageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        director()->end();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(PELLARO_RESOURCES_DIR);
+        files->setSearchPaths({"sprites", "sfx", "fonts"});
+        files->setWritablePath(scratch_.path());
+        engine::KeyValueStore::destroyInstance();
+        engine::KeyValueStore::getInstance()->openFile(scratch_ / "store.json");
+
+        renderer_ = engine::Renderer::createOffscreen(kPixelWidth, kPixelHeight);
+        ASSERT_NE(renderer_, nullptr);
+        renderer_->makeCurrent();
+        engine::View* view = engine::View::create("runend");
+        view->setFrameSize(kPixelWidth, kPixelHeight);
+        view->setDesignResolutionSize(1080.f, 1920.f, engine::ResolutionPolicy::FixedWidth);
+        director()->setView(view);
+
+        TexturePacker::Sprite_ui::addSpriteFramesToCache();
+        TexturePacker::Sprite_play::addSpriteFramesToCache();
+        Localization::getInstance()->load(Localization::ENGLISH);
+
+        ProfileClock clock;
+        clock.wallSeconds = [this] { return now_; };
+        clock.localTime = [] {
+            std::tm t{};
+            t.tm_year = 126;
+            return t;
+        };
+        clock.uniformInt = [](int lo, int) { return lo; };
+        UserProfile::setClock(clock);
+        UserProfile::setFileWriter([](const std::string&, std::string_view) { return true; });
+        UserProfile::destroyInstance();
+        UserProfile::getInstance()->initValue();
+
+        SoundManager::getInstance()->setSFXEnabled(true);
+        SoundManager::getInstance()->resetPlayRecord();
+        RunResults::clear();
+    }
+
+    void TearDown() override {
+        director()->end();
+        UserProfile::destroyInstance();
+        UserProfile::setClock({});
+        UserProfile::setFileWriter({});
+        SoundManager::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FontCache::destroyInstance();
+        director()->setView(nullptr);
+        renderer_.reset();
+        engine::KeyValueStore::destroyInstance();
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static UserProfile* profile() { return UserProfile::getInstance(); }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) director()->stepFrame(kFrame);
+    }
+    static void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
+
+    // Puts a scene on stage at once (no transition) and steps the frame that enters it.
+    static void show(engine::Scene* scene) {
+        ASSERT_NE(scene, nullptr);
+        director()->runWithScene(scene);
+        frames(1);
+    }
+
+    // A full tap (down and up) at a node's centre, between two frames.
+    static void tap(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size size = node->getContentSize();
+        tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    }
+    static void tapAt(engine::Vec2 world) {
+        static int id = 0;
+        ++id;
+        director()->getEventDispatcher()->handleTouchBegin(id, world);
+        director()->getEventDispatcher()->handleTouchEnd(id, world);
+        frames(1);
+    }
+
+    static int playsOf(const std::string& path) {
+        const auto& counts = SoundManager::getInstance()->getPlayCounts();
+        auto it = counts.find(path);
+        return it == counts.end() ? 0 : it->second;
+    }
+
+    // Whether a button's normal picture is the named sprite frame.
+    static bool showsFrame(engine::Button* button, const std::string& name) {
+        const engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        if (!button || !frame || !button->getRendererNormal()) return false;
+        const engine::SpriteFrame& shown = button->getRendererNormal()->getSpriteFrame();
+        return shown.getTexture() == frame->getTexture() && shown.getRect() == frame->getRect();
+    }
+
+    engine::Renderer* renderer() const { return renderer_.get(); }
+
+    double now_ = kNow;
+
+private:
+    test_support::ScratchDir scratch_;
+    std::unique_ptr<engine::Renderer> renderer_;
+};
+
+}  // namespace runend
