@@ -150,7 +150,9 @@ void Admob::updateBanner(float dt) {
                 _isBannerInitialized = true;
                 _banner->moveTo(_bannerPosition);
                 _banner->loadAd(createAdRequest());
-                _bannerRetry = {0, -1.f};
+                // The failure count stays: it counts failed loads in a row, and every retry
+                // starts with a new view whose initialisation succeeds.
+                _bannerRetry.seconds = -1.f;
                 return;
             case Outcome::Failure:
                 (void)getErrorString(_banner->initializeLastResult().error());
@@ -238,7 +240,8 @@ void Admob::updateInterstitial(float dt) {
             case Outcome::Pending: return;
             case Outcome::Success:
                 _isInterstitialInitialized = true;
-                resetLoadTime(_interstitialRetry);
+                // Only a loaded ad resets the failure count (see the banner).
+                _interstitialRetry.seconds = kFirstDelay;
                 if (!_interstitialListener) {
                     _interstitialListener = std::make_unique<InterstitialAdListener>(this);
                     _interstitial->setListener(_interstitialListener.get());
