@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/SceneAdTransition.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -57,9 +58,6 @@ engine::Button* frameButton(const std::string& normal, const std::string& presse
 // The shop on its energy page (category 0), added to this scene at the popups' z-order. There is
 // no shop screen yet.
 void openEnergyShop(ResultScene*) {}
-
-// The main menu.
-BaseScene* makeHomeScene() { return TopScene::create(false); }
 
 }  // namespace
 
@@ -235,15 +233,7 @@ engine::Label* ResultScene::getCoinPayoutLabel() const {
 
 void ResultScene::onHome() {
     if (_isLeaving) return;
-    if (BaseScene* home = makeHomeScene()) {
-        leaveTo(home, true);
-        return;
-    }
-    engine::Director* director = engine::Director::getInstance();
-    if (director->getSceneStackSize() > 1) {
-        _isLeaving = true;
-        BaseScene::popScene();
-    }
+    leaveTo(TopScene::create(false), true);
 }
 
 void ResultScene::onReplay() {
@@ -276,10 +266,9 @@ void ResultScene::onFavorite() {
 
 void ResultScene::leaveTo(BaseScene* next, bool showAd) {
     if (!next) return;
+    // The cover runs the next scene's build stages and, when asked, an interstitial.
+    SceneAdTransition* cover = SceneAdTransition::createReplaceScene(next, showAd);
+    if (!cover) return;
     _isLeaving = true;
-    // Until the ad cover sits between the scenes, its two build stages run here.
-    (void)showAd;
-    next->initState1();
-    next->initState2();
-    BaseScene::replaceScene(next, true);
+    BaseScene::replaceScene(cover, true);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads/AdsManager.h"
 #include "app/TexturePacker.h"
 #include "engine/core/ref.h"
 #include "engine/render/label.h"
@@ -31,10 +32,30 @@ PopupRevive::VideoSource& videoSource() {
     return source;
 }
 
-bool videoReady() { return videoSource().isReady && videoSource().isReady(); }
+bool sourceInstalled() {
+    const PopupRevive::VideoSource& s = videoSource();
+    return s.isReady || s.setCallback || s.show;
+}
+
+bool videoReady() {
+    if (!sourceInstalled()) return AdsManager::getInstance()->isVideoReady();
+    return videoSource().isReady && videoSource().isReady();
+}
 
 void setVideoCallback(PopupRevive::VideoCallback callback) {
-    if (videoSource().setCallback) videoSource().setCallback(std::move(callback));
+    if (!sourceInstalled()) {
+        AdsManager::getInstance()->setVideoCallback(callback);
+    } else if (videoSource().setCallback) {
+        videoSource().setCallback(std::move(callback));
+    }
+}
+
+void showVideo() {
+    if (!sourceInstalled()) {
+        AdsManager::getInstance()->showVideo();
+    } else if (videoSource().show) {
+        videoSource().show();
+    }
 }
 
 engine::Label* whiteText(const std::string& text, float x, float y) {
@@ -142,7 +163,7 @@ void PopupRevive::watchVideo() {
         setVideoCallback(nullptr);
         if (rewarded && alive && *alive) (*alive)->revive();
     });
-    if (videoSource().show) videoSource().show();
+    showVideo();
 }
 
 void PopupRevive::payGem() {

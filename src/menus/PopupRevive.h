@@ -22,8 +22,9 @@ public:
 
     // (rewarded, amount, item or network name); always called on the main thread.
     using VideoCallback = std::function<void(bool, float, const std::string&)>;
-    // Where rewarded videos come from. An empty member means "no video" (not ready, shows
-    // nothing). Until the ads layer is installed here, no video is ever offered.
+    // Where rewarded videos come from: the ads manager, unless another source is installed (a
+    // desktop run or a test scripting the network). In an installed source an empty member means
+    // "no video" (not ready, shows nothing); installing an empty source restores the manager.
     struct VideoSource {
         std::function<bool()> isReady;
         std::function<void(VideoCallback)> setCallback;  // an empty callback clears it

@@ -13,6 +13,7 @@
 #include "gameplay/PlayScene.h"
 #include "gameplay/ResultScene.h"
 #include "menus/PopupMessageUI.h"
+#include "menus/TopScene.h"
 #include "runend_fixture.h"
 
 namespace {
@@ -36,6 +37,16 @@ protected:
         scene->initState2();
         show(scene);
         return scene;
+    }
+    // Whether the running scene becomes a T within 2 s: the fade to the ad cover, the cover, the
+    // fade to the next scene.
+    template <class T>
+    static bool reaches() {
+        for (int frame = 0; frame < 120; ++frame) {
+            if (dynamic_cast<T*>(director()->getRunningScene())) return true;
+            frames(1);
+        }
+        return false;
     }
     // Lets the button bar finish sliding in.
     static void settle() { runend::StageTest::seconds(0.6f); }
@@ -246,8 +257,16 @@ TEST_F(ResultSceneTest, ReplayWithEnergyStartsTheSongAgain) {
     EXPECT_EQ(profile()->getEnergy(), 0);
     EXPECT_EQ(profile()->getSongProfileById(kSong)->playCount, plays + 1);
     EXPECT_EQ(profile()->getLastSongId(), kSong);
-    seconds(0.3f);
-    EXPECT_NE(dynamic_cast<PlayScene*>(director()->getRunningScene()), nullptr);
+    EXPECT_TRUE(reaches<PlayScene>());
+}
+
+TEST_F(ResultSceneTest, HomeLeadsToTheMainMenu) {
+    const int energy = profile()->getEnergy();
+    ResultScene* scene = showResult(100, 1);
+    settle();
+    tap(scene->getHomeButton());
+    EXPECT_TRUE(reaches<TopScene>());
+    EXPECT_EQ(profile()->getEnergy(), energy);
 }
 
 }  // namespace
