@@ -166,6 +166,8 @@ void Sprite::updateQuad() {
 void Sprite::draw(DrawList& list, const AffineTransform& m, const Color4B& displayed) {
     const Texture* tex = frame_.getTexture();
     if (!tex || displayed.a == 0) return;
+    const Size& cs = getContentSize();
+    if (cs.width <= 0.f || cs.height <= 0.f) return;
     if (quadDirty_) updateQuad();
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {

@@ -137,6 +137,19 @@ std::optional<ParsedFrame> parseFrame(pugi::xml_node d) {
     return f;
 }
 
+bool climbsOut(const std::string& name) {
+    if (name.empty() || name.front() == '/') return true;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string_view part(name.data() + start, (slash == std::string::npos ? name.size() : slash) - start);
+        if (part == "..") return true;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return false;
+}
+
 std::string directoryOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -197,8 +210,8 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& xml, const std
         pugi::xml_node name = firstValue(meta, {"realTextureFileName", "textureFileName"});
         std::string named = name ? name.child_value() : "";
         if (named.empty()) named = replaceExtension(plistPath.substr(plistPath.find_last_of('/') + 1), ".png");
-        // A page name is a plain file name beside its list; anything climbing out is not ours.
-        if (named.find("..") != std::string::npos || named.front() == '/') {
+        // A page lives beside its list (or below it); a list naming a page elsewhere is refused.
+        if (climbsOut(named)) {
             SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "SpriteFrameCache: '%s' names an unsafe page '%s'",
                         plistPath.c_str(), named.c_str());
             return false;
