@@ -157,6 +157,11 @@ void BM_PlayFrame(benchmark::State& state) {
     }
     bot.releaseAll();
     bot.setEnabled(false);
+    if (PlayScene::lastRun().failures > 0 || PianoTile::_time < song.densestSecond) {
+        state.SkipWithError("the bot did not reach the busiest stretch");
+        director->end();
+        return;
+    }
     int onBoard = 0;
     for (PianoTile* t : scene->getTiles()) onBoard += t->isVisibleTile() && t->isVisible() ? 1 : 0;
     state.SetLabel(song.path + ", " + std::to_string(onBoard) + " tiles on the board");
@@ -164,10 +169,6 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["listTiles"] = static_cast<double>(scene->getTiles().size());
     director->end();
 }
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::nth_element(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2), s.end());
-    return s[s.size() / 2];
-})->Repetitions(5);
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
