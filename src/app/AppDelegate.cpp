@@ -5,7 +5,10 @@
 
 #include "app/AppUtils.h"
 #include "app/FirstScene.h"
+#include "ads/AdsManager.h"
+#include "ads/Firebase.h"
 #include "audio/SoundManager.h"
+#include "localization/Localization.h"
 #include "engine/core/director.h"
 #include "profile/UserProfile.h"
 
@@ -31,7 +34,9 @@ AppDelegate::AppDelegate() {
 AppDelegate::~AppDelegate() {
     // Teardown order: the profile first (it saves a pending change), then the facades it may use.
     UserProfile::destroyInstance();
+    Localization::destroyInstance();
     SoundManager::destroyInstance();
+    AdsManager::destroyInstance();
 }
 
 engine::ContextAttributes AppDelegate::contextAttributes() const {
@@ -53,6 +58,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60.0f);
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FixedWidth);
+    firebase::Firebase::instance();  // the service layer: ads, analytics, remote configuration
     director->runWithScene(createFirstScene());
     return true;
 }
@@ -60,9 +66,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     SoundManager::getInstance()->pauseAll();
+    firebase::Firebase::instance()->pause();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     SoundManager::getInstance()->resumeAll();
+    firebase::Firebase::instance()->resume();
 }
