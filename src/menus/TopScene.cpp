@@ -116,7 +116,7 @@ void TopScene::onEnterTransitionDidFinish() {
     if (!_songList) initState1();
 
     loadSfx();
-    addTopBar();
+    addChild(createTopMenu(), kBarZ);
     addChild(createBottomMenu(), kBarZ);
 
     _currentPanel = _isSettingsFirst ? createSettingMenu() : createHomeMenu();
@@ -125,8 +125,6 @@ void TopScene::onEnterTransitionDidFinish() {
     scheduleUpdate();
     scheduleOnce([this](float) { checkRateApp(); }, kReviewDelay, kRateAppKey);
 }
-
-void TopScene::addTopBar() {}
 
 void TopScene::cleanup() {
     BaseScene::cleanup();

@@ -78,10 +78,6 @@ public:
     // Whether a singer page slide is running (presses of expand and back wait for its end).
     bool isSliding() const { return _slidesRunning > 0; }
 
-protected:
-    // Until the top bar of the base scene lands: adds it when it exists.
-    void addTopBar();
-
 private:
     using ClickCallback = std::function<void(engine::Ref*)>;
 

@@ -1,0 +1,170 @@
+// A headless stage for the menu scenes: the real resources, sprite sheets and catalogue, an
+// offscreen renderer, a 1080 x 1920 design view, English texts, the audio engine on the dummy
+// device, the services on the SDK's test double with the start-up defaults registered, and a
+// fresh profile in a scratch folder on a fixed clock (2026, day 0). Time advances in fixed 1/60 s
+// frames; touches go through the director's dispatcher.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "ads/Firebase.h"
+#include "ads/RemoteConfig.h"
+#include "app/GameLoading.h"
+#include "app/TexturePacker.h"
+#include "audio/SoundManager.h"
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/store.h"
+#include "engine/core/view.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
+#include "localization/Localization.h"
+#include "menus/MenuServices.h"
+#include "menus/MusicMenuItem.h"
+#include "menus/TopScene.h"
+#include "profile/UserProfile.h"
+#include "sdk/testing/fake_backend.h"
+#include "songs/MidiNote.h"
+#include "startup/StartServices.h"
+#include "support/scratch_dir.h"
+
+namespace menus_test {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kPixelWidth = 270;
+constexpr int kPixelHeight = 480;
+constexpr int kYear = 126;  // 2026 as years since 1900
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        director()->end();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(PELLARO_RESOURCES_DIR);
+        files->setSearchPaths(std::vector<std::string>(std::begin(kGameSearchPaths), std::end(kGameSearchPaths)));
+        files->setWritablePath(scratch_.path());
+        engine::KeyValueStore::destroyInstance();
+        engine::KeyValueStore::getInstance()->openFile(scratch_ / "store.json");
+
+        renderer_ = engine::Renderer::createOffscreen(kPixelWidth, kPixelHeight);
+        ASSERT_NE(renderer_, nullptr);
+        renderer_->makeCurrent();
+        engine::View* view = engine::View::create("menus");
+        view->setFrameSize(kPixelWidth, kPixelHeight);
+        view->setDesignResolutionSize(1080.f, 1920.f, engine::ResolutionPolicy::FixedWidth);
+        director()->setView(view);
+
+        TexturePacker::Sprite_ui::addSpriteFramesToCache();
+        TexturePacker::Sprite_play::addSpriteFramesToCache();
+        Localization::getInstance()->load(Localization::ENGLISH);
+        static bool notesReady = false;
+        if (!notesReady) {
+            MidiNote::initNotes();
+            notesReady = true;
+        }
+
+        firebase::Firebase::destroyInstance();
+        AdsManager::destroyInstance();
+        fake_ = sdk::testing::FakeBackend::install();
+        firebase::Firebase::remoteConfig()->setDefaults(remoteConfigDefaults());
+
+        ProfileClock clock;
+        clock.wallSeconds = [] { return 1767225600.0; };
+        clock.localTime = [] {
+            std::tm t{};
+            t.tm_year = kYear;
+            t.tm_hour = 12;
+            return t;
+        };
+        clock.uniformInt = [](int lo, int) { return lo; };
+        UserProfile::setClock(clock);
+        UserProfile::setFileWriter([](const std::string&, std::string_view) { return true; });
+        UserProfile::destroyInstance();
+        UserProfile::getInstance()->initValue();
+        // No music box today unless a test draws one.
+        profile()->setMusicBoxTime(kYear, 0);
+
+        SoundManager::getInstance()->setSFXEnabled(true);
+        SoundManager::getInstance()->resetPlayRecord();
+        MenuServices::resetRecord();
+        MenuServices::setReviewHooks(nullptr, nullptr);
+        MusicMenuItem::stopDemo();
+    }
+
+    void TearDown() override {
+        director()->end();
+        MenuServices::setReviewHooks(nullptr, nullptr);
+        UserProfile::destroyInstance();
+        UserProfile::setClock({});
+        UserProfile::setFileWriter({});
+        SoundManager::destroyInstance();
+        AdsManager::destroyInstance();
+        firebase::Firebase::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FontCache::destroyInstance();
+        director()->setView(nullptr);
+        renderer_.reset();
+        engine::KeyValueStore::destroyInstance();
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static UserProfile* profile() { return UserProfile::getInstance(); }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) director()->stepFrame(kFrame);
+    }
+    static void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
+
+    // The main menu built as the splash builds it, on stage and entered (bars slid in).
+    static TopScene* showTopScene() {
+        TopScene* scene = TopScene::create(false);
+        EXPECT_NE(scene, nullptr);
+        scene->initState1();
+        scene->initState2();
+        director()->runWithScene(scene);
+        frames(40);
+        return scene;
+    }
+
+    // A full tap (down and up) at a node's centre, between two frames.
+    static void tap(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size size = node->getContentSize();
+        tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    }
+    static void tapAt(engine::Vec2 world) {
+        static int id = 0;
+        ++id;
+        director()->getEventDispatcher()->handleTouchBegin(id, world);
+        frames(1);
+        director()->getEventDispatcher()->handleTouchEnd(id, world);
+        frames(1);
+    }
+    // The node the named tap handle (or node) stands for: the front-most visible one.
+    static engine::Node* find(const std::string& name) {
+        engine::Node* n = engine::findFrontmostVisibleNode(director()->getRunningScene(), name);
+        return n;
+    }
+    static void tapName(const std::string& name) {
+        engine::Node* n = find(name);
+        ASSERT_NE(n, nullptr) << name;
+        tap(n);
+    }
+
+    sdk::testing::FakeBackend* fake_ = nullptr;
+
+private:
+    test_support::ScratchDir scratch_;
+    std::unique_ptr<engine::Renderer> renderer_;
+};
+
+}  // namespace menus_test
