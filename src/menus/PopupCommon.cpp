@@ -64,8 +64,8 @@ engine::Button* makeButton(const engine::Color3B& face, const engine::Size& size
     button->setScale9Enabled(true);
     button->setCapInsets(kButtonCapInsets);
     button->setContentSize(size);
-    button->setColor(face);
-    // The button's own colour does not reach its pictures; tint them, not the title.
+    // Only the pictures take the colour: a tinted button would tint its title and icons too,
+    // and they stay white on the coloured face.
     for (engine::Scale9Sprite* picture : {button->getRendererNormal(), button->getRendererClicked()}) {
         if (picture) picture->setColor(face);
     }

@@ -47,11 +47,11 @@ protected:
         engine::KeyValueStore::destroyInstance();
         engine::KeyValueStore::getInstance()->openFile(scratch_ / "store.json");
 
-        renderer_ = engine::Renderer::createOffscreen(kPixelWidth, kPixelHeight);
+        renderer_ = engine::Renderer::createOffscreen(kPixelWidth * pixelScale_, kPixelHeight * pixelScale_);
         ASSERT_NE(renderer_, nullptr);
         renderer_->makeCurrent();
         engine::View* view = engine::View::create("runend");
-        view->setFrameSize(kPixelWidth, kPixelHeight);
+        view->setFrameSize(kPixelWidth * pixelScale_, kPixelHeight * pixelScale_);
         view->setDesignResolutionSize(1080.f, 1920.f, engine::ResolutionPolicy::FixedWidth);
         director()->setView(view);
 
@@ -137,6 +137,7 @@ protected:
     engine::Renderer* renderer() const { return renderer_.get(); }
 
     double now_ = kNow;
+    int pixelScale_ = 1;  // frame size in multiples of 270 x 480 (set before SetUp)
 
 private:
     test_support::ScratchDir scratch_;
