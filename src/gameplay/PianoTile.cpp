@@ -10,6 +10,7 @@
 #include "engine/core/director.h"
 #include "engine/core/random.h"
 #include "engine/render/label.h"
+#include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
@@ -436,10 +437,13 @@ void PianoTile::forceFail(const Vec2& position) {
     const float laneWidth = visibleSize().width / 4.f;
     const float x = (std::floor(position.x / laneWidth) + 0.5f) * laneWidth;
     const Size size = getContentSize();
-    auto* mark = makeTilePicture(Play::piano_tile, size);
+    // A red block the tile's size, so the player sees which spot failed rather than one more
+    // dark tile beside the expected one.
+    auto* mark = engine::LayerColor::create(engine::Color4B(230, 40, 40, 255), size.width, size.height);
     if (!mark) return;
     Vec2 local = convertToNodeSpace(board->convertToWorldSpace(Vec2(x, 0.f)));
     mark->setName("wrongTap");
+    mark->setAnchorPoint(Vec2(0.5f, 0.5f));
     mark->setPosition(local.x, _picture ? _picture->getPositionY() : size.height / 2.f);
     mark->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::RemoveSelf::create()));
     addChild(mark);

@@ -13,6 +13,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/render/label.h"
+#include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
@@ -471,8 +472,23 @@ void PlayScene::announceStar() {
     addChild(node, kLabelZ);
 }
 
-void PlayScene::onFailed(PianoTile*) {
+void PlayScene::onFailed(PianoTile* tile) {
     ++summary().failures;
+    // A missed tile fails once it has left the board, where its blinking cannot be seen: its lane
+    // flashes red instead, so the player knows what went wrong.
+    if (_board && tile && !tile->isVisible()) {
+        const Size visible = engine::Director::getInstance()->getVisibleSize();
+        const float laneWidth = visible.width / 4.f;
+        auto* flash = engine::LayerColor::create(engine::Color4B(230, 40, 40, 255), laneWidth, visible.height);
+        if (flash) {
+            flash->setName("missedLane");
+            flash->setPosition(static_cast<float>(tile->getLane() - 1) * laneWidth, 0.f);
+            flash->setOpacity(140);
+            flash->runAction(engine::Sequence::create(engine::Blink::create(0.75f, 3), engine::FadeOut::create(0.25f),
+                                                      engine::RemoveSelf::create()));
+            _board->addChild(flash, 1);
+        }
+    }
     record();
     _isWaitingForTap = false;
     _isScriptedMotion = true;
