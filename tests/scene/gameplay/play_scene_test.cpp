@@ -80,6 +80,7 @@ TEST_F(PlayScene_, AMissedTileFails) {
     ASSERT_TRUE(stepUntil([&] { return second->isFailed(); }, 200));
     EXPECT_FALSE(second->isPlayed());
     EXPECT_TRUE(scene->isScriptedMotion());
+    EXPECT_NE(scene->getBoard()->getChildByName("missedLane"), nullptr) << "the player sees which lane was missed";
 }
 
 TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {

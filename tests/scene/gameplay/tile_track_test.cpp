@@ -1,0 +1,115 @@
+// Tile shapes and the score model: long and clamped tiles, chords side by side, the gold track.
+#include "play_fixture.h"
+
+namespace gameplay_test {
+namespace {
+
+using TileTrack = PlayFixture;
+
+TEST_F(TileTrack, TileLengthsDecideLongTilesAndTheLastIsClamped) {
+    // Gaps of 0.5 s and 0.466 s, and a last note of 3 s.
+    start({{{60, 30, 5}, {62, 45, 5}, {64, 59, 5}, {65, 74, 90}}});
+    ASSERT_TRUE(stepUntil([&] { return scene->getExpectedTile() != nullptr; }, 60));
+    auto tiles = mainTiles();
+    ASSERT_EQ(tiles.size(), 4u);
+    struct Expect {
+        float duration;
+        bool isLong;
+    } expected[] = {{0.5f, true}, {0.466f, false}, {0.5f, true}, {1.5f, true}};
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        EXPECT_NEAR(tiles[i]->getDuration(), expected[i].duration, 1e-4f) << "tile " << i;
+        EXPECT_EQ(tiles[i]->isLongTile(), expected[i].isLong) << "tile " << i;
+        EXPECT_NEAR(tiles[i]->getContentSize().height, expected[i].duration * PianoTile::_speed, 0.5f);
+        // Lanes: a quarter of the width each, never the lane of the tile before.
+        EXPECT_FLOAT_EQ(tiles[i]->getPositionX(), (tiles[i]->getLane() - 0.5f) * 270.f);
+        if (i > 0) {
+            EXPECT_NE(tiles[i]->getLane(), tiles[i - 1]->getLane());
+        }
+    }
+}
+
+TEST_F(TileTrack, MelodyNotesWithinTheChordWindowStandSideBySide) {
+    struct Case {
+        const char* name;
+        int secondStart;  // ticks; the first note is at tick 30
+        int mainTiles;
+    } cases[] = {
+        {"0.166 s apart: a chord", 35, 3},
+        {"the same start: a chord", 30, 3},
+        {"0.2 s apart: two tiles", 36, 4},
+    };
+    for (const Case& c : cases) {
+        start({{{60, 30, 5}, {64, c.secondStart, 5}, {62, 60, 5}, {65, 75, 5}}});
+        ASSERT_TRUE(stepUntil([&] { return scene->getExpectedTile() != nullptr; }, 60)) << c.name;
+        auto tiles = mainTiles();
+        EXPECT_EQ(static_cast<int>(tiles.size()), c.mainTiles) << c.name;
+        if (c.mainTiles == 3) {
+            PianoTile* partner = tiles[0]->getLinkedTiles().at(0);
+            EXPECT_EQ((partner->getLane() + 1) % 4, (tiles[0]->getLane() + 3) % 4) << c.name << ": partner two lanes over";
+            EXPECT_EQ(partner->getPositionY(), tiles[0]->getPositionY()) << c.name;
+            // The next tile moves on from the main lane and leaves the partner's lane alone.
+            EXPECT_NE(tiles[1]->getLane(), tiles[0]->getLane()) << c.name;
+            EXPECT_NE(tiles[1]->getLane(), partner->getLane()) << c.name;
+        }
+        engine::Director::getInstance()->end();
+    }
+}
+
+TEST_F(TileTrack, TheGoldTrackIsAHundredShortTilesThatNeverFail) {
+    start({evenMelody(5, 15)});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    scene->clearTiles();
+    scene->createTiles(false, true);
+    auto tiles = mainTiles();
+    ASSERT_EQ(tiles.size(), 100u);
+    EXPECT_FLOAT_EQ(PianoTile::_speed, 2000.f);
+    for (PianoTile* t : tiles) {
+        EXPECT_TRUE(t->isGoldRush());
+        EXPECT_EQ(t->getStar(), 0);
+        EXPECT_FLOAT_EQ(t->getContentSize().height, 500.f);
+    }
+    // The first gold tile reaches the hit line 2.25 s later.
+    EXPECT_NEAR(PianoTile::_time, -2.25f, 1e-4f);
+    ASSERT_TRUE(stepUntil([&] { return tiles[1]->getSecond() <= PianoTile::_time; }));
+    // Any gold tile takes a tap; an empty spot changes nothing.
+    const int score = scene->getStarbar()->getScore();
+    tap(2, pointOn(tiles[1]));
+    step();
+    EXPECT_TRUE(tiles[1]->isPlayed());
+    EXPECT_EQ(scene->getStarbar()->getScore(), score + 1);
+    tap(3, emptyLaneBeside({tiles[1], tiles[2], tiles[3]}));
+    ASSERT_TRUE(stepUntil([&] { return tiles[0]->isFinished(); }));
+    step(5);
+    EXPECT_FALSE(tiles[0]->isFailed());
+    EXPECT_FALSE(scene->isScriptedMotion());
+    EXPECT_EQ(PlayScene::lastRun().failures, 0);
+}
+
+TEST(Starbar, StarLevelFollowsProgress) {
+    struct Case {
+        int type, max, progress, star;
+    } cases[] = {
+        {0, 1, 0, 0}, {0, 1, 1, 3}, {0, 9, 2, 0}, {0, 9, 3, 1}, {0, 9, 6, 2}, {0, 9, 9, 3},
+        {1, 9, 3, 4}, {1, 9, 9, 6}, {2, 9, 0, 6}, {2, 9, 3, 6},
+    };
+    for (const Case& c : cases) {
+        Starbar* bar = Starbar::create();
+        bar->setType(c.type);
+        bar->setMaxProgress(c.max);
+        bar->setProgress(c.progress);
+        EXPECT_EQ(bar->getStar(), c.star) << "type " << c.type << ", " << c.progress << "/" << c.max;
+    }
+    Starbar* endless = Starbar::create();
+    endless->setType(2);
+    endless->setMaxProgress(9);
+    endless->setProgress(4);
+    endless->addProgress(3);
+    EXPECT_EQ(endless->getProgress(), 4) << "an endless bar does not grow";
+    endless->setType(0);
+    EXPECT_EQ(endless->getProgress(), 0) << "a new type starts from nothing";
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+}  // namespace
+}  // namespace gameplay_test
