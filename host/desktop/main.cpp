@@ -1,5 +1,6 @@
 // The desktop entry of the game: options, the start hook, and the run (a window, or headless).
 #include <cstdio>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/GameOptions.h"
@@ -10,10 +11,22 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/showcase_scene.h"
 #include "profile/UserProfile.h"
+#include "sdk/desktop/desktop_backend.h"
+#include "startup/StartServices.h"
 
 #ifndef PELLARO_RESOURCES_DIR
 #define PELLARO_RESOURCES_DIR "resources"
 #endif
+
+// The file given to --services (the desktop host owns the option; the SDK's desktop service
+// reads its own sections of the same file).
+static std::string servicesFileArgument(int argc, char** argv) {
+    std::string path;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--services") path = argv[i + 1];
+    }
+    return path;
+}
 
 int main(int argc, char** argv) {
     engine::RunConfig config;
@@ -39,14 +52,20 @@ int main(int argc, char** argv) {
     pellaro_app_init(nullptr);
     engine::Runner runner(config);
     desktop::startDesktopHost();
+    sdk::desktop::installFromServicesFile(servicesFileArgument(argc, argv));
 
     // Until the loading scene takes this over, the desktop start loads the profile itself.
     UserProfile::getInstance()->load();
     engine::RunReport::instance().addSection("profile", [] { return UserProfile::getInstance()->reportJson(); });
+    // Until the splash scene runs these steps itself: remote defaults and fetch, consent, ads.
+    registerServicesRunHooks();
+    startServices();
 
     // The report is written inside run(), with the profile as it stands at the end; the teardown
     // after it saves what the last frame changed.
     int code = runner.run(*pellaro_app());
+    stopServices();
+    sdk::Backend::install(nullptr);
     desktop::stopDesktopHost();
     pellaro_app_shutdown();
     return code;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -203,6 +204,19 @@ bool loadDesktopConfig(const std::string& path, DesktopConfig& out, std::string&
         return false;
     }
     return true;
+}
+
+DesktopBackend* installFromServicesFile(const std::string& path) {
+    DesktopConfig config;
+    if (!path.empty()) {
+        std::string error;
+        if (!loadDesktopConfig(path, config, error)) {
+            std::fprintf(stderr, "pellaro-piano: services file not used for ads and remote configuration: %s\n",
+                         error.c_str());
+            config = DesktopConfig();
+        }
+    }
+    return DesktopBackend::install(std::move(config));
 }
 
 // --- clients ------------------------------------------------------------------------------------
@@ -563,7 +577,7 @@ engine::Node* DesktopBackend::buildOverlay() {
     const bool video = showingKind_ == "video";
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::LayerColor* screen = engine::LayerColor::create(
-        video ? engine::Color4B(18, 40, 70, 255) : engine::Color4B(60, 24, 70, 255), visible.width, visible.height);
+        video ? engine::Color4B(18, 40, 70, 235) : engine::Color4B(60, 24, 70, 235), visible.width, visible.height);
     screen->setName(video ? "admob.video" : "admob.interstitial");
     makeModal(screen);
 

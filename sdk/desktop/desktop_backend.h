@@ -71,6 +71,11 @@ struct DesktopConfig {
 bool parseDesktopConfig(const std::string& text, DesktopConfig& out, std::string& error);
 bool loadDesktopConfig(const std::string& path, DesktopConfig& out, std::string& error);
 
+// Installs the desktop service configured from a services file ("" or a file that cannot be used:
+// the built-in defaults, with the reason on stderr). Returns the installed backend.
+class DesktopBackend;
+DesktopBackend* installFromServicesFile(const std::string& path);
+
 class DesktopBackend : public Backend {
 public:
     static constexpr int kOverlayZ = 100001;

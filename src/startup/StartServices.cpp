@@ -103,6 +103,11 @@ void startServices() {
     config->fetch();
 }
 
+void stopServices() {
+    AdsManager::destroyInstance();
+    Firebase::destroyInstance();
+}
+
 void registerServicesRunHooks() {
     static bool registered = false;
     if (registered) return;

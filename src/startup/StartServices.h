@@ -22,6 +22,9 @@ void addAdNetworks(const char* letters);
 // way), starts the ad networks. Safe to call more than once.
 void startServices();
 
+// Tears the services down (the ads manager, then the service layer); before the SDK's backend goes.
+void stopServices();
+
 // For desktop runs: the run report's "ads" member, and the script command
 // "ad interstitial|video" that shows a ready ad (the run fails when none is ready).
 void registerServicesRunHooks();

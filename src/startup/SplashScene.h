@@ -1,0 +1,53 @@
+// The first scene: behind the splash picture it loads the game, registers the remote-configuration
+// defaults and fetches, waits for the configuration, asks for the age when the configuration says
+// so, starts the ad networks, shows the consent form once to players in the European Economic
+// Area, and after at least 3 s moves on to the main menu or, for a new player, the welcome scene.
+//
+// The sequence is stepped by the per-frame update; every wait is a return from it. A fetch that
+// fails leaves a "No internet connection" popup whose button fetches again, so a later success
+// still lets the game go on.
+#pragma once
+
+#include <string>
+
+#include "app/BaseScene.h"
+
+class SplashScene : public BaseScene {
+public:
+    static constexpr const char* kSplashPicture = "sprites/splash.png";
+    static constexpr float kMinimumSeconds = 3.0f;
+    static constexpr const char* kTimerKey = "SplashScene:timer";
+    static constexpr const char* kNoInternetText = "No internet connection";
+    static constexpr const char* kRetryText = "Retry";
+    static constexpr int kPopupZ = 1000;
+
+    static engine::Scene* createScene();
+    static SplashScene* create();
+    ~SplashScene() override;
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void update(float dt) override;
+
+    void onTimerDone(float dt);
+    void loadResources(float dt);
+    void onRemoteConfigFetched(bool success);
+    void initAds(float dt);
+
+    // The running application's version, compared with "Production_versionCode". Tests set it.
+    static const std::string& applicationVersion();
+    static void setApplicationVersion(std::string version);
+
+    bool isTimerDone() const { return _isTimerDone; }
+    bool isLoaded() const { return _isLoaded; }
+    bool isAdsInitialized() const { return _isAdsInitialized; }
+    bool isConfigReady() const { return _isConfigReady; }
+
+private:
+    void showNoInternet();
+
+    bool _isTimerDone = false;
+    bool _isLoaded = false;
+    bool _isAdsInitialized = false;
+    bool _isConfigReady = false;
+};
