@@ -19,6 +19,9 @@ namespace {
 using testsupport::runGame;
 using testsupport::TempDir;
 
+// The runs play hundreds of notes: on the silent driver, whatever machine runs the tests.
+const bool kSilent = [] { return setenv("SDL_AUDIODRIVER", "dummy", 0) == 0; }();
+
 struct CatalogueSong {
     int id = 0;
     std::string title;
