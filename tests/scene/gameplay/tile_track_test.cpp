@@ -86,6 +86,22 @@ TEST_F(TileTrack, TheGoldTrackIsAHundredShortTilesThatNeverFail) {
     EXPECT_EQ(PlayScene::lastRun().failures, 0);
 }
 
+TEST_F(TileTrack, TheBotTapsEveryGoldTile) {
+    start({evenMelody(5, 15)});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    scene->clearTiles();
+    scene->createTiles(false, true);
+    auto tiles = mainTiles();
+    AutoPlayer::instance().setEnabled(true);
+    ASSERT_TRUE(stepUntil([&] {
+        AutoPlayer::instance().step();
+        return tiles.back()->isPlayed();
+    }, 60 * 30));
+    AutoPlayer::instance().releaseAll();
+    for (PianoTile* t : tiles) EXPECT_TRUE(t->isPlayed());
+}
+
 TEST(Starbar, StarLevelFollowsProgress) {
     struct Case {
         int type, max, progress, star;
