@@ -1,7 +1,8 @@
 // The top bar of the main menu and the result screen: the player's stars, energy, coins and gems
 // on four bar buttons, with the time to the next energy refill under the energy count. It slides
 // down from above the screen each time a scene builds it; BaseScene::update keeps the counts
-// current.
+// current. Scripts find the counters by name: "topmenu.star", "topmenu.energy", "topmenu.coin",
+// "topmenu.gem".
 #include <cstdio>
 #include <string>
 
@@ -61,20 +62,22 @@ engine::Node* BaseScene::createTopMenu() {
     struct Counter {
         Vec2 anchor;
         float x;
+        const char* name;
         const std::string& icon;
         int value;
         engine::Label** label;
         int shopPage;  // -1: no shop behind this counter
     };
     const Counter counters[] = {
-        {Vec2(0.f, 1.f), minX + 5.f, UI::level, profile->getStar(), &_starLabel, -1},
-        {Vec2(0.f, 1.f), minX + 275.f, UI::heart, profile->getEnergy(), &_energyLabel, kShopEnergy},
-        {Vec2(1.f, 1.f), maxX - 275.f, UI::note, profile->getCoin(), &_coinLabel, kShopCoins},
-        {Vec2(1.f, 1.f), maxX - 5.f, UI::gem, profile->getGem(), &_gemLabel, kShopGems},
+        {Vec2(0.f, 1.f), minX + 5.f, "topmenu.star", UI::level, profile->getStar(), &_starLabel, -1},
+        {Vec2(0.f, 1.f), minX + 275.f, "topmenu.energy", UI::heart, profile->getEnergy(), &_energyLabel, kShopEnergy},
+        {Vec2(1.f, 1.f), maxX - 275.f, "topmenu.coin", UI::note, profile->getCoin(), &_coinLabel, kShopCoins},
+        {Vec2(1.f, 1.f), maxX - 5.f, "topmenu.gem", UI::gem, profile->getGem(), &_gemLabel, kShopGems},
     };
     for (const Counter& c : counters) {
         engine::Button* button = engine::Button::create(UI::normalBar, UI::clickedBar, "", engine::TextureResType::PLIST);
         if (!button) continue;
+        button->setName(c.name);
         button->setAnchorPoint(c.anchor);
         button->setPosition(c.x, kButtonTop);
         bar->addChild(button);

@@ -154,19 +154,21 @@ void ResultScene::buildButtons() {
     const std::string& like = UserProfile::getInstance()->isFavorite(_data.songId) ? Play::like_selected : Play::like_normal;
     struct Spec {
         engine::Button** button;
+        const char* name;
         float x;
         const std::string& normal;
         const std::string& pressed;
         void (ResultScene::*onClick)();
     };
     const Spec specs[] = {
-        {&_homeButton, 0.2f, Play::menu_normal, Play::menu_selected, &ResultScene::onHome},
-        {&_replayButton, 0.5f, Play::replay_normal, Play::replay_selected, &ResultScene::onReplay},
-        {&_favoriteButton, 0.8f, like, like, &ResultScene::onFavorite},
+        {&_homeButton, "result.home", 0.2f, Play::menu_normal, Play::menu_selected, &ResultScene::onHome},
+        {&_replayButton, "result.replay", 0.5f, Play::replay_normal, Play::replay_selected, &ResultScene::onReplay},
+        {&_favoriteButton, "result.favorite", 0.8f, like, like, &ResultScene::onFavorite},
     };
     for (const Spec& spec : specs) {
         engine::Button* button = frameButton(spec.normal, spec.pressed);
         if (!button) continue;
+        button->setName(spec.name);
         button->setPosition(spec.x * w, kButtonY);
         auto onClick = spec.onClick;
         button->addClickEventListener([this, onClick](engine::Ref*) { (this->*onClick)(); });

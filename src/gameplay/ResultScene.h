@@ -5,6 +5,8 @@
 // Built in three moments: create/init (the record is copied), initState1 (the background, run by
 // whoever switches here) and the entry-finished callback (everything else, the payout included).
 // The payout happens once per screen, the first time it has come on stage.
+//
+// Scripts find the buttons by name: "result.home", "result.replay", "result.favorite".
 #pragma once
 
 #include <string>

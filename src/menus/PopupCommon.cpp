@@ -44,6 +44,7 @@ Frame build(engine::Node* popup, const engine::Size& panelSize) {
 
         frame.close = engine::Button::create(UI::close, UI::close, "", engine::TextureResType::PLIST);
         if (frame.close) {
+            frame.close->setName("popup.close");
             frame.close->setAnchorPoint(Vec2(1.f, 0.f));
             frame.close->setPosition(panelSize.width - kCloseInset, panelSize.height);
             frame.panel->addChild(frame.close);

@@ -1,6 +1,8 @@
 // The frame both popups are built on: a dimming layer over the whole window that takes every
 // touch, a nine-slice panel that waits below the screen and slides up to the middle once the
 // popup's scene has finished its entry, and a close button standing on the panel's top edge.
+// Scripts find the buttons by name: "popup.close", "popup.action" (message), "revive.video" and
+// "revive.gem".
 #pragma once
 
 #include "engine/core/types.h"

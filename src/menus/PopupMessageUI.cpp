@@ -48,6 +48,7 @@ bool PopupMessageUI::initWithMessage(std::string message, const std::function<vo
     if (callback) {
         _actionButton = popup::makeButton(kActionFace, kActionSize);
         if (_actionButton) {
+            _actionButton->setName("popup.action");
             _actionButton->setAnchorPoint(Vec2(0.5f, 0.f));
             _actionButton->setPosition(panelSize.width / 2.f, kActionBottom);
             _actionButton->setTitleFontName(Localization::getFontCommon());

@@ -104,6 +104,7 @@ bool PopupRevive::init() {
 
     _videoButton = popup::makeButton(kVideoFace, kButtonSize);
     if (_videoButton) {
+        _videoButton->setName("revive.video");
         _videoButton->setPosition(panelSize.width / 2.f, panelSize.height * 0.7f);
         if (auto* text = whiteText(reviveText, kTextX, textY)) _videoButton->addChild(text);
         addIcon(_videoButton, UI::createVideoSprite(), kVideoIconX, textY);
@@ -113,6 +114,7 @@ bool PopupRevive::init() {
 
     _gemButton = popup::makeButton(kGemFace, kButtonSize);
     if (_gemButton) {
+        _gemButton->setName("revive.gem");
         _gemButton->setPosition(panelSize.width / 2.f, panelSize.height * 0.3f);
         if (auto* text = whiteText(reviveText, kTextX, textY)) _gemButton->addChild(text);
         if (auto* count = whiteText("x 1", kGemCountX, textY)) _gemButton->addChild(count);
