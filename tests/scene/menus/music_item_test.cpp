@@ -1,0 +1,210 @@
+// Song rows: their prices, the two unlocks, earned stars, and the one-at-a-time preview.
+#include <memory>
+
+#include "engine/core/scene.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "menus/PopupMessageUI.h"
+#include "menus_fixture.h"
+#include "songs/MidiFile.h"
+#include "songs/MidiTrack.h"
+#include "songs/SongList.h"
+
+namespace menus_test {
+namespace {
+
+using engine::Vec2;
+
+// Rows of a few catalogue songs on a plain scene, entered, so their per-frame updates run.
+class SongRow : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        songs_ = std::make_unique<SongList>();
+        ASSERT_GE(songs_->songCount(), 4);
+    }
+    void TearDown() override {
+        director()->end();
+        songs_.reset();
+        MenuTest::TearDown();
+    }
+    // Rows for the ids, stacked from the bottom of the screen, on a new running scene.
+    std::vector<MusicMenuItem*> show(std::vector<int> ids) {
+        scene_ = engine::Scene::create();
+        std::vector<MusicMenuItem*> rows;
+        float y = 100.f;
+        for (int id : ids) {
+            MusicMenuItem* row = MusicMenuItem::create(songs_->getSongById(id));
+            EXPECT_NE(row, nullptr);
+            row->setPosition(20.f, y);
+            y += 300.f;
+            scene_->addChild(row);
+            rows.push_back(row);
+        }
+        director()->runWithScene(scene_);
+        frames(1);
+        return rows;
+    }
+    std::string priceText(engine::Button* b) { return b->getTitleText(); }
+
+    std::unique_ptr<SongList> songs_;
+    engine::Scene* scene_ = nullptr;
+};
+
+TEST_F(SongRow, CoinPricesComeFromRemoteConfiguration) {
+    struct Case {
+        int songId;
+        int byDefault;
+        int fetched;  // with "unlock_price1..3" fetched as 5, 6 and 7
+    } cases[] = {{0, 89, 7}, {1, 19, 5}, {2, 49, 6}, {3, 89, 7}, {20, 89, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.songId);
+        MusicMenuItem* row = MusicMenuItem::create(songs_->getSongById(c.songId));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getCoinPrice(), c.byDefault);
+        EXPECT_EQ(row->getUnlockButton()->getTitleText(), "    x " + std::to_string(c.byDefault));
+        EXPECT_EQ(row->getStarPrice(), songs_->getSongById(c.songId)->starPrice);
+    }
+
+    fake_->serverValues["unlock_price1"] = sdk::Variant::integer(5);
+    fake_->serverValues["unlock_price2"] = sdk::Variant::integer(6);
+    fake_->serverValues["unlock_price3"] = sdk::Variant::integer(7);
+    firebase::Firebase::remoteConfig()->fetch();
+    director()->runWithScene(engine::Scene::create());
+    frames(3);
+    ASSERT_TRUE(firebase::Firebase::remoteConfig()->isFetched());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.songId);
+        MusicMenuItem* row = MusicMenuItem::create(songs_->getSongById(c.songId));
+        EXPECT_EQ(row->getCoinPrice(), c.fetched);
+    }
+}
+
+TEST_F(SongRow, UnlockSpendsExactlyThePriceOrLeavesTheProfileAlone) {
+    struct Case {
+        const char* name;
+        bool withStars;
+        int balance;  // coins or stars held, against song 1's price
+        bool unlocks;
+    } cases[] = {
+        {"coins: exactly the price", false, 19, true},
+        {"coins: one short opens the coin shop", false, 18, false},
+        {"stars: exactly the price", true, -1, true},
+        {"stars: one short shows the message", true, -2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserProfile::destroyInstance();
+        profile()->initValue();
+        MenuServices::resetRecord();
+        MusicMenuItem* row = show({1})[0];
+        const int starPrice = row->getStarPrice();
+        ASSERT_GT(starPrice, 0);
+        // Negative balances in the table are relative to the star price (-1: exactly it).
+        const int balance = c.balance >= 0 ? c.balance : starPrice + 1 + c.balance;
+        if (c.withStars) profile()->addStar(balance);
+        else profile()->addCoin(balance);
+        EXPECT_TRUE(row->getUnlockButton()->isVisible());
+        EXPECT_TRUE(row->getUnlockStarButton()->isVisible());
+        EXPECT_FALSE(row->getPlayButton()->isVisible());
+
+        tap(c.withStars ? row->getUnlockStarButton() : row->getUnlockButton());
+        EXPECT_EQ(profile()->isUnlocked(1), c.unlocks);
+        EXPECT_EQ(c.withStars ? profile()->getStar() : profile()->getCoin(), c.unlocks ? 0 : balance);
+        EXPECT_EQ(row->getPlayButton()->isVisible(), c.unlocks);
+        EXPECT_EQ(row->getDemoButton()->isVisible(), c.unlocks);
+        EXPECT_EQ(row->getFavoriteButton()->isVisible(), c.unlocks);
+        EXPECT_EQ(row->getUnlockButton()->isVisible(), !c.unlocks);
+        if (!c.unlocks && c.withStars) {
+            EXPECT_EQ(MenuServices::record().lastMessage, Localization::getString("popup.not_enough.star"));
+            bool popupShown = false;
+            for (engine::Node* n : scene_->getChildren()) {
+                popupShown |= dynamic_cast<PopupMessageUI*>(n) != nullptr && n->getLocalZOrder() == 9999;
+            }
+            EXPECT_TRUE(popupShown);
+        }
+        EXPECT_EQ(MenuServices::record().lastShopCategory, !c.unlocks && !c.withStars ? 1 : -1);
+        director()->end();
+    }
+}
+
+TEST_F(SongRow, EarnedStarsShowOnUnlockedRowsOnly) {
+    profile()->unlock(2);
+    profile()->setStar(2, 2);
+    std::vector<MusicMenuItem*> rows = show({2, 3});
+    auto stars = [](MusicMenuItem* row) {
+        std::string s;
+        for (int i = 0; i < 3; ++i) {
+            engine::Node* star = row->getChildByName("item")->getChildByName("crown0" + std::to_string(i));
+            if (!star || !star->isVisible()) {
+                s += '-';
+                continue;
+            }
+            auto* sprite = dynamic_cast<engine::Sprite*>(star);
+            const engine::SpriteFrame* active =
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(TexturePacker::Sprite_ui::star_small_active);
+            s += sprite->getSpriteFrame().getRect() == active->getRect() ? '*' : 'o';
+        }
+        return s;
+    };
+    EXPECT_EQ(stars(rows[0]), "**o");
+    EXPECT_EQ(stars(rows[1]), "---");  // locked
+}
+
+TEST_F(SongRow, OnePreviewAtATimeFirstNotesTwoSecondsAfterThePress) {
+    profile()->unlock(1);
+    std::vector<MusicMenuItem*> rows = show({0, 1});
+    MusicMenuItem* a = rows[0];
+    MusicMenuItem* b = rows[1];
+    // The first note of song 0's clip, in clip time.
+    MidiFile clip(songs_->getSongById(0)->getMidiPath());
+    ASSERT_GT(clip.getTrackCount(), 0);
+    float first = 1e9f;
+    for (int t = 0; t < clip.getTrackCount(); ++t) {
+        if (clip.getTrack(t)->getNoteCount() > 0) first = std::min(first, clip.getTrack(t)->getNote(0)->getSecond());
+    }
+    ASSERT_LT(first, 1.0f);
+    SoundManager* sounds = SoundManager::getInstance();
+
+    tap(a->getDemoButton());  // down, up: the up frame starts the preview
+    EXPECT_TRUE(a->isDemoPlaying());
+    EXPECT_EQ(a->getDemoButton()->getColor(), engine::Color3B::BLACK);
+    const int silentFrames = static_cast<int>((2.0f + first) * 60.f) - 2;
+    frames(silentFrames);
+    EXPECT_EQ(sounds->getNotesPlayed(), 0);
+    frames(3);
+    EXPECT_GT(sounds->getNotesPlayed(), 0);
+
+    // B's press stops A at the next frame and starts B.
+    tap(b->getDemoButton());
+    EXPECT_FALSE(a->isDemoPlaying());
+    EXPECT_EQ(a->getDemoButton()->getColor(), engine::Color3B::GRAY);
+    EXPECT_TRUE(b->isDemoPlaying());
+    EXPECT_LT(b->getDemoTime(), -1.9f);
+    // A second press of B stops it.
+    tap(b->getDemoButton());
+    EXPECT_FALSE(b->isDemoPlaying());
+    EXPECT_EQ(MusicMenuItem::_currentPlayDemoButton, nullptr);
+}
+
+TEST_F(SongRow, PreviewEndsByItselfWhenEveryTrackHasPlayed) {
+    std::vector<MusicMenuItem*> rows = show({0});
+    MidiFile clip(songs_->getSongById(0)->getMidiPath());
+    float last = 0.f;
+    int notes = 0;
+    for (int t = 0; t < clip.getTrackCount(); ++t) {
+        const MidiTrack* track = clip.getTrack(t);
+        notes += track->getNoteCount();
+        if (track->getNoteCount() > 0) last = std::max(last, track->getNote(track->getNoteCount() - 1)->getSecond());
+    }
+    tap(rows[0]->getDemoButton());
+    seconds(2.0f + last + 0.1f);
+    EXPECT_EQ(SoundManager::getInstance()->getNotesPlayed(), notes);
+    EXPECT_EQ(MusicMenuItem::_currentPlayDemoButton, nullptr);
+    frames(1);
+    EXPECT_FALSE(rows[0]->isDemoPlaying());
+}
+
+}  // namespace
+}  // namespace menus_test
