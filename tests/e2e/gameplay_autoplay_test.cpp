@@ -201,4 +201,26 @@ TEST(GameplayDirectStart, AClipFileIsPlayedUnderItsFileName) {
     EXPECT_EQ(run.report["notesPlayed"].GetInt(), 5);
 }
 
+TEST(GameplayDirectStart, ScriptsSwitchTheBotOnAndOff) {
+    TempDir dir("direct-script");
+    std::string clip = dir.write("tune.clip", "0-0-0\nT\n60-30-5\n62-45-5\n64-60-5\n65-75-5\n67-90-5\n69-105-5\n");
+    struct Case {
+        const char* script;
+        bool completed;
+        int failures;
+    } cases[] = {
+        {"autoplay on\nwait 60\n", true, 0},
+        // Off once the song runs (the board waits for no one): the next tile scrolls away unplayed.
+        {"autoplay on\nwait 3\nautoplay off\nwait 60\n", false, 1},
+    };
+    for (const Case& c : cases) {
+        auto run = runGame(dir, {"--clip", clip, "--script", dir.write("s.txt", c.script)});
+        ASSERT_EQ(run.exitCode, 0) << c.script << run.output;
+        ASSERT_TRUE(run.hasReport) << c.script;
+        EXPECT_STREQ(run.report["exit"].GetString(), "closed") << c.script;
+        EXPECT_EQ(run.report["play"]["completed"].GetBool(), c.completed) << c.script;
+        EXPECT_EQ(run.report["play"]["failures"].GetInt(), c.failures) << c.script;
+    }
+}
+
 }  // namespace
