@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "app/BackHandler.h"
 #include "app/SceneConfig.h"
 #include "app/ScreenUtils.h"
 #include "audio/SoundManager.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/transition.h"
 
 namespace {
@@ -20,7 +22,17 @@ BaseScene::BaseScene() { ScreenUtils::initialize(); }
 
 BaseScene::~BaseScene() { _clickSounds.clear(); }
 
-bool BaseScene::init() { return engine::Scene::init(); }
+bool BaseScene::init() {
+    if (!engine::Scene::init()) return false;
+    // Bound to the scene, the listener hears keys only while the scene is the running one.
+    auto* keys = engine::EventListenerKeyboard::create();
+    if (!keys) return true;
+    keys->onKeyPressed = [this](const std::string& key, engine::Event* event) {
+        if (key == "Escape" && BackHandler::handleBack(this)) event->stopPropagation();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
 
 void BaseScene::update(float dt) {
     engine::Scene::update(dt);

@@ -45,6 +45,10 @@ public:
     virtual void initState1() {}
     virtual void initState2() {}
 
+    // The back key when nothing on stage answers it (BackHandler). True when the scene took it;
+    // the base takes nothing.
+    virtual bool onBack() { return false; }
+
     // Sky blue (135, 206, 250), opaque.
     void createBackground();
     void createBackground(const Color4F& color);

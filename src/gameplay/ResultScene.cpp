@@ -238,6 +238,11 @@ void ResultScene::onHome() {
     leaveTo(TopScene::create(false), true);
 }
 
+bool ResultScene::onBack() {
+    onHome();
+    return true;
+}
+
 void ResultScene::onReplay() {
     if (_isLeaving) return;
     UserProfile* profile = UserProfile::getInstance();

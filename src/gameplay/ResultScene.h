@@ -39,6 +39,8 @@ public:
     bool init(const ResultData& data);
     ~ResultScene() override;
     void update(float dt) override;
+    // Back is the home button.
+    bool onBack() override;
     void onEnterTransitionDidFinish() override;
     void cleanup() override;
     void initState1() override;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/BackHandler.h"
 #include "engine/core/ref.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
@@ -35,6 +36,7 @@ bool PopupMessageUI::initWithMessage(std::string message, const std::function<vo
     _panel = frame.panel;
     _closeButton = frame.close;
     if (_closeButton) _closeButton->addClickEventListener([this](engine::Ref*) { close(); });
+    BackHandler::attach(this, [this] { close(); });
     if (!_panel) return true;
 
     _messageLabel = engine::Label::createWithTTF(message, Localization::getFontCommon(), kMessageFontSize);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/BackHandler.h"
 #include "ads/AdsManager.h"
 #include "app/TexturePacker.h"
 #include "engine/core/ref.h"
@@ -97,6 +98,7 @@ bool PopupRevive::init() {
     _panel = frame.panel;
     _closeButton = frame.close;
     if (_closeButton) _closeButton->addClickEventListener([this](engine::Ref*) { close(); });
+    BackHandler::attach(this, [this] { close(); });
     if (!_panel) return true;
 
     const float textY = kButtonSize.height / 2.f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppUtils.h"
+#include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -235,6 +236,13 @@ engine::Node* TopScene::createBottomMenu() {
         }
     }
     return menu;
+}
+
+bool TopScene::onBack() {
+    engine::Node* home = createHomeMenu();
+    if (_currentPanel && _currentPanel != home && !_tabs.empty()) onBottomClicked(_tabs[0][0]);
+    else BackHandler::quitGame();
+    return true;
 }
 
 void TopScene::onBottomClicked(engine::Ref* sender) {

@@ -52,6 +52,8 @@ public:
 
     engine::Node* createBottomMenu();
     void onBottomClicked(engine::Ref* sender);
+    // Back: from another tab to the home tab; on the home tab it leaves the game.
+    bool onBack() override;
     engine::Node* createHomeMenu();
     engine::Node* createMusicMenu();
     engine::Node* createBonusMenu();

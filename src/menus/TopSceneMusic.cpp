@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/AppUtils.h"
+#include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "engine/core/actions.h"
@@ -221,14 +222,17 @@ engine::Node* TopScene::createSingerMenu() {
                 }
             });
         }
-        back->addClickEventListener([this, singers, page, back, W](engine::Ref*) {
+        auto leavePage = [this, singers, page, back, W] {
             playSoundButtonClicked();
             if (_slidesRunning > 0) return;
             for (engine::Node* n : {static_cast<engine::Node*>(singers), static_cast<engine::Node*>(page),
                                     static_cast<engine::Node*>(back)}) {
                 slideNode(n, W);
             }
-        });
+        };
+        back->addClickEventListener([leavePage](engine::Ref*) { leavePage(); });
+        // The back key leaves the page while its back button is on the screen.
+        BackHandler::attach(back, leavePage);
         ++g;
     }
     return holder;

@@ -1,5 +1,6 @@
 #include "menus/WelcomeScene.h"
 
+#include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "engine/core/actions.h"
@@ -36,6 +37,11 @@ bool WelcomeScene::init() {
 }
 
 void WelcomeScene::update(float) {}
+
+bool WelcomeScene::onBack() {
+    BackHandler::quitGame();
+    return true;
+}
 
 void WelcomeScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();

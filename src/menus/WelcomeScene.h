@@ -24,6 +24,8 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;
+    // The first screen of a new player: back leaves the game.
+    bool onBack() override;
 
     void playGame(engine::Ref* sender);
 
