@@ -220,7 +220,8 @@ void Admob::updateInterstitial(float dt) {
     if (_interstitialId.empty()) return;
     if (_isInterstitialClosed.exchange(false)) {
         resetLoadTime(_interstitialRetry);
-        if (_interstitialCloseCallback) _interstitialCloseCallback();
+        // A copy: the callback usually replaces itself.
+        if (InterstitialCloseCallback cb = _interstitialCloseCallback) cb();
         dropInterstitial();
     }
     if (_interstitialRetry.seconds > 0.f) {
@@ -374,7 +375,7 @@ void Admob::showVideo() {
 bool Admob::isVideoReady() { return _isVideoLoaded; }
 
 void Admob::processRewardVideo(bool rewarded, const ads::RewardItem& reward) {
-    if (_videoCallback) _videoCallback(rewarded, reward.amount, reward.rewardType);
+    if (VideoCallback cb = _videoCallback) cb(rewarded, reward.amount, reward.rewardType);
 }
 
 void Admob::pollReward() {
