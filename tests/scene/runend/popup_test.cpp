@@ -98,6 +98,7 @@ TEST_F(PopupTest, PanelSlidesUpFromBelowTheScreenOnceTheSceneIsOn) {
 
 TEST_F(PopupTest, TouchesAroundThePanelReachNothingBelow) {
     PopupMessageUI* popup = open(PopupMessageUI::create("hello", {}));
+    popup->retain();  // looked at after it has removed itself
     tapAt(Vec2(540.f, 200.f));    // below the panel
     tapAt(Vec2(540.f, 1800.f));   // above it
     tapAt(Vec2(540.f, 960.f));    // on the panel's text
@@ -108,6 +109,7 @@ TEST_F(PopupTest, TouchesAroundThePanelReachNothingBelow) {
     EXPECT_FALSE(onStage(popup));
     tapAt(Vec2(540.f, 200.f));
     EXPECT_EQ(scene->boardTouches, 1);  // gone with the popup
+    popup->release();
 }
 
 TEST_F(PopupTest, MessagePopupButtons) {
@@ -185,6 +187,30 @@ TEST_F(PopupTest, ReviveCallsExactlyOneCallback) {
         popup->removeFromParent();
         popup->release();
     }
+}
+
+TEST_F(PopupTest, BackKeyDeclinesTheFrontPopupOnly) {
+    int closes = 0, revives = 0, actions = 0;
+    PopupRevive* revive = open(PopupRevive::create());
+    revive->setOnCloseCallback([&closes] { ++closes; });
+    revive->setOnReviveCallback([&revives] { ++revives; });
+    PopupMessageUI* message = open(PopupMessageUI::create("Not enough energy!", [&actions] { ++actions; }), 2000);
+    revive->retain();  // both are looked at after they have removed themselves
+    message->retain();
+
+    director()->getEventDispatcher()->handleKey("Escape", true);
+    frames(1);
+    EXPECT_FALSE(onStage(message));
+    EXPECT_TRUE(onStage(revive));
+    EXPECT_EQ(actions, 0);
+
+    director()->getEventDispatcher()->handleKey("Escape", true);
+    frames(1);
+    EXPECT_FALSE(onStage(revive));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(revives, 0);
+    message->release();
+    revive->release();
 }
 
 TEST_F(PopupTest, WithoutAVideoOnlyTheGemIsOfferedInTheMiddle) {
