@@ -106,7 +106,20 @@ bool handleBack(engine::Scene* scene) {
     return false;
 }
 
+namespace {
+std::function<void()>& quitHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
+
 void quitGame() {
+    if (quitHandler()) {
+        quitHandler()();
+        return;
+    }
     if (engine::Runner* runner = engine::Runner::current()) runner->requestQuit("closed");
 }
 

@@ -32,8 +32,11 @@ engine::Node* frontMost(engine::Scene* scene);
 // scene's onBack() when it is one of the game's scenes. True when something took the key.
 bool handleBack(engine::Scene* scene);
 
-// Ends the game as the player asked (the main menu's back). On the desktop it ends the run
-// ("closed"), so the teardown saves the profile; where no run is in progress it does nothing.
+// Ends the game as the player asked (the main menu's back): the quit handler when one is set
+// (a phone's host finishes its activity), else the desktop run ends ("closed"), so the teardown
+// saves the profile; with neither it does nothing.
 void quitGame();
+// Replaces what quitGame() does; an empty handler restores the default.
+void setQuitHandler(std::function<void()> handler);
 
 }  // namespace BackHandler
