@@ -2,6 +2,8 @@
 // rewarded-video network on a fake host.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "ads/AdsManager.h"
@@ -179,6 +181,24 @@ TEST_F(AdsManagerTest, AFinishReportedFromTheHostsThreadReachesTheMainThreadCall
     ASSERT_EQ(results_.size(), 1u);  // both merged into one pending notification
     EXPECT_EQ(std::get<0>(results_[0]), true);
     EXPECT_EQ(AdsManager::counters().videosRewarded, 1);
+}
+
+TEST_F(AdsManagerTest, NotificationsMayArriveWhileTheMainThreadCountsDown) {
+    addAdNetworks("U");
+    listenForVideos();
+    std::atomic<bool> done{false};
+    std::thread host([&done] {
+        for (int i = 0; i < 200; ++i) {
+            UnityAdsImp::onAdFinished(true, UnityAdsImp::PLACEMENT_REWARDED);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        done = true;
+    });
+    while (!done) ads()->update(0.01f);
+    host.join();
+    for (int i = 0; i < 20; ++i) ads()->update(0.01f);
+    ASSERT_FALSE(results_.empty());
+    for (const auto& r : results_) EXPECT_EQ(r, std::make_tuple(true, 1.0f, std::string("unity")));
 }
 
 TEST_F(AdsManagerTest, NothingIsShownWhenNoNetworkIsReady) {
