@@ -5,7 +5,6 @@
 #include "menus/TopScene.h"
 #include "menus/WelcomeScene.h"
 #include "profile/UserProfile.h"
-#include "startup/StartServices.h"
 
 namespace {
 
@@ -28,7 +27,6 @@ static engine::Scene* createMenuScene() {
     if (!loaded) {
         loaded = true;
         loadGameResources();
-        startServices();
     }
     if (!UserProfile::getInstance()->isTutorialDone()) return WelcomeScene::createScene();
     TopScene* top = TopScene::create(false);

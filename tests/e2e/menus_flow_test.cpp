@@ -1,0 +1,200 @@
+// The menus played from outside: scripted headless runs of the game, checked through the run
+// report's scenes, profile and sounds, with screenshots kept for a look.
+//
+// Players who already have stars or coins are made by writing their profile, digest and all,
+// with the game's own profile code into the run's data directory before the run.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/AppUtils.h"
+#include "engine/core/files.h"
+#include "engine/core/store.h"
+#include "profile/UserProfile.h"
+#include "support/game_run.h"
+
+namespace {
+
+using testsupport::GameRun;
+using testsupport::runGame;
+using testsupport::TempDir;
+
+std::string script(std::initializer_list<std::string> lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// Writes the profile a run will load: a new player's, changed by `edit`.
+void seedProfile(const TempDir& dir, const std::function<void(UserProfile&)>& edit) {
+    const std::string data = dir.file("data");
+    std::filesystem::create_directories(data);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string oldWritable = files->getWritablePath();
+    files->setWritablePath(data);
+    engine::KeyValueStore::destroyInstance();
+    UserProfile::destroyInstance();
+    // The digest takes the device id the game's start installs.
+    UserProfile::setDeviceIdProvider(&AppUtils::getDeviceUUID);
+    UserProfile* profile = UserProfile::getInstance();
+    profile->load();
+    edit(*profile);
+    ASSERT_TRUE(profile->flush());
+    UserProfile::destroyInstance();
+    UserProfile::setDeviceIdProvider({});
+    engine::KeyValueStore::destroyInstance();
+    files->setWritablePath(oldWritable);
+}
+
+GameRun run(const TempDir& dir, const std::string& text) {
+    return runGame(dir, {"--script", dir.write("script.txt", text)});
+}
+
+std::vector<std::string> scenes(const GameRun& r) {
+    std::vector<std::string> out;
+    for (const auto& s : r.report["scenes"].GetArray()) out.push_back(s.GetString());
+    return out;
+}
+
+const rapidjson::Value* song(const GameRun& r, int id) {
+    for (const auto& s : r.report["profile"]["songs"].GetArray()) {
+        if (s["id"].GetInt() == id) return &s;
+    }
+    return nullptr;
+}
+
+int profileInt(const GameRun& r, const char* key) { return r.report["profile"][key].GetInt(); }
+
+#define ASSERT_RUN_OK(r)                                                                       \
+    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                  \
+    ASSERT_TRUE((r).hasReport) << (r).output;                                                  \
+    ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
+        << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "")
+
+TEST(MenusRun, NewPlayerWelcomeFirstSongFreeThenTheMenuPlaysForOneEnergyAndChartsIt) {
+    TempDir dir("menus-first");
+    const GameRun r = run(dir, script({
+                                   "wait-scene WelcomeScene",
+                                   "wait 1",
+                                   "screenshot " + dir.file("welcome.png"),
+                                   "tap-node welcome_play",
+                                   "wait-scene PlayScene",
+                                   "autoplay on",
+                                   "wait-scene TopScene 180",
+                                   "wait 1",
+                                   "screenshot " + dir.file("home.png"),
+                                   "tap-node home_play",
+                                   "wait-scene PlayScene",
+                                   "wait-scene TopScene 180",
+                                   "wait 1",
+                                   "tap-node music",
+                                   "tap-node category_3",
+                                   "wait-node play_0",
+                                   "screenshot " + dir.file("chart.png"),
+                                   "quit",
+                               }));
+    ASSERT_RUN_OK(r);
+    EXPECT_EQ(scenes(r), (std::vector<std::string>{"WelcomeScene", "PlayScene", "TopScene", "SceneAdTransition",
+                                                   "PlayScene", "TopScene"}));
+    EXPECT_TRUE(r.report["profile"]["tutorialDone"].GetBool());
+    EXPECT_EQ(profileInt(r, "energy"), 14);  // the welcome song was free
+    const rapidjson::Value* first = song(r, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ((*first)["playCount"].GetInt(), 2);
+    EXPECT_STREQ(r.report["profile"]["keyPairs"]["songNameToPlayPath"].GetString(),
+                 "res/clip/Traditional/twinkle_twinkle.clip");
+}
+
+TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
+    TempDir dir("menus-music");
+    // Song 1 costs 19 coins by default, song 2 two stars and song 3 three.
+    seedProfile(dir, [](UserProfile& p) {
+        p.setTutorialDone();
+        p.addCoin(19);
+        p.addStar(2);
+    });
+    const GameRun r = run(dir, script({
+                                   "wait-scene TopScene",
+                                   "wait 1",
+                                   "tap-node music",
+                                   "wait 0.3",
+                                   "screenshot " + dir.file("levels.png"),
+                                   "tap-node category_1",
+                                   "screenshot " + dir.file("singers.png"),
+                                   "tap-node expand_0",
+                                   "wait 0.5",
+                                   "screenshot " + dir.file("singer_page.png"),
+                                   "tap-node back_0",
+                                   "wait 0.5",
+                                   "wait-node expand_0",
+                                   "tap-node category_2",
+                                   "tap-node category_3",
+                                   "tap-node category_0",
+                                   // Not enough stars for song 3: the message, nothing spent.
+                                   "tap-node unlock_star_3",
+                                   "wait-node popup.close",
+                                   "wait 0.5",
+                                   "screenshot " + dir.file("star_message.png"),
+                                   "tap-node popup.close",
+                                   "tap-node unlock_star_2",
+                                   "tap-node unlock_coin_1",
+                                   "wait-node play_1",
+                                   "tap-node favorite_1",
+                                   "screenshot " + dir.file("unlocked.png"),
+                                   "tap-node category_2",
+                                   "wait-node play_1",
+                                   "screenshot " + dir.file("favourites.png"),
+                                   "quit",
+                               }));
+    ASSERT_RUN_OK(r);
+    EXPECT_EQ(profileInt(r, "coin"), 0);
+    EXPECT_EQ(profileInt(r, "star"), 0);
+    struct Want {
+        int id;
+        bool unlocked, favorite;
+    } wants[] = {{1, true, true}, {2, true, false}, {3, false, false}};
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.id);
+        const rapidjson::Value* s = song(r, w.id);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ((*s)["unlocked"].GetBool(), w.unlocked);
+        EXPECT_EQ((*s)["favorite"].GetBool(), w.favorite);
+    }
+    EXPECT_EQ(r.report["sounds"]["reward_4.mp3"].GetInt(), 2);
+    EXPECT_EQ(r.report["sounds"]["favo.mp3"].GetInt(), 1);
+}
+
+TEST(MenusRun, PreviewsPlayOneAtATimeTwoSecondsAfterThePress) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        bool notesHeard;
+    } cases[] = {
+        {"silent for the first 2 s", {"tap-node demo_0", "wait 1.9"}, false},
+        {"heard after 2 s", {"tap-node demo_0", "wait 2.3"}, true},
+        {"a second preview stops the first before it sounds",
+         {"tap-node demo_0", "wait 1", "tap-node demo_1", "wait 1.5"},
+         false},
+        {"pressing it again stops it", {"tap-node demo_0", "wait 1", "tap-node demo_0", "wait 2"}, false},
+        {"a tab switch stops it", {"tap-node demo_0", "wait 1", "tap-node home", "wait 2"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("menus-preview");
+        seedProfile(dir, [](UserProfile& p) {
+            p.setTutorialDone();
+            p.unlock(1);
+        });
+        std::string text = script({"wait-scene TopScene", "wait 1", "tap-node music", "wait 0.3"});
+        for (const auto& s : c.steps) text += s + "\n";
+        text += "quit\n";
+        const GameRun r = run(dir, text);
+        ASSERT_RUN_OK(r);
+        EXPECT_EQ(r.report["notesPlayed"].GetInt() > 0, c.notesHeard) << r.report["notesPlayed"].GetInt();
+    }
+}
+
+}  // namespace
