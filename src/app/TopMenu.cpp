@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "localization/Localization.h"
+#include "menus/ShopView.h"
 #include "profile/UserProfile.h"
 
 using engine::Vec2;
@@ -31,11 +32,11 @@ constexpr float kCountDownFontSize = 25.f;
 constexpr float kCounterOffsetX = 25.f;
 constexpr float kCountDownDrop = 55.f;
 
-enum ShopPage { kShopEnergy = 0, kShopCoins = 1, kShopGems = 2 };
+constexpr int kShopZOrder = 1000;  // above the bar's 500
 
-// The shop on the given page, as a child of the scene that built the bar at z-order 1000 (above
-// the bar's 500). There is no shop screen yet.
-void openShop(BaseScene*, ShopPage) {}
+void openShop(BaseScene* scene, ShopView::ShopCategory page) {
+    if (ShopView* shop = ShopView::create(page)) scene->addChild(shop, kShopZOrder);
+}
 
 std::string count(int value) {
     char buffer[16];
@@ -70,9 +71,9 @@ engine::Node* BaseScene::createTopMenu() {
     };
     const Counter counters[] = {
         {Vec2(0.f, 1.f), minX + 5.f, "topmenu.star", UI::level, profile->getStar(), &_starLabel, -1},
-        {Vec2(0.f, 1.f), minX + 275.f, "topmenu.energy", UI::heart, profile->getEnergy(), &_energyLabel, kShopEnergy},
-        {Vec2(1.f, 1.f), maxX - 275.f, "topmenu.coin", UI::note, profile->getCoin(), &_coinLabel, kShopCoins},
-        {Vec2(1.f, 1.f), maxX - 5.f, "topmenu.gem", UI::gem, profile->getGem(), &_gemLabel, kShopGems},
+        {Vec2(0.f, 1.f), minX + 275.f, "topmenu.energy", UI::heart, profile->getEnergy(), &_energyLabel, ShopView::SHOP_ENERGY},
+        {Vec2(1.f, 1.f), maxX - 275.f, "topmenu.coin", UI::note, profile->getCoin(), &_coinLabel, ShopView::SHOP_COINS},
+        {Vec2(1.f, 1.f), maxX - 5.f, "topmenu.gem", UI::gem, profile->getGem(), &_gemLabel, ShopView::SHOP_GEMS},
     };
     for (const Counter& c : counters) {
         engine::Button* button = engine::Button::create(UI::normalBar, UI::clickedBar, "", engine::TextureResType::PLIST);
@@ -110,7 +111,7 @@ engine::Node* BaseScene::createTopMenu() {
         const int page = c.shopPage;
         button->addClickEventListener([this, page](engine::Ref*) {
             playSoundButtonClicked();
-            if (page >= 0) openShop(this, static_cast<ShopPage>(page));
+            if (page >= 0) openShop(this, static_cast<ShopView::ShopCategory>(page));
         });
     }
     return bar;

@@ -16,6 +16,7 @@
 #include "gameplay/RunResults.h"
 #include "localization/Localization.h"
 #include "menus/PopupMessageUI.h"
+#include "menus/ShopView.h"
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 
@@ -55,9 +56,9 @@ engine::Button* frameButton(const std::string& normal, const std::string& presse
     return engine::Button::create(normal, pressed, "", engine::TextureResType::PLIST);
 }
 
-// The shop on its energy page (category 0), added to this scene at the popups' z-order. There is
-// no shop screen yet.
-void openEnergyShop(ResultScene*) {}
+void openEnergyShop(ResultScene* scene) {
+    if (ShopView* shop = ShopView::create(ShopView::SHOP_ENERGY)) scene->addChild(shop, ResultScene::kPopupZOrder);
+}
 
 }  // namespace
 

@@ -5,12 +5,14 @@
 #include "app/BackHandler.h"
 #include "ads/AdsManager.h"
 #include "app/TexturePacker.h"
+#include "engine/core/director.h"
 #include "engine/core/ref.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "localization/Localization.h"
+#include "menus/ShopView.h"
 #include "menus/PopupCommon.h"
 #include "profile/UserProfile.h"
 
@@ -27,6 +29,7 @@ constexpr float kTextX = 150.f;
 constexpr float kVideoIconX = 760.f;
 constexpr float kGemIconX = 710.f;
 constexpr float kGemCountX = 770.f;
+constexpr int kShopZOrder = 1000;
 
 PopupRevive::VideoSource& videoSource() {
     static PopupRevive::VideoSource source;
@@ -75,9 +78,12 @@ void addIcon(engine::Node* parent, engine::Sprite* icon, float x, float y) {
     parent->addChild(icon);
 }
 
-// The shop on its gems page (category 2), added to the running scene at z-order 1000 so that it
-// covers the popup, which stays open beneath it. There is no shop screen yet.
-void openGemShop() {}
+// Over the popup, which stays open beneath it: buying gems there does not revive by itself.
+void openGemShop() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    if (ShopView* shop = ShopView::create(ShopView::SHOP_GEMS)) scene->addChild(shop, kShopZOrder);
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/render/label.h"
 #include "menus/PopupMessageUI.h"
 #include "menus/PopupRevive.h"
+#include "menus/ShopView.h"
 #include "runend_fixture.h"
 
 namespace {
@@ -164,12 +165,12 @@ TEST_F(PopupTest, ReviveCallsExactlyOneCallback) {
         int gems;
         bool pressGem;  // else close
         int closes, revives, gemsAfter;
-        bool stays;
+        bool stays;  // and the gems shop opens over it
     };
     const Case cases[] = {
         {"closed", 3, false, 1, 0, 3, false},
         {"one gem pays", 1, true, 0, 1, 0, false},
-        {"no gem: stays for the shop", 0, true, 0, 0, 0, true},
+        {"no gem: the shop opens over it", 0, true, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +185,13 @@ TEST_F(PopupTest, ReviveCallsExactlyOneCallback) {
         EXPECT_EQ(revives, c.revives);
         EXPECT_EQ(profile()->getGem(), c.gemsAfter);
         EXPECT_EQ(onStage(popup), c.stays);
+        ShopView* shop = childOf<ShopView>(scene);
+        EXPECT_EQ(shop != nullptr, c.stays);
+        if (shop) {
+            EXPECT_EQ(shop->getCategory(), ShopView::SHOP_GEMS);
+            EXPECT_GE(shop->getLocalZOrder(), popup->getLocalZOrder());
+            shop->removeFromParent();
+        }
         popup->removeFromParent();
         popup->release();
     }

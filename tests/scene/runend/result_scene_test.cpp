@@ -13,6 +13,7 @@
 #include "gameplay/PlayScene.h"
 #include "gameplay/ResultScene.h"
 #include "menus/PopupMessageUI.h"
+#include "menus/ShopView.h"
 #include "menus/TopScene.h"
 #include "runend_fixture.h"
 
@@ -241,6 +242,11 @@ TEST_F(ResultSceneTest, ReplayWithoutEnergyOffersMoreAndStays) {
     seconds(0.3f);
     tap(popup->getActionButton());
     seconds(1.f);
+    ShopView* shop = childOf<ShopView>(scene);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCategory(), ShopView::SHOP_ENERGY);
+    EXPECT_EQ(shop->getLocalZOrder(), ResultScene::kPopupZOrder);
+    EXPECT_EQ(childOf<PopupMessageUI>(scene), nullptr);
 
     EXPECT_EQ(director()->getRunningScene(), scene);
     EXPECT_EQ(profile()->getEnergy(), 0);

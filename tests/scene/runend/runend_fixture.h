@@ -120,6 +120,15 @@ protected:
         frames(1);
     }
 
+    // The first direct child of `parent` of type T, or nullptr.
+    template <class T>
+    static T* childOf(engine::Node* parent) {
+        for (engine::Node* child : parent->getChildren()) {
+            if (auto* t = dynamic_cast<T*>(child)) return t;
+        }
+        return nullptr;
+    }
+
     static int playsOf(const std::string& path) {
         const auto& counts = SoundManager::getInstance()->getPlayCounts();
         auto it = counts.find(path);

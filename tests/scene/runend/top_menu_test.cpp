@@ -7,6 +7,7 @@
 #include "app/AppUtils.h"
 #include "app/BaseScene.h"
 #include "engine/render/label.h"
+#include "menus/ShopView.h"
 #include "runend_fixture.h"
 
 namespace {
@@ -85,6 +86,35 @@ TEST_F(TopMenuTest, CountDownSitsUnderTheEnergyCount) {
     show(scene);
     ASSERT_EQ(scene->countDown()->getParent(), scene->energy()->getParent());
     EXPECT_EQ(scene->countDown()->getPosition(), scene->energy()->getPosition() - Vec2(0.f, 55.f));
+}
+
+TEST_F(TopMenuTest, CountersOpenTheShopOnTheirPage) {
+    struct Case {
+        const char* counter;
+        int page;  // -1: no shop
+    };
+    const Case cases[] = {
+        {"topmenu.star", -1},
+        {"topmenu.energy", ShopView::SHOP_ENERGY},
+        {"topmenu.coin", ShopView::SHOP_COINS},
+        {"topmenu.gem", ShopView::SHOP_GEMS},
+    };
+    auto* scene = BarScene::create();
+    show(scene);
+    seconds(0.6f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        tap(scene->bar->getChildByName(c.counter));
+        ShopView* shop = childOf<ShopView>(scene);
+        if (c.page < 0) {
+            EXPECT_EQ(shop, nullptr);
+            continue;
+        }
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getCategory(), c.page);
+        EXPECT_EQ(shop->getLocalZOrder(), 1000);
+        shop->removeFromParent();
+    }
 }
 
 TEST_F(TopMenuTest, ASceneWithoutTheBarUpdatesWithoutIt) {
