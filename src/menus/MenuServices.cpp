@@ -9,6 +9,7 @@
 #include "app/AppUtils.h"
 #include "app/BaseScene.h"
 #include "menus/PopupMessageUI.h"
+#include "menus/ShopView.h"
 #include "startup/Consent.h"
 
 namespace MenuServices {
@@ -53,10 +54,12 @@ engine::Scene* adTransitionTo(BaseScene* next) {
     return SceneAdTransition::createReplaceScene(next, false);
 }
 
-void openShop(engine::Node*, int category, int) {
+void openShop(engine::Node* parent, int category, int zOrder) {
     Record& r = mutableRecord();
     r.lastShopCategory = category;
     ++r.shopOpenings;
+    if (!parent || category < ShopView::SHOP_ENERGY || category > ShopView::SHOP_GEMS) return;
+    if (ShopView* shop = ShopView::create(static_cast<ShopView::ShopCategory>(category))) parent->addChild(shop, zOrder);
 }
 
 void showMessage(engine::Node* parent, const std::string& message, std::function<void()> action, int zOrder) {

@@ -1,6 +1,5 @@
 // What the menus need from the services, the shop, the consent flow and the shared popups, one
-// small function each: the menus' one way to them, and the place where tests watch them (the
-// shop is still to come: opening it is only recorded).
+// small function each: the menus' one way to them, and the place where tests watch them.
 #pragma once
 
 #include <functional>
@@ -47,8 +46,7 @@ bool hasNativeReview();
 void requestReview();
 void setReviewHooks(std::function<bool()> hasNative, std::function<void()> review);
 
-// What the last popups and shop openings were, for tests and the run report while the real
-// popup and shop are missing.
+// What the last popups and shop openings were, for tests and the run report.
 struct Record {
     std::string lastMessage;
     int messages = 0;

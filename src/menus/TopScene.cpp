@@ -407,21 +407,7 @@ void TopScene::playHomeSongWithVideo(const SongRecord* song) {
     });
 }
 
-// --- the tabs still to come ----------------------------------------------------------------------
-
-engine::Node* TopScene::createPlaceholderPanel(const std::string& name) {
-    if (engine::Node* existing = getChildByName(name)) return existing;
-    engine::Node* panel = engine::Node::create();
-    panel->setName(name);
-    panel->setAnchorPoint(Vec2(0, 0));
-    panel->setPosition(ScreenUtils::bottomLeft());
-    addChild(panel, kPanelZ);
-    return panel;
-}
-
-engine::Node* TopScene::createBonusMenu() { return createPlaceholderPanel("bonus_menu"); }
-
-engine::Node* TopScene::createSettingMenu() { return createPlaceholderPanel("setting_menu"); }
+// The bonus and settings tabs are built in BonusTab.cpp and SettingsTab.cpp.
 
 // --- starting a song -----------------------------------------------------------------------------
 

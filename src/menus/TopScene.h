@@ -90,8 +90,6 @@ private:
     void slideNode(engine::Node* node, float dx);
     void playHomeSongWithVideo(const SongRecord* record);
     void showFreeGemsVideo();
-    // An empty panel under `name` until its tab is built.
-    engine::Node* createPlaceholderPanel(const std::string& name);
 
     bool _isSettingsFirst = false;
     engine::Node* _currentPanel = nullptr;

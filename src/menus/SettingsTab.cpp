@@ -1,0 +1,128 @@
+// The settings tab of the main menu: language, the developer's other games, rating, and the
+// advertising-consent form for players in the European Economic Area.
+#include "menus/SettingsTab.h"
+
+#include "app/AppUtils.h"
+#include "app/ScreenUtils.h"
+#include "app/TexturePacker.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "localization/Localization.h"
+#include "menus/LanguageMenu.h"
+#include "menus/MenuWidgets.h"
+#include "menus/PopupCommon.h"
+#include "menus/TopScene.h"
+#include "startup/Consent.h"
+
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+using UI = TexturePacker::Sprite_ui;
+
+namespace {
+constexpr engine::Color3B kTitleColour{0, 25, 51};
+constexpr float kRowStep = 250.f;
+const char* const kHiddenWithLanguageMenu[] = {"topmenu", "bottommenu", "settings_menu"};
+}  // namespace
+
+engine::Button* createSettingButton(const std::string& title, const std::string& icon) {
+    const Size visible = ScreenUtils::visibleSize;
+    const Size size(visible.width - 40.f, 180.f);
+    engine::Button* row = MenuWidgets::makeButton(UI::common_button, UI::common_button_highlight);
+    if (!row) return nullptr;
+    row->setOpacity(222);
+    MenuWidgets::sliceButton(row, popup::kButtonCapInsets, size);
+    row->setAnchorPoint(Vec2(0.5f, 1.f));
+    row->setColor(engine::Color3B::WHITE);
+
+    if (engine::Label* text = engine::Label::createWithTTF(title, Localization::getFontCommon(), 60)) {
+        text->setName("title");
+        text->setTextColor(engine::Color4B(kTitleColour, 255));
+        text->setAnchorPoint(Vec2(0.f, 0.5f));
+        text->setPosition(200.f, 90.f);
+        row->addChild(text);
+    }
+    if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(icon)) {
+        picture->setName("icon");
+        picture->setAnchorPoint(Vec2(0.5f, 0.5f));
+        picture->setPosition(100.f, 90.f);
+        row->addChild(picture);
+    }
+    row->addClickEventListener([](engine::Ref*) { popup::clickFeedback(); });
+    return row;
+}
+
+engine::Node* TopScene::createSettingMenu() {
+    if (engine::Node* existing = getChildByName("settings_menu")) return existing;
+    engine::Node* panel = engine::Node::create();
+    panel->setName("settings_menu");
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(ScreenUtils::bottomLeft());
+    addChild(panel, kPanelZ);
+
+    const Size visible = ScreenUtils::visibleSize;
+    const float W = visible.width;
+    const float H = visible.height;
+    const float T = ScreenUtils::maxY - AppUtils::safeArea().getMaxY();
+
+    engine::ScrollView* list = engine::ScrollView::create();
+    list->setName("settings_list");
+    list->setDirection(engine::ScrollView::Direction::VERTICAL);
+    list->setScrollBarEnabled(false);
+    list->setBounceEnabled(true);
+    list->setContentSize(Size(W, H - 545.f - T));
+    list->setAnchorPoint(Vec2(0.5f, 1.f));
+    list->setPosition(W / 2, H - 250.f - T);
+    list->setInnerContainerSize(Size(W, 950.f));
+    panel->addChild(list);
+    const Size inner = list->getInnerContainerSize();
+
+    struct Entry {
+        std::string title;
+        const std::string* icon;
+        const char* name;
+        std::function<void()> action;
+    };
+    std::vector<Entry> entries = {
+        {Localization::getString("top.settings.language"), &UI::language, "settings_language",
+         [this] {
+             for (const char* name : kHiddenWithLanguageMenu) {
+                 if (engine::Node* n = getChildByName(name)) n->setVisible(false);
+             }
+             LanguageMenu* menu = LanguageMenu::create();
+             if (!menu) return;
+             menu->setAnchorPoint(Vec2(0.5f, 1.f));
+             menu->setPosition(ScreenUtils::middleTop());
+             menu->setOnExitCallback([this] {
+                 for (const char* name : kHiddenWithLanguageMenu) {
+                     if (engine::Node* n = getChildByName(name)) n->setVisible(true);
+                 }
+             });
+             addChild(menu, kModalZ);
+         }},
+        {Localization::getString("top.settings.moregames"), &UI::gamepad, "settings_moregames",
+         [] { AppUtils::openDeveloperPage(); }},
+        {Localization::getString("top.settings.rateus"), &UI::five_star, "settings_rateus",
+         [] { AppUtils::openUrl(AppUtils::getStoreUrl()); }},
+    };
+    // Decided once, as the panel is built: the row does not come or go later in this scene.
+    if (Consent::isEEAUser()) {
+        entries.push_back({"GDPR", &UI::gDPR, "settings_gdpr", [] { Consent::showConsentForm(); }});
+    }
+
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        engine::Button* row = createSettingButton(entries[k].title, *entries[k].icon);
+        if (!row) continue;
+        row->setName(entries[k].name);
+        std::function<void()> action = entries[k].action;
+        row->addClickEventListener([this, action](engine::Ref*) {
+            playSoundButtonClicked();
+            action();
+        });
+        row->setPosition(inner.width / 2.f, inner.height - kRowStep * static_cast<float>(k));
+        list->addChild(row);
+    }
+    return panel;
+}

@@ -1,0 +1,14 @@
+// The rows of the main menu's settings tab (the tab itself is TopScene::createSettingMenu, with
+// the bonus tab's TopScene::createBonusMenu beside it in BonusTab.cpp).
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Button;
+}
+
+// One settings row, (visible width - 40) x 180, anchored at its top centre: the title in the
+// common font and the icon frame on the left. Its click gives the running scene's click feedback
+// until the caller sets its own handler.
+engine::Button* createSettingButton(const std::string& title, const std::string& icon);
