@@ -110,8 +110,10 @@ Runner::~Runner() {
 
 Runner* Runner::current() { return g_current; }
 
-void Runner::requestQuit(const std::string& reason) {
-    if (!quitReason_) quitReason_ = reason;
+void Runner::requestQuit(const std::string& reason, int exitCode) {
+    if (quitReason_) return;
+    quitReason_ = reason;
+    quitExitCode_ = exitCode;
 }
 
 void Runner::addPreFrameHook(std::function<void()> hook) { preFrameHooks_.push_back(std::move(hook)); }
@@ -230,7 +232,10 @@ int Runner::run(Application& app) {
         }
         if (background && !config_.headless) SDL_Delay(50);  // nothing to draw while paused
     }
-    if (quitReason_) report.setExit(*quitReason_);
+    if (quitReason_) {
+        report.setExit(*quitReason_);
+        if (exitCode == kExitOk) exitCode = quitExitCode_;
+    }
     return finish(exitCode);
 }
 

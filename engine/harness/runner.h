@@ -62,8 +62,9 @@ public:
     // report. Returns the exit code.
     int run(Application& app);
 
-    // Ends the run after the current frame (the game quitting by itself: "closed").
-    void requestQuit(const std::string& reason = "closed");
+    // Ends the run after the current frame (the game quitting by itself: "closed"), with an exit
+    // code (kExitError when the run could not do what its options asked).
+    void requestQuit(const std::string& reason = "closed", int exitCode = kExitOk);
 
     // Called at the start of every frame, after platform events and before the script.
     void addPreFrameHook(std::function<void()> hook);
@@ -87,6 +88,7 @@ private:
     SdlPlatform platform_;
     std::vector<std::function<void()>> preFrameHooks_;
     std::optional<std::string> quitReason_;
+    int quitExitCode_ = kExitOk;
 };
 
 // The class name of a node's dynamic type, without namespaces ("PlayScene").

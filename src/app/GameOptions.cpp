@@ -36,8 +36,8 @@ DirectStart& directStart() {
     return d;
 }
 
-void quitRun(const std::string& reason) {
-    if (engine::Runner* runner = engine::Runner::current()) runner->requestQuit(reason);
+void quitRun(const std::string& reason, int exitCode = engine::Runner::kExitOk) {
+    if (engine::Runner* runner = engine::Runner::current()) runner->requestQuit(reason, exitCode);
 }
 
 // Runs in the first frame, once the application has launched and the run is in progress.
@@ -50,7 +50,7 @@ void startDirectRun() {
         const SongRecord* song = catalogue.getSongById(d.songId);
         if (!song) {
             std::fprintf(stderr, "pellaro-piano: no song %d in the catalogue\n", d.songId);
-            quitRun("no-song");
+            quitRun("no-song", engine::Runner::kExitError);
             return;
         }
         profile->setStringForKey("songNameToPlay", song->title);
