@@ -5,6 +5,8 @@
 #include "app/AppDelegate.h"
 #include "app/GameOptions.h"
 #include "app/FirstScene.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "engine/harness/options.h"
 #include "engine/harness/report.h"
 #include "engine/harness/runner.h"
@@ -28,6 +30,16 @@ static std::string servicesFileArgument(int argc, char** argv) {
     return path;
 }
 
+static bool hasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == name) return true;
+    }
+    return false;
+}
+
+// A direct start (--song, --clip) plays at once: an empty stage until the play scene comes.
+static engine::Scene* createEmptyScene() { return engine::createRef<engine::Scene>(); }
+
 int main(int argc, char** argv) {
     engine::RunConfig config;
     engine::OptionParser options;
@@ -48,18 +60,18 @@ int main(int argc, char** argv) {
     }
     engine::applyRunConfig(config, PELLARO_RESOURCES_DIR);
 
+    const bool directStart = hasArgument(argc, argv, "--song") || hasArgument(argc, argv, "--clip");
     if (showcase) setFirstSceneFactory(&createShowcaseScene);
+    else if (directStart) setFirstSceneFactory(&createEmptyScene);
     pellaro_app_init(nullptr);
     engine::Runner runner(config);
     desktop::startDesktopHost();
     sdk::desktop::installFromServicesFile(servicesFileArgument(argc, argv));
 
-    // Until the loading scene takes this over, the desktop start loads the profile itself.
-    UserProfile::getInstance()->load();
     engine::RunReport::instance().addSection("profile", [] { return UserProfile::getInstance()->reportJson(); });
-    // Until the splash scene runs these steps itself: remote defaults and fetch, consent, ads.
     registerServicesRunHooks();
-    startServices();
+    // The splash scene loads the profile and starts the services; a direct start has no splash.
+    if (directStart) startServices();
 
     // The report is written inside run(), with the profile as it stands at the end; the teardown
     // after it saves what the last frame changed.

@@ -1,10 +1,7 @@
 #include "app/FirstScene.h"
 
-#include "app/GameLoading.h"
 #include "engine/core/scene.h"
-#include "menus/TopScene.h"
-#include "menus/WelcomeScene.h"
-#include "profile/UserProfile.h"
+#include "startup/SplashScene.h"
 
 namespace {
 
@@ -20,20 +17,10 @@ engine::Scene* (*g_factory)() = nullptr;
 
 void setFirstSceneFactory(engine::Scene* (*factory)()) { g_factory = factory; }
 
-// Until the splash scene does it: load as the splash would (once), then the welcome scene for a
-// new player, the main menu otherwise.
-static engine::Scene* createMenuScene() {
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
-        loadGameResources();
-    }
-    if (!UserProfile::getInstance()->isTutorialDone()) return WelcomeScene::createScene();
-    TopScene* top = TopScene::create(false);
-    if (!top) return LaunchScene::create();
-    top->initState1();
-    top->initState2();
-    return top;
+// The splash loads the game and leads on to the welcome scene or the main menu.
+static engine::Scene* createStartScene() {
+    if (engine::Scene* splash = SplashScene::createScene()) return splash;
+    return LaunchScene::create();
 }
 
-engine::Scene* createFirstScene() { return g_factory ? g_factory() : createMenuScene(); }
+engine::Scene* createFirstScene() { return g_factory ? g_factory() : createStartScene(); }
