@@ -7,7 +7,6 @@
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
-#include "engine/core/director.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
@@ -37,6 +36,7 @@ constexpr float kButtonBarSlide = 0.5f;
 constexpr float kStarSpacing = 250.f;
 constexpr float kStarPop = 0.25f;
 constexpr float kStarGreyFade = 0.4f;
+constexpr float kTitleMaxWidth = 0.9f;  // of the screen width
 
 std::string format(const char* pattern, int value) {
     char buffer[32];
@@ -122,6 +122,9 @@ void ResultScene::onEnterTransitionDidFinish() {
     _titleLabel = pinkText(_data.songTitle, kTitleFontSize);
     if (_titleLabel) {
         _titleLabel->setPosition(0.5f * w, 0.8f * h);
+        // The longer titles are wider than the screen at this size: shrink them to fit.
+        const float width = _titleLabel->getContentSize().width;
+        if (width > kTitleMaxWidth * w) _titleLabel->setScale(kTitleMaxWidth * w / width);
         addChild(_titleLabel, kContentZ);
     }
 

@@ -27,8 +27,8 @@ protected:
         image.savePNG((dir / (name + ".png")).string());
         return image;
     }
-    ResultScene* showResult(int score, int stars) {
-        ResultData data{3, "Ode to Joy", score, stars};
+    ResultScene* showResult(int score, int stars, const std::string& title = "Ode to Joy") {
+        ResultData data{3, title, score, stars};
         ResultScene* scene = ResultScene::createScene(data);
         scene->initState1();
         show(scene);
@@ -53,6 +53,21 @@ TEST_F(RenderedScreens, LitStarsStandOutFromGreyOnes) {
     // A lit star is a warm yellow, a grey one is not.
     EXPECT_GT(lit.r, lit.b + 60) << int(lit.r) << "," << int(lit.g) << "," << int(lit.b);
     EXPECT_LT(std::abs(int(grey.r) - int(grey.b)), 40) << int(grey.r) << "," << int(grey.g) << "," << int(grey.b);
+}
+
+TEST_F(RenderedScreens, ALongTitleStaysOnTheScreen) {
+    ResultScene* scene = showResult(120, 2, "Twinkle Twinkle Little Star");
+    const engine::Image image = snapshot("result-long-title");
+    const engine::Rect box = scene->getTitleLabel()->getBoundingBox();
+    EXPECT_GE(box.getMinX(), 0.f);
+    EXPECT_LE(box.getMaxX(), 1080.f);
+    // Nothing of the title's pink reaches the screen's edges.
+    for (float y = box.getMinY(); y < box.getMaxY(); y += 4.f) {
+        for (float x : {2.f, 1078.f}) {
+            const engine::Color4B c = at(image, {x, y});
+            EXPECT_FALSE(c.r > 180 && c.g < 80 && c.b > 100) << "pink at " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(RenderedScreens, ReviveOfferCoversTheBoard) {
