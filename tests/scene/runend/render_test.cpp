@@ -56,6 +56,7 @@ TEST_F(RenderedScreens, LitStarsStandOutFromGreyOnes) {
 }
 
 TEST_F(RenderedScreens, ALongTitleStaysOnTheScreen) {
+    profile()->addEnergy(-1);  // the bar shows the refill count-down too
     ResultScene* scene = showResult(120, 2, "Twinkle Twinkle Little Star");
     const engine::Image image = snapshot("result-long-title");
     const engine::Rect box = scene->getTitleLabel()->getBoundingBox();
