@@ -100,14 +100,26 @@ bool readRemoteConfig(const Value& r, RemoteConfigConfig& out, std::string& erro
     if (!readSeconds(r, "remoteConfig", "latency", out.latency, error)) return false;
     auto fetch = r.FindMember("fetch");
     if (fetch != r.MemberEnd()) {
-        const std::string f = fetch->value.IsString() ? fetch->value.GetString() : "";
-        if (f == "ok") out.fetch = RemoteConfigConfig::Fetch::Ok;
-        else if (f == "error") out.fetch = RemoteConfigConfig::Fetch::Error;
-        else if (f == "invalid") out.fetch = RemoteConfigConfig::Fetch::Invalid;
-        else {
-            error = "remoteConfig.fetch must be \"ok\", \"error\" or \"invalid\"";
-            return false;
+        // One result for every fetch, or a list of them, one per fetch in turn.
+        std::vector<const Value*> items;
+        if (fetch->value.IsArray() && !fetch->value.Empty()) {
+            for (const Value& v : fetch->value.GetArray()) items.push_back(&v);
+        } else {
+            items.push_back(&fetch->value);
         }
+        std::vector<RemoteConfigConfig::Fetch> results;
+        for (const Value* v : items) {
+            const std::string f = v->IsString() ? v->GetString() : "";
+            if (f == "ok") results.push_back(RemoteConfigConfig::Fetch::Ok);
+            else if (f == "error") results.push_back(RemoteConfigConfig::Fetch::Error);
+            else if (f == "invalid") results.push_back(RemoteConfigConfig::Fetch::Invalid);
+            else {
+                error = "remoteConfig.fetch must be \"ok\", \"error\" or \"invalid\", or a list of them";
+                return false;
+            }
+        }
+        out.fetch = results.front();
+        if (results.size() > 1) out.fetches = results;
     }
     const Value* values = nullptr;
     if (!object(r, "remoteConfig", "values", values, error)) return false;
@@ -419,7 +431,10 @@ public:
     }
     Future<> fetch(uint64_t) override {
         const RemoteConfigConfig& r = b_.config_.remoteConfig;
-        switch (r.fetch) {
+        RemoteConfigConfig::Fetch result = r.fetch;
+        if (!r.fetches.empty()) result = r.fetches[std::min(fetchCount_, r.fetches.size() - 1)];
+        ++fetchCount_;
+        switch (result) {
             case RemoteConfigConfig::Fetch::Ok: fetch_ = b_.later(r.latency, remote_config::kFetchSuccess); break;
             case RemoteConfigConfig::Fetch::Error: fetch_ = b_.later(r.latency, remote_config::kFetchFailure); break;
             case RemoteConfigConfig::Fetch::Invalid: fetch_ = b_.later(r.latency, 0, true); break;
@@ -449,6 +464,7 @@ private:
 
     DesktopBackend& b_;
     Future<> fetch_;
+    std::size_t fetchCount_ = 0;
     bool activated_ = false;
     std::map<std::string, Variant> values_;
     std::map<std::string, Variant> defaults_;

@@ -55,6 +55,8 @@ struct RemoteConfigConfig {
     enum class Fetch { Ok, Error, Invalid };
     double latency = 0.3;
     Fetch fetch = Fetch::Ok;
+    // When not empty, the result of each fetch in turn (the last one repeats); `fetch` is its first.
+    std::vector<Fetch> fetches;
     std::map<std::string, Variant> values;
 };
 

@@ -133,9 +133,16 @@ void SplashScene::update(float) {
         config->fetch();
         return;
     }
-    if (!_isConfigReady) return;
-
     firebase::RemoteConfig* config = firebase::Firebase::remoteConfig();
+    if (!_isConfigReady) {
+        // A popup closed without its retry still fetches again: nothing else could end the wait.
+        if (_isFetchFailed && !getChildByName(kNoInternetName) && !config->isFetching()) {
+            ++record().fetches;
+            config->fetch();
+        }
+        return;
+    }
+
     if (config->getBoolean("ENTER_AGE", false) && profile->getIntegerForKey("age", 0) <= 0) {
         unscheduleUpdate();
         ++record().ageGates;
@@ -196,6 +203,7 @@ void SplashScene::onRemoteConfigFetched(bool success) {
         return;
     }
     ++record().failedFetches;
+    _isFetchFailed = true;
     showNoInternet();
 }
 
@@ -206,6 +214,7 @@ void SplashScene::showNoInternet() {
         firebase::Firebase::remoteConfig()->fetch();
     });
     if (!popup) return;
+    popup->setName(kNoInternetName);
     if (engine::Button* retry = popup->getActionButton()) {
         retry->setTitleText(kRetryText);
         retry->setName("splash.retry");

@@ -4,8 +4,8 @@
 // Area, and after at least 3 s moves on to the main menu or, for a new player, the welcome scene.
 //
 // The sequence is stepped by the per-frame update; every wait is a return from it. A fetch that
-// fails leaves a "No internet connection" popup whose button fetches again, so a later success
-// still lets the game go on.
+// fails leaves a "No internet connection" popup whose button fetches again (closing it does too),
+// so a later success still lets the game go on.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ public:
     static constexpr const char* kTimerKey = "SplashScene:timer";
     static constexpr const char* kNoInternetText = "No internet connection";
     static constexpr const char* kRetryText = "Retry";
+    static constexpr const char* kNoInternetName = "splash.noInternet";
     static constexpr int kPopupZ = 1000;
 
     static engine::Scene* createScene();
@@ -50,4 +51,5 @@ private:
     bool _isLoaded = false;
     bool _isAdsInitialized = false;
     bool _isConfigReady = false;
+    bool _isFetchFailed = false;  // the last fetch failed; the popup offers another
 };
