@@ -1,5 +1,6 @@
 #include "menus/DailyRewardView.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/ScreenUtils.h"
@@ -56,7 +57,8 @@ std::string amountText(int n) {
 
 // A white cell with the prize's icon and amount; the icon is returned through `icon`.
 engine::Node* makeCell(int amount, const std::string& kind, engine::Node** icon) {
-    const float C = DailyRewardView::kCellSize;
+    // Whole points: a nine-slice at fractional ones shows hairline seams on some renderers.
+    const float C = std::round(DailyRewardView::kCellSize);
     engine::Node* cell = sliced(engine::Color3B::WHITE, Size(C, C));
     if (!cell) {
         cell = engine::Node::create();
@@ -100,7 +102,7 @@ Vec2 DailyRewardView::cellCentre(int entry) {
     const float D = kBoardSize / 3.f;
     const int c = entry / 3;
     const int r = entry % 3;
-    return Vec2(F + D * static_cast<float>(c - 1), F + D * static_cast<float>(r - 1));
+    return Vec2(std::round(F + D * static_cast<float>(c - 1)), std::round(F + D * static_cast<float>(r - 1)));
 }
 
 DailyRewardView::~DailyRewardView() = default;
