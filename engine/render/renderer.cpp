@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/texture.h"
@@ -146,8 +147,8 @@ void Renderer::drawBatch(const DrawList& list, const DrawBatch& batch) {
         for (size_t i = 0; i < count; ++i) scratchIndices_[i] = idx[i] - lo;
         indices = scratchIndices_.data();
     }
-    if (software_ && tex) {
-        splitTurnedQuads(base, numVertices, indices, count);
+    if (software_) {
+        fitSoftwareQuads(base, numVertices, indices, count, tex != nullptr);
         if (!scratchVertices_.empty()) {
             base = scratchVertices_.data();
             numVertices = static_cast<int>(scratchVertices_.size());
@@ -174,6 +175,33 @@ void Renderer::drawBatch(const DrawList& list, const DrawBatch& batch) {
 }
 
 namespace {
+// The two triangles of one quad as addQuad lays them out, or false.
+bool quadCorners(const int* q, int (&corners)[4]) {
+    if (q[0] != q[3] || q[2] != q[4]) return false;
+    corners[0] = q[0];
+    corners[1] = q[1];
+    corners[2] = q[2];
+    corners[3] = q[5];
+    return true;
+}
+
+// True when the quad's corners form a rectangle with sides along the window's axes: the shape
+// SDL's software renderer draws as a rectangle copy or fill instead of as triangles.
+bool isUprightRect(const Vertex* v, const int (&c)[4]) {
+    const Vec2 a = v[c[0]].position, b = v[c[1]].position, d = v[c[2]].position, e = v[c[3]].position;
+    bool acrossFirst = a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x;
+    bool downFirst = a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y;
+    return acrossFirst || downFirst;
+}
+
+bool onWholePixels(const Vertex* v, const int (&c)[4]) {
+    for (int k : c) {
+        const Vec2 p = v[k].position;
+        if (p.x != std::floor(p.x) || p.y != std::floor(p.y)) return false;
+    }
+    return true;
+}
+
 // True when the software renderer would copy this quad as a plain rectangle although its picture
 // runs across it turned (an edge that is horizontal on screen but runs along v in the texture).
 bool copiesWrongly(const Vertex* v, const int (&c)[4]) {
@@ -187,25 +215,44 @@ bool copiesWrongly(const Vertex* v, const int (&c)[4]) {
 }
 }  // namespace
 
-// SDL's software renderer draws a quad whose corners form an axis-aligned rectangle as a
-// rectangle copy taken from the texture coordinates of two opposite corners, which loses a
-// quarter turn of the picture (frames stored turned in their page, nodes turned by exactly 90
-// degrees). Such quads get their own copies of the shared corners, so SDL no longer sees two
-// triangles of one rectangle and rasterises them as triangles, honouring every coordinate.
-void Renderer::splitTurnedQuads(const Vertex* base, int numVertices, const int* indices, size_t count) {
+// Two habits of SDL's software renderer for a quad whose corners form an upright rectangle:
+//  - it truncates the rectangle's position and its size to whole pixels separately, so two
+//    rectangles meeting at a fractional coordinate (the pieces of a nine-slice at 225.5 points,
+//    anything laid out in a half-size window) can leave a pixel column of background between them.
+//    Such quads get their corners rounded to whole pixels; a shared edge rounds the same way on
+//    both sides, so neighbours still meet.
+//  - a textured one is a rectangle copy taken from the texture coordinates of two opposite
+//    corners, which loses a quarter turn of the picture (frames stored turned in their page, nodes
+//    turned by exactly 90 degrees). Such quads get their own copies of the shared corners, so SDL
+//    no longer sees two triangles of one rectangle and rasterises them as triangles, honouring
+//    every coordinate.
+// The changed vertices and indices are in scratchVertices_ / scratchIndices_; scratchVertices_
+// stays empty when the batch needs neither.
+void Renderer::fitSoftwareQuads(const Vertex* base, int numVertices, const int* indices, size_t count,
+                                bool textured) {
     scratchVertices_.clear();
+    auto ownCopy = [&] {
+        if (!scratchVertices_.empty()) return;
+        scratchVertices_.assign(base, base + numVertices);
+        if (indices != scratchIndices_.data()) scratchIndices_.assign(indices, indices + count);
+    };
     for (size_t i = 0; i + 6 <= count; i += 6) {
         const int* q = indices + i;
-        if (q[0] != q[3] || q[2] != q[4]) continue;  // not the two triangles of one quad
-        const int corners[4] = {q[0], q[1], q[2], q[5]};
-        if (!copiesWrongly(base, corners)) continue;
-        if (scratchVertices_.empty()) {
-            scratchVertices_.assign(base, base + numVertices);
-            if (indices != scratchIndices_.data()) scratchIndices_.assign(indices, indices + count);
+        int corners[4];
+        if (!quadCorners(q, corners) || !isUprightRect(base, corners)) continue;
+        if (!onWholePixels(base, corners)) {
+            ownCopy();
+            for (int k : corners) {
+                Vec2& p = scratchVertices_[k].position;
+                p = {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)};
+            }
         }
+        if (!textured || !copiesWrongly(base, corners)) continue;
+        ownCopy();
         int copy = static_cast<int>(scratchVertices_.size());
-        scratchVertices_.push_back(base[q[0]]);
-        scratchVertices_.push_back(base[q[2]]);
+        const Vertex first = scratchVertices_[q[0]], third = scratchVertices_[q[2]];
+        scratchVertices_.push_back(first);
+        scratchVertices_.push_back(third);
         scratchIndices_[i + 3] = copy;
         scratchIndices_[i + 4] = copy + 1;
     }

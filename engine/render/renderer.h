@@ -67,7 +67,7 @@ public:
 private:
     Renderer() = default;
     void drawBatch(const DrawList& list, const DrawBatch& batch);
-    void splitTurnedQuads(const Vertex* base, int numVertices, const int* indices, size_t count);
+    void fitSoftwareQuads(const Vertex* base, int numVertices, const int* indices, size_t count, bool textured);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target, owned

@@ -1,6 +1,10 @@
 // Nine-slice sprites and clipping, rendered and compared with reference images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
@@ -92,6 +96,57 @@ TEST_F(Scale9Render, KeepsAChosenSizeAcrossPictures) {
 TEST_F(Scale9Render, MissingPictureGivesNoSprite) {
     EXPECT_EQ(Scale9Sprite::create("no/such/picture.png", Rect(1, 1, 1, 1)), nullptr);
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("no-such-frame"), nullptr);
+}
+
+// Fractional sizes and positions, as a 1080-point layout gets in a 540-pixel window: the nine
+// pieces must tile without seams, so nothing of the background shows inside the sprite.
+TEST_F(Scale9Render, FractionalSizesLeaveNoSeams) {
+    startStage(540, 400, 1080.f);
+    const Color4B background(0, 255, 255, 255);  // in no part of the picture
+    auto tex = texture(ninePicture());
+    const struct {
+        Size size;
+        Vec2 pos;
+    } cases[] = {
+        {{225.5f, 280.f}, {10.f, 20.f}},
+        {{226.8f, 151.3f}, {260.3f, 20.f}},
+        {{285.5f, 120.5f}, {510.f, 30.7f}},
+        {{226.f, 200.f}, {10.5f, 340.5f}},   // whole size, half-pixel position
+        {{225.5f, 201.f}, {260.75f, 340.25f}},
+        {{33.3f, 17.7f}, {810.1f, 500.9f}},  // caps nearly meet
+    };
+    std::vector<Scale9Sprite*> sprites;
+    for (const auto& c : cases) {
+        SpriteFrame frame(tex);
+        Scale9Sprite* s = Scale9Sprite::createWithSpriteFrame(&frame, Rect(6.f, 6.f, 12.f, 12.f));
+        ASSERT_NE(s, nullptr);
+        s->setAnchorPoint({0.f, 0.f});
+        s->setContentSize(c.size);
+        s->setPosition(c.pos);
+        root_->addChild(s);
+        sprites.push_back(s);
+    }
+    Image img = render(background);
+    const AffineTransform toWindow = view_->designToWindowTransform();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        // Pixels lying wholly inside the sprite's window rectangle.
+        Vec2 a = toWindow.apply(cases[i].pos);
+        Vec2 b = toWindow.apply(cases[i].pos + Vec2(cases[i].size.width, cases[i].size.height));
+        int x0 = static_cast<int>(std::ceil(std::min(a.x, b.x))), x1 = static_cast<int>(std::floor(std::max(a.x, b.x)));
+        int y0 = static_cast<int>(std::ceil(std::min(a.y, b.y))), y1 = static_cast<int>(std::floor(std::max(a.y, b.y)));
+        int leaks = 0, firstX = -1, firstY = -1;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (img.pixel(x, y) != background) continue;
+                if (leaks++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        }
+        EXPECT_EQ(leaks, 0) << "case " << i << " (" << cases[i].size.width << " x " << cases[i].size.height
+                            << "): background first at " << firstX << "," << firstY;
+    }
 }
 
 class ClipRender : public rendertest::RenderTest {
