@@ -73,7 +73,7 @@ TEST_F(RenderedScreens, ALongTitleStaysOnTheScreen) {
 
 TEST_F(RenderedScreens, ReviveOfferCoversTheBoard) {
     PopupRevive::setVideoSource({[] { return true; }, [](PopupRevive::VideoCallback) {}, [] {}});
-    engine::Scene* board = BaseScene::create();
+    engine::Scene* board = runend::EmptyScene::create();
     show(board);
     engine::Sprite* background = engine::Sprite::create("background/bg_play.jpg");
     ASSERT_NE(background, nullptr);

@@ -168,7 +168,7 @@ TEST_F(ResultSceneTest, ComingBackOnStagePaysNothingMore) {
     ResultScene* scene = showResult(1234, 3);
     scene->retain();
     const int coins = profile()->getCoin();
-    BaseScene::pushScene(BaseScene::create(), false);
+    BaseScene::pushScene(runend::EmptyScene::create(), false);
     frames(2);
     BaseScene::popScene();
     frames(2);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BaseScene.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/audio_engine.h"
@@ -29,6 +30,13 @@
 #include "support/scratch_dir.h"
 
 namespace runend {
+
+// A game scene with nothing on it (BaseScene has no factory of its own: BaseScene::create would
+// make an engine scene that is not one of the game's).
+class EmptyScene : public BaseScene {
+public:
+    static EmptyScene* create() { return engine::createRef<EmptyScene>(); }
+};
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kPixelWidth = 270;   // a quarter of the design width

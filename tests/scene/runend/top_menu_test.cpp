@@ -118,7 +118,7 @@ TEST_F(TopMenuTest, CountersOpenTheShopOnTheirPage) {
 }
 
 TEST_F(TopMenuTest, ASceneWithoutTheBarUpdatesWithoutIt) {
-    auto* scene = BaseScene::create();
+    auto* scene = runend::EmptyScene::create();
     show(scene);
     scene->scheduleUpdate();
     profile()->addCoin(5);
