@@ -1,5 +1,6 @@
 #include "menus/LanguageMenu.h"
 
+#include "app/BackHandler.h"
 #include "app/BaseScene.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -89,6 +90,10 @@ bool LanguageMenu::init() {
         });
         addChild(_backButton);
     }
+    BackHandler::attach(this, [this] {
+        removeFromParent();
+        popup::clickFeedback();
+    });
 
     int selected = 0;  // a language without a row marks English
     for (int i = 0; i < kRowCount; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -121,6 +122,10 @@ bool ShopView::initWithCategory(ShopCategory category) {
         });
         _panel->addChild(_closeButton, 1);
     }
+    BackHandler::attach(this, [this] {
+        removeFromParent();
+        popup::clickFeedback();
+    });
 
     if (engine::Scale9Sprite* bar = engine::Scale9Sprite::createWithSpriteFrameName(UI::common_button, popup::kButtonCapInsets)) {
         bar->setName("titleBG");

@@ -10,8 +10,10 @@
 #include "engine/core/node.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
+#include "menus/LanguageMenu.h"
 #include "menus/PopupMessageUI.h"
 #include "menus/PopupRevive.h"
+#include "menus/ShopView.h"
 #include "menus/TopScene.h"
 #include "menus/WelcomeScene.h"
 #include "scene/menus/menus_fixture.h"
@@ -221,6 +223,32 @@ TEST_F(BackKey, MainMenuClosesTheNoEnergyMessageBeforeQuitting) {
     frames(2);
     EXPECT_EQ(quits_, 0);
     EXPECT_EQ(scene->getChildByName("bg"), nullptr);
+    back();
+    EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(BackKey, ModalViewsOverTheMainMenuCloseFirst) {
+    struct Modal {
+        const char* what;
+        std::function<engine::Node*()> make;
+    };
+    const std::vector<Modal> modals = {
+        {"shop", [] { return ShopView::create(ShopView::SHOP_ENERGY); }},
+        {"language menu", [] { return LanguageMenu::create(); }},
+    };
+    TopScene* scene = showTopScene();
+    for (const Modal& m : modals) {
+        SCOPED_TRACE(m.what);
+        engine::Node* view = m.make();
+        ASSERT_NE(view, nullptr);
+        view->retain();
+        scene->addChild(view, TopScene::kModalZ);
+        seconds(0.5f);
+        back();
+        EXPECT_EQ(view->getParent(), nullptr);
+        EXPECT_EQ(quits_, 0);
+        view->release();
+    }
     back();
     EXPECT_EQ(quits_, 1);
 }
