@@ -6,6 +6,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "menus/PopupMessageUI.h"
+#include "menus/ShopView.h"
 #include "menus_fixture.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiTrack.h"
@@ -125,6 +126,11 @@ TEST_F(SongRow, UnlockSpendsExactlyThePriceOrLeavesTheProfileAlone) {
             EXPECT_TRUE(popupShown);
         }
         EXPECT_EQ(MenuServices::record().lastShopCategory, !c.unlocks && !c.withStars ? 1 : -1);
+        int shops = 0;
+        for (engine::Node* n : scene_->getChildren()) {
+            shops += dynamic_cast<ShopView*>(n) != nullptr && n->getLocalZOrder() == 9999;
+        }
+        EXPECT_EQ(shops, !c.unlocks && !c.withStars ? 1 : 0);
         director()->end();
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/scroll_view.h"
 #include "gameplay/PlayScene.h"
 #include "menus/PopupMessageUI.h"
+#include "menus/ShopView.h"
 #include "menus_fixture.h"
 #include "songs/SongList.h"
 
@@ -176,6 +177,11 @@ TEST_F(MainMenu, PlayWithoutEnergyShowsTheMessageAndItsActionOpensTheEnergyShop)
     ASSERT_NE(popup->getActionButton(), nullptr);
     tap(popup->getActionButton());
     EXPECT_EQ(MenuServices::record().lastShopCategory, 0);
+    int shops = 0;
+    for (engine::Node* child : scene->getChildren()) {
+        shops += dynamic_cast<ShopView*>(child) != nullptr && child->getLocalZOrder() == TopScene::kModalZ;
+    }
+    EXPECT_EQ(shops, 1);
     EXPECT_EQ(profile()->getEnergy(), 0);
     EXPECT_EQ(director()->getRunningScene(), scene);
 }
