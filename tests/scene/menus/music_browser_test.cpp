@@ -1,5 +1,8 @@
 // The music tab on stage: the categories, the singer pages, and the favourites list kept in step
 // with every row's heart.
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <vector>
 
 #include "engine/ui/button.h"
@@ -198,6 +201,38 @@ TEST_F(MusicBrowser, ChartListsTheMostPlayedSongs) {
         EXPECT_EQ(dynamic_cast<MusicMenuItem*>(chart->getChildren()[k])->getSongId(), expected[k]);
     }
     EXPECT_EQ(expected.front(), 11);
+}
+
+// A catalogue whose ids skip 2: the level list leaves the missing id out instead of showing a
+// hole, and the rows stay 300 points apart.
+TEST_F(MusicBrowser, LevelListLeavesOutAnIdWithoutARecord) {
+    test_support::ScratchDir root;
+    for (const auto& entry : std::filesystem::directory_iterator(PELLARO_RESOURCES_DIR)) {
+        if (entry.path().filename() != "db") {
+            std::filesystem::create_symlink(entry.path(), std::filesystem::path(root.path()) / entry.path().filename());
+        }
+    }
+    std::filesystem::create_directories(root / "db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((root / "db/db.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE music (id, title, singer, star, coin, clip);"
+                           "INSERT INTO music VALUES (0, 'Twinkle', 'Traditional', 0, 0, 'twinkle_twinkle');"
+                           "INSERT INTO music VALUES (1, 'Largo', 'Dvorak', 1, 19, 'largo');"
+                           "INSERT INTO music VALUES (3, 'Grace', 'Traditional', 3, 89, 'amazing_grace');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::FileUtils::getInstance()->setResourceRoot(root.path());
+
+    TopScene* scene = open();
+    auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
+    ASSERT_NE(level, nullptr);
+    std::vector<int> ids;
+    for (engine::Node* n : level->getChildren()) ids.push_back(dynamic_cast<MusicMenuItem*>(n)->getSongId());
+    EXPECT_EQ(ids, (std::vector<int>{0, 1}));
+    EXPECT_FLOAT_EQ(level->getInnerContainerSize().height, 600.f);
+    EXPECT_FLOAT_EQ(level->getChildren()[1]->getPositionY(), 300.f);
 }
 
 }  // namespace
