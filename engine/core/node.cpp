@@ -476,6 +476,33 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t
     visitChildrenAndSelf(list, flags);
 }
 
+void Node::visitClipped(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags,
+                        const Rect* region) {
+    if (!visible_) return;
+    const uint32_t flags = processParentFlags(parentToWindow, parentFlags);
+    if (!region) {
+        visitChildrenAndSelf(list, flags);
+        return;
+    }
+    const AffineTransform& m = toWindow_;
+    const Rect& r = *region;
+    const Vec2 c[4] = {m.apply(r.origin), m.apply(Vec2(r.getMaxX(), r.getMinY())),
+                       m.apply(Vec2(r.getMaxX(), r.getMaxY())), m.apply(Vec2(r.getMinX(), r.getMaxY()))};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // Pixel edges round to the nearest pixel boundary, matching how the quads inside rasterise.
+    const int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+    const int ix1 = static_cast<int>(std::lround(x1)), iy1 = static_cast<int>(std::lround(y1));
+    list.pushClip(ClipRect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
+    visitChildrenAndSelf(list, flags);
+    list.popClip();
+}
+
 void Node::draw(DrawList&, const AffineTransform&, const Color4B&) {}
 
 Node* findFrontmostVisibleNode(Node* root, const std::string& name) {

@@ -195,8 +195,7 @@ public:
     // Walks the subtree: children with z < 0, draw(), children with z >= 0. `parentToWindow`
     // maps the parent's space to window pixels (y down); `parentFlags` carries kTransformDirty
     // when the parent's transform changed since the last visit. An invisible node skips its
-    // subtree. An override (a clipping node, say) checks isVisible(), calls processParentFlags,
-    // pushes its clip, calls visitChildrenAndSelf with the returned flags, and pops the clip.
+    // subtree. A clipping node's override calls visitClipped.
     virtual void visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags);
     // Draws the node itself; `nodeToWindow` maps node space to window pixels, `displayed` is the
     // displayed colour and opacity. Does nothing in Node.
@@ -211,6 +210,10 @@ protected:
     uint32_t processParentFlags(const AffineTransform& parentToWindow, uint32_t parentFlags);
     // Visits children with z < 0, calls draw, visits children with z >= 0.
     void visitChildrenAndSelf(DrawList& list, uint32_t flags);
+    // visit() with the subtree clipped to the window bounds of `region` (in this node's space),
+    // or unclipped when `region` is null.
+    void visitClipped(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags,
+                      const Rect* region);
     Color4B displayedColor4B() const { return {displayedColor_, displayedOpacity_}; }
 
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);

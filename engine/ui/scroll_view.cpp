@@ -291,28 +291,8 @@ void ScrollView::update(float dt) {
 }
 
 void ScrollView::visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags) {
-    if (!isVisible()) return;
-    const uint32_t flags = processParentFlags(parentToWindow, parentFlags);
-    if (!clipping_) {
-        visitChildrenAndSelf(list, flags);
-        return;
-    }
-    const AffineTransform& m = getNodeToWindowTransform();
-    const Size& s = getContentSize();
-    const Vec2 c[4] = {m.apply(Vec2(0.f, 0.f)), m.apply(Vec2(s.width, 0.f)), m.apply(Vec2(s.width, s.height)),
-                       m.apply(Vec2(0.f, s.height))};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    const int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
-    const int ix1 = static_cast<int>(std::lround(x1)), iy1 = static_cast<int>(std::lround(y1));
-    list.pushClip(ClipRect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
-    visitChildrenAndSelf(list, flags);
-    list.popClip();
+    const Rect shown(Vec2(), getContentSize());
+    visitClipped(list, parentToWindow, parentFlags, clipping_ ? &shown : nullptr);
 }
 
 void ScrollView::setBackGroundColor(const Color3B& color, uint8_t opacity) {
