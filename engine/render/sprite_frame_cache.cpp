@@ -104,22 +104,26 @@ struct ParsedFrame {
 // The keys tell the layout apart; the metadata's format number is not needed (lists without
 // metadata exist).
 std::optional<ParsedFrame> parseFrame(pugi::xml_node d) {
+    // Formats 1 to 3 hold the same four values under different keys.
+    struct Keys {
+        const char *rect, *rotated, *offset, *original;
+    };
+    static constexpr Keys kFormat3{"textureRect", "textureRotated", "spriteOffset", "spriteSourceSize"};
+    static constexpr Keys kFormats1And2{"frame", "rotated", "offset", "sourceSize"};
     ParsedFrame f;
-    if (pugi::xml_node rect = dictValue(d, "textureRect")) {  // format 3
-        auto r = rectValue(rect);
+    const Keys* keys = nullptr;
+    if (dictValue(d, kFormat3.rect)) {
+        keys = &kFormat3;
+    } else if (dictValue(d, kFormats1And2.rect)) {
+        keys = &kFormats1And2;
+    }
+    if (keys) {
+        auto r = rectValue(dictValue(d, keys->rect));
         if (!r) return std::nullopt;
         f.rect = *r;
-        f.rotated = boolValue(dictValue(d, "textureRotated"));
-        f.offset = pairValue(dictValue(d, "spriteOffset")).value_or(Vec2());
-        Vec2 s = pairValue(dictValue(d, "spriteSourceSize")).value_or(Vec2());
-        f.original = {s.x, s.y};
-    } else if (pugi::xml_node frame = dictValue(d, "frame")) {  // formats 1 and 2
-        auto r = rectValue(frame);
-        if (!r) return std::nullopt;
-        f.rect = *r;
-        f.rotated = boolValue(dictValue(d, "rotated"));
-        f.offset = pairValue(dictValue(d, "offset")).value_or(Vec2());
-        Vec2 s = pairValue(dictValue(d, "sourceSize")).value_or(Vec2());
+        f.rotated = boolValue(dictValue(d, keys->rotated));
+        f.offset = pairValue(dictValue(d, keys->offset)).value_or(Vec2());
+        Vec2 s = pairValue(dictValue(d, keys->original)).value_or(Vec2());
         f.original = {s.x, s.y};
     } else {  // format 0
         auto x = numberValue(dictValue(d, "x")), y = numberValue(dictValue(d, "y"));
