@@ -223,16 +223,16 @@ bool Node::isVisibleOnStage() const {
 
 const AffineTransform& Node::getNodeToParentTransform() const {
     if (localDirty_) {
-        float c = 1.f, s = 0.f;
+        float cosR = 1.f, sinR = 0.f;
         if (rotation_ != 0.f) {
             float rad = rotation_ * std::numbers::pi_v<float> / 180.f;
-            c = std::cos(rad);
-            s = std::sin(rad);
+            cosR = std::cos(rad);
+            sinR = std::sin(rad);
         }
         // Clockwise rotation with y up: (1, 0) turns towards (cos, -sin).
-        float a = c * scaleX_, b = -s * scaleX_, cc = s * scaleY_, d = c * scaleY_;
+        float a = cosR * scaleX_, b = -sinR * scaleX_, c = sinR * scaleY_, d = cosR * scaleY_;
         float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
-        local_ = {a, b, cc, d, position_.x - (a * ax + cc * ay), position_.y - (b * ax + d * ay)};
+        local_ = {a, b, c, d, position_.x - (a * ax + c * ay), position_.y - (b * ax + d * ay)};
         localDirty_ = false;
     }
     return local_;
