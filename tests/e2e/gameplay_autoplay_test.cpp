@@ -172,7 +172,7 @@ TEST(GameplayDirectStart, BadSongsEndTheRunCleanly) {
     } cases[] = {
         {{"--song", "abc"}, 2, "", "bad value 'abc' for --song"},
         {{"--song", "-1"}, 2, "", "bad value '-1' for --song"},
-        {{"--song", "99999"}, 0, "no-song", "no song 99999 in the catalogue"},
+        {{"--song", "99999"}, 2, "no-song", "no song 99999 in the catalogue"},
         {{"--clip", shortClip}, 0, "closed", ""},
         {{"--clip", dir.file("missing.clip")}, 0, "closed", ""},
     };
