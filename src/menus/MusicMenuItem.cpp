@@ -242,6 +242,11 @@ void MusicMenuItem::toggleFavorite(engine::Ref*) {
 
 void MusicMenuItem::unlock(engine::Ref*) {
     UserProfile* profile = UserProfile::getInstance();
+    // Another row of the song (in another list) may have unlocked it already: it is not bought twice.
+    if (profile->isUnlocked(_songId)) {
+        setUnlock(true);
+        return;
+    }
     if (profile->getCoin() < _coinPrice) {
         MenuServices::openShop(engine::Director::getInstance()->getRunningScene(), 1, kPopupZ);
         return;
@@ -254,6 +259,10 @@ void MusicMenuItem::unlock(engine::Ref*) {
 
 void MusicMenuItem::unlockStar(engine::Ref*) {
     UserProfile* profile = UserProfile::getInstance();
+    if (profile->isUnlocked(_songId)) {
+        setUnlock(true);
+        return;
+    }
     if (profile->getStar() < _starPrice) {
         MenuServices::showMessage(engine::Director::getInstance()->getRunningScene(),
                                   Localization::getString("popup.not_enough.star"), nullptr, kPopupZ);

@@ -135,6 +135,34 @@ TEST_F(SongRow, UnlockSpendsExactlyThePriceOrLeavesTheProfileAlone) {
     }
 }
 
+// The same song has a row in the level list and one on its singer's page; unlocking it in one
+// leaves the other looking locked, and pressing that one must not charge a second time.
+TEST_F(SongRow, ASongUnlockedInAnotherRowIsNotBoughtTwice) {
+    struct Case {
+        const char* name;
+        bool withStars;
+    } cases[] = {{"coins", false}, {"stars", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserProfile::destroyInstance();
+        profile()->initValue();
+        std::vector<MusicMenuItem*> rows = show({1, 1});
+        profile()->addCoin(100);
+        profile()->addStar(100);
+        auto press = [&](MusicMenuItem* row) { tap(c.withStars ? row->getUnlockStarButton() : row->getUnlockButton()); };
+        press(rows[0]);
+        ASSERT_TRUE(profile()->isUnlocked(1));
+        const int coins = profile()->getCoin(), stars = profile()->getStar();
+        EXPECT_TRUE(rows[1]->getUnlockButton()->isVisible());
+        press(rows[1]);
+        EXPECT_EQ(profile()->getCoin(), coins);
+        EXPECT_EQ(profile()->getStar(), stars);
+        EXPECT_TRUE(rows[1]->getPlayButton()->isVisible());
+        EXPECT_FALSE(rows[1]->getUnlockButton()->isVisible());
+        director()->end();
+    }
+}
+
 TEST_F(SongRow, EarnedStarsShowOnUnlockedRowsOnly) {
     profile()->unlock(2);
     profile()->setStar(2, 2);
