@@ -24,16 +24,6 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(v < 0.f ? 0.f : (v > 255.f ? 255.f : v));
 }
 
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& in) {
-    std::vector<FiniteTimeAction*> out;
-    for (FiniteTimeAction* a : in) {
-        if (!a) continue;
-        a->retain();
-        out.push_back(a);
-    }
-    return out;
-}
-
 }  // namespace
 
 // --- MoveTo / MoveBy ------------------------------------------------------------------------
@@ -293,7 +283,7 @@ void RemoveSelf::update(float) {
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* a = new (std::nothrow) Sequence();
     if (!a) return nullptr;
-    a->actions_ = retainAll(actions);
+    a->takeActions(actions);
     double total = 0.0;
     for (FiniteTimeAction* part : a->actions_) {
         a->starts_.push_back(total);
@@ -301,10 +291,6 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     }
     a->initWithDuration(static_cast<float>(total));
     return finish(a);
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* a : actions_) a->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -347,16 +333,12 @@ void Sequence::stop() {
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* a = new (std::nothrow) Spawn();
     if (!a) return nullptr;
-    a->actions_ = retainAll(actions);
+    a->takeActions(actions);
     float longest = 0.f;
     for (FiniteTimeAction* part : a->actions_) longest = std::max(longest, part->getDuration());
     a->initWithDuration(longest);
     a->finished_.assign(a->actions_.size(), false);
     return finish(a);
-}
-
-Spawn::~Spawn() {
-    for (FiniteTimeAction* a : actions_) a->release();
 }
 
 void Spawn::startWithTarget(Node* target) {

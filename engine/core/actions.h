@@ -165,49 +165,61 @@ private:
     bool cleanup_ = true;
 };
 
-class Sequence : public ActionInterval {
+// A list of actions, retained, given as a vector, a braced list or one argument each. Sequence
+// and Spawn differ in how they run it.
+template <class Group>
+class ActionGroup : public ActionInterval {
 public:
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions) {
-        return create(std::vector<FiniteTimeAction*>(actions));
+    static Group* create(std::initializer_list<FiniteTimeAction*> actions) {
+        return Group::create(std::vector<FiniteTimeAction*>(actions));
     }
     template <class... Actions>
         requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, FiniteTimeAction*> && ...))
-    static Sequence* create(Actions... actions) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
+    static Group* create(Actions... actions) {
+        return Group::create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
-    ~Sequence() override;
+    ~ActionGroup() override {
+        for (FiniteTimeAction* a : actions_) a->release();
+    }
+
+protected:
+    // Keeps the non-null ones and retains them.
+    void takeActions(const std::vector<FiniteTimeAction*>& actions) {
+        for (FiniteTimeAction* a : actions) {
+            if (!a) continue;
+            a->retain();
+            actions_.push_back(a);
+        }
+    }
+
+    std::vector<FiniteTimeAction*> actions_;
+};
+
+class Sequence : public ActionGroup<Sequence> {
+public:
+    using ActionGroup::create;
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
     std::vector<double> starts_;  // start time of each part
     std::size_t current_ = 0;     // part in progress
     bool currentStarted_ = false;
 };
 
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup<Spawn> {
 public:
+    using ActionGroup::create;
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions) {
-        return create(std::vector<FiniteTimeAction*>(actions));
-    }
-    template <class... Actions>
-        requires(sizeof...(Actions) > 0 && (std::convertible_to<Actions, FiniteTimeAction*> && ...))
-    static Spawn* create(Actions... actions) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
-    }
-    ~Spawn() override;
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;
 };
 
