@@ -1,0 +1,212 @@
+// The main menu's bonus and settings tabs and the language menu they open: the settings rows with
+// and without the consent row, the daily-bonus button between count-down and "Open", and the
+// language menu's check mark, its closing with and without a change, and its fonts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/SceneAdTransition.h"
+#include "app/ScreenUtils.h"
+#include "engine/render/label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "menus/LanguageMenu.h"
+#include "scene/menus/menus_fixture.h"
+#include "startup/Consent.h"
+#include "support/fake_host.h"
+
+namespace {
+
+using engine::Vec2;
+
+class SettingsTabsTest : public menus_test::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        host_ = test_support::FakeHost::install();
+        Consent::reset();
+    }
+    void TearDown() override {
+        MenuTest::TearDown();
+        Consent::reset();
+        HostBridge::install(nullptr);
+    }
+
+    static std::vector<std::string> rowTitles(engine::ScrollView* list) {
+        std::vector<std::string> titles;
+        for (engine::Node* row : list->getChildren()) {
+            auto* title = dynamic_cast<engine::Label*>(row->getChildByName("title"));
+            titles.push_back(title ? title->getString() : "?");
+        }
+        return titles;
+    }
+    LanguageMenu* openLanguageMenu(TopScene* scene) {
+        tapName("setting");
+        frames(2);
+        tapName("settings_language");
+        frames(2);
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* menu = dynamic_cast<LanguageMenu*>(child)) return menu;
+        }
+        return nullptr;
+    }
+    static bool shows(const TopScene* scene, const char* name) {
+        engine::Node* n = scene->getChildByName(name);
+        return n && n->isVisible();
+    }
+
+    test_support::FakeHost* host_ = nullptr;
+};
+
+TEST_F(SettingsTabsTest, SettingsListHasTheConsentRowOnlyForEeaPlayers) {
+    struct Case {
+        bool eea;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {false, {"Language", "More games", "Rate us"}},
+        {true, {"Language", "More games", "Rate us", "GDPR"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eea);
+        Consent::setEeaUser(c.eea);
+        profile()->setBoolForKey("showConsent", true);  // the menu's own one-time form is not the point here
+        TopScene* scene = showTopScene();
+        auto* list = dynamic_cast<engine::ScrollView*>(scene->getChildByName("settings_menu")->getChildByName("settings_list"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->getInnerContainerSize().height, 950.f);
+        EXPECT_EQ(rowTitles(list), c.titles);
+        for (std::size_t k = 0; k < list->getChildren().size(); ++k) {
+            EXPECT_EQ(list->getChildren()[k]->getPosition(), Vec2(540.f, 950.f - 250.f * static_cast<float>(k)));
+        }
+        if (c.eea) {
+            tapName("setting");
+            frames(2);
+            const int forms = host_->formsShown;
+            tapName("settings_gdpr");
+            EXPECT_EQ(host_->formsShown, forms + 1);
+        }
+        director()->end();
+    }
+}
+
+TEST_F(SettingsTabsTest, ConsentRowDoesNotComeLaterInTheSameScene) {
+    profile()->setBoolForKey("showConsent", true);
+    TopScene* scene = showTopScene();
+    Consent::setEeaUser(true);
+    frames(5);
+    auto* list = dynamic_cast<engine::ScrollView*>(scene->getChildByName("settings_menu")->getChildByName("settings_list"));
+    EXPECT_EQ(list->getChildren().size(), 3u);
+}
+
+TEST_F(SettingsTabsTest, DailyBonusButtonCountsDownWhileTakenAndOpensOnceAvailable) {
+    TopScene* scene = showTopScene();
+    tapName("bonus");
+    frames(2);
+    engine::Button* button = scene->getDailyBonusButton();
+    ASSERT_NE(button, nullptr);
+    auto* label = dynamic_cast<engine::Label*>(button->getChildByName("titlebtn"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(label->getString(), "Open");
+
+    profile()->updateDailyRewardTime();  // taken today
+    frames(1);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(label->getString(), profile()->getSecToNextDailyRewardStr());
+    EXPECT_EQ(label->getString().size(), 8u);  // hh:mm:ss
+}
+
+TEST_F(SettingsTabsTest, DailyBonusOpensTheDrawAboveTheMenu) {
+    TopScene* scene = showTopScene();
+    tapName("bonus");
+    frames(2);
+    tapName("bonus_daily_open");
+    engine::Node* draw = nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (child->getChildByName("bg") && child->getChildByName("bg")->getChildByName("daily.close")) draw = child;
+    }
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->getLocalZOrder(), 1000);
+    EXPECT_EQ(draw->getPosition(), ScreenUtils::middle());
+}
+
+TEST_F(SettingsTabsTest, LanguageMenuClosedWithoutAChangeBringsTheBarsBackAndKeepsTheScene) {
+    struct Case {
+        int stored;
+        std::vector<const char*> picks;
+    } cases[] = {
+        {Localization::ENGLISH, {}},
+        {Localization::ENGLISH, {"language.fr", "language.en"}},  // French, then back to English
+        {1, {}},  // no row of its own: the mark sits on English and the number stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        profile()->setLanguage(c.stored);
+        TopScene* scene = showTopScene();
+        LanguageMenu* menu = openLanguageMenu(scene);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getPosition(), ScreenUtils::middleTop());
+        EXPECT_EQ(menu->getSelectedItem(), menu->getRow(0));
+        EXPECT_TRUE(menu->getRow(0)->getChildByName("okmark")->isVisible());
+        for (const char* name : {"topmenu", "bottommenu", "settings_menu"}) EXPECT_FALSE(shows(scene, name)) << name;
+
+        for (const char* pick : c.picks) tapName(pick);
+        if (!c.picks.empty()) {
+            EXPECT_FALSE(menu->getRow(1)->getChildByName("okmark")->isVisible());
+            EXPECT_TRUE(menu->getRow(0)->getChildByName("okmark")->isVisible());
+        }
+        tap(menu->getBackButton());
+        frames(3);
+        for (const char* name : {"topmenu", "bottommenu", "settings_menu"}) EXPECT_TRUE(shows(scene, name)) << name;
+        EXPECT_EQ(director()->getRunningScene(), scene);
+        EXPECT_EQ(profile()->getLanguage(), c.stored);
+        director()->end();
+    }
+}
+
+TEST_F(SettingsTabsTest, PickingJapaneseAppliesOnCloseAndRebuildsTheMenuInJapanese) {
+    TopScene* scene = showTopScene();
+    LanguageMenu* menu = openLanguageMenu(scene);
+    ASSERT_NE(menu, nullptr);
+    tapName("language.jp");
+    EXPECT_EQ(menu->getLanguage(), Localization::JAPANESE);
+    EXPECT_EQ(profile()->getLanguage(), Localization::ENGLISH);  // only closing applies it
+    tap(menu->getBackButton());
+    frames(1);
+    EXPECT_EQ(profile()->getLanguage(), Localization::JAPANESE);
+    EXPECT_EQ(Localization::getInstance()->getLanguage(), Localization::JAPANESE);
+    seconds(1.5f);
+    auto* rebuilt = dynamic_cast<TopScene*>(director()->getRunningScene());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, scene);
+    EXPECT_EQ(Localization::getFontCommon(), Localization::getFontJP());
+    tapName("setting");
+    frames(2);
+    auto* list = dynamic_cast<engine::ScrollView*>(rebuilt->getChildByName("settings_menu")->getChildByName("settings_list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rowTitles(list)[0], Localization::getString("top.settings.language"));
+    EXPECT_NE(rowTitles(list)[0], "Language");
+}
+
+TEST_F(SettingsTabsTest, JapaneseAndKoreanNamesUseTheirOwnFontsWhateverTheLanguage) {
+    struct Case {
+        int row;
+        std::string font;
+    } cases[] = {
+        {0, Localization::getFontCommon()},
+        {4, Localization::getFontJP()},
+        {5, Localization::getFontKR()},
+        {6, Localization::getFontCommon()},
+    };
+    TopScene* scene = showTopScene();
+    LanguageMenu* menu = openLanguageMenu(scene);
+    ASSERT_NE(menu, nullptr);
+    for (const Case& c : cases) {
+        auto* name = dynamic_cast<engine::Label*>(menu->getRow(c.row)->getChildByName("name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getTTFConfig().fontFilePath, c.font) << c.row;
+    }
+}
+
+}  // namespace
