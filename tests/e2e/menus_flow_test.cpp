@@ -75,7 +75,7 @@ int profileInt(const GameRun& r, const char* key) { return r.report["profile"][k
     ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
         << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "")
 
-TEST(MenusRun, NewPlayerWelcomeFirstSongFreeThenTheMenuPlaysForOneEnergyAndChartsIt) {
+TEST(MenusRun, NewPlayerWelcomeFirstSongResultMenuThenASongForOneEnergyAndTheChart) {
     TempDir dir("menus-first");
     const GameRun r = run(dir, script({
                                    "wait-scene WelcomeScene",
@@ -84,12 +84,19 @@ TEST(MenusRun, NewPlayerWelcomeFirstSongFreeThenTheMenuPlaysForOneEnergyAndChart
                                    "tap-node welcome_play",
                                    "wait-scene PlayScene",
                                    "autoplay on",
-                                   "wait-scene TopScene 180",
+                                   "wait-scene ResultScene 180",
+                                   "wait 3",
+                                   "screenshot " + dir.file("result.png"),
+                                   "tap-node result.home",
+                                   "wait-scene TopScene 30",
                                    "wait 1",
                                    "screenshot " + dir.file("home.png"),
                                    "tap-node home_play",
                                    "wait-scene PlayScene",
-                                   "wait-scene TopScene 180",
+                                   "wait-scene ResultScene 180",
+                                   "wait 3",
+                                   "tap-node result.home",
+                                   "wait-scene TopScene 30",
                                    "wait 1",
                                    "tap-node music",
                                    "tap-node category_3",
@@ -104,7 +111,8 @@ TEST(MenusRun, NewPlayerWelcomeFirstSongFreeThenTheMenuPlaysForOneEnergyAndChart
         return std::search(s.begin(), s.end(), run.begin(), run.end(),
                            [](const std::string& a, const char* b) { return a == b; }) != s.end();
     };
-    EXPECT_TRUE(at({"WelcomeScene", "PlayScene"})) << r.output;
+    EXPECT_TRUE(at({"WelcomeScene", "PlayScene", "SceneAdTransition", "ResultScene", "SceneAdTransition", "TopScene"}))
+        << r.output;
     EXPECT_TRUE(at({"TopScene", "SceneAdTransition", "PlayScene"}));
     EXPECT_TRUE(r.report["profile"]["tutorialDone"].GetBool());
     EXPECT_EQ(profileInt(r, "energy"), 14);  // the welcome song was free
