@@ -8,6 +8,7 @@
 #include "gameplay/PlayScene.h"
 #include "menus/PopupMessageUI.h"
 #include "menus/ShopView.h"
+#include "startup/Consent.h"
 #include "menus_fixture.h"
 #include "songs/SongList.h"
 
@@ -155,6 +156,42 @@ TEST_F(MainMenu, ReviewPromptNeedsTenPlaysAndThreeLaunches) {
         EXPECT_EQ(profile()->getIntegerForKey(TopScene::kLaunchCountKey), c.prompted ? 0 : c.launches);
         director()->end();
     }
+}
+
+// The coin counter of the top bar, which only the scene's per-frame update refreshes.
+std::string coinCounter(TopScene* scene) {
+    engine::Node* button = engine::findFrontmostVisibleNode(scene, "topmenu.coin");
+    for (engine::Node* child : button ? button->getChildren() : std::vector<engine::Node*>{}) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
+    }
+    return "?";
+}
+
+TEST_F(MainMenu, ConsentFormIsOfferedOnceToAnUnsettledEeaPlayerAndPausesTheUpdate) {
+    // The stored answer says EEA, but the status could not be settled this time.
+    auto unsettledEea = [] {
+        Consent::reset();
+        profile()->setBoolForKey(Consent::KEY_IS_EEA_USER, true);
+        Consent::onFailedToUpdateConsentInfo();
+        ASSERT_TRUE(Consent::isInitialized() && !Consent::isSet() && Consent::isEEAUser());
+    };
+    unsettledEea();
+    TopScene* scene = showTopScene();
+    EXPECT_TRUE(Consent::isShowing());
+    EXPECT_TRUE(profile()->getBoolForKey("showConsent"));
+    profile()->addCoin(7);
+    frames(2);
+    EXPECT_EQ(coinCounter(scene), "0");  // paused while the form is up
+
+    Consent::onConsentFormError();  // the form closes
+    frames(2);
+    EXPECT_EQ(coinCounter(scene), "7");
+    director()->end();
+
+    unsettledEea();
+    showTopScene();
+    EXPECT_FALSE(Consent::isShowing());
+    Consent::reset();
 }
 
 TEST_F(MainMenu, PlayWithoutEnergyShowsTheMessageAndItsActionOpensTheEnergyShop) {
