@@ -7,24 +7,35 @@ namespace engine::main_thread {
 
 namespace {
 
-std::mutex g_mutex;
-std::deque<std::function<void()>> g_queue;
+struct Queue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> tasks;
+};
+
+// Never destroyed: a worker thread still finishing a job while the process exits (a sound decoded
+// for a preload nobody waited for) posts its report after the static destructors have run.
+Queue& queue() {
+    static Queue* q = new Queue;
+    return *q;
+}
 
 }  // namespace
 
 void post(std::function<void()> task) {
     if (!task) return;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_queue.push_back(std::move(task));
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.tasks.push_back(std::move(task));
 }
 
 int drain() {
     // Take the batch out first: the tasks run without the lock held, so they (and other threads)
     // can post freely, and what they post waits for the next frame.
+    Queue& q = queue();
     std::deque<std::function<void()>> batch;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        batch.swap(g_queue);
+        std::lock_guard<std::mutex> lock(q.mutex);
+        batch.swap(q.tasks);
     }
     int ran = 0;
     while (!batch.empty()) {
@@ -35,8 +46,8 @@ int drain() {
         } catch (...) {
             // Keep the rest of the batch ahead of anything posted meanwhile, then let the
             // exception reach the caller.
-            std::lock_guard<std::mutex> lock(g_mutex);
-            for (auto it = batch.rbegin(); it != batch.rend(); ++it) g_queue.push_front(std::move(*it));
+            std::lock_guard<std::mutex> lock(q.mutex);
+            for (auto it = batch.rbegin(); it != batch.rend(); ++it) q.tasks.push_front(std::move(*it));
             throw;
         }
         ++ran;
@@ -45,8 +56,9 @@ int drain() {
 }
 
 int pending() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return static_cast<int>(g_queue.size());
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return static_cast<int>(q.tasks.size());
 }
 
 }  // namespace engine::main_thread
