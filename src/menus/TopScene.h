@@ -100,7 +100,6 @@ private:
     std::vector<std::array<engine::Button*, 2>> _tabs;
 
     int _slidesRunning = 0;
-    bool _isEntered = false;
 };
 
 // One list row of the menus, 280 points high and (visible width - 40) wide: a title, an optional
