@@ -81,8 +81,6 @@ public:
     bool isSliding() const { return _slidesRunning > 0; }
 
 private:
-    using ClickCallback = std::function<void(engine::Ref*)>;
-
     MusicMenuItem* createMusicItem(const SongRecord* record);
     engine::ScrollView* createMusicList(const std::string& name, float heightInset, float topInset, int rows);
     void placeRow(engine::Node* row, engine::ScrollView* list, int index);
