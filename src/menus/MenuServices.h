@@ -46,7 +46,7 @@ bool hasNativeReview();
 void requestReview();
 void setReviewHooks(std::function<bool()> hasNative, std::function<void()> review);
 
-// What the last popups and shop openings were, for tests and the run report.
+// What the last popups and shop openings were, for tests.
 struct Record {
     std::string lastMessage;
     int messages = 0;
