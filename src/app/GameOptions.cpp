@@ -18,6 +18,7 @@
 #include "engine/harness/script.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/PlayScene.h"
+#include "gameplay/RunResults.h"
 #include "profile/UserProfile.h"
 #include "songs/SongList.h"
 #include "songs/SongRecord.h"
@@ -64,6 +65,14 @@ void startDirectRun() {
         profile->setStringForKey("songNameToPlayPath", d.clipPath);
     }
     PlayScene::setLeaveHandler([] { quitRun("closed"); });
+    // Without a script, nothing would ever leave the result screen: the run ends once it has
+    // been shown (and paid). A script decides for itself when the run is over.
+    if (engine::Runner* runner = engine::Runner::current(); runner && runner->config().scriptPath.empty()) {
+        const std::size_t shown = RunResults::entries().size();
+        runner->addPreFrameHook([shown] {
+            if (RunResults::entries().size() > shown) quitRun("closed");
+        });
+    }
     PlayScene* scene = PlayScene::create();
     scene->initState1();
     scene->initState2();

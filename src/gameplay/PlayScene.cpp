@@ -1,6 +1,7 @@
 #include "gameplay/PlayScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +10,9 @@
 #include "app/SceneConfig.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "ads/Firebase.h"
+#include "ads/RemoteConfig.h"
+#include "ads/SceneAdTransition.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
@@ -18,8 +22,11 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "gameplay/PianoTile.h"
+#include "gameplay/ResultData.h"
+#include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
+#include "menus/PopupRevive.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
@@ -32,7 +39,7 @@ using Play = TexturePacker::Sprite_play;
 namespace {
 
 constexpr const char* kBackground = "background/bg_play.jpg";
-constexpr const char* kClap = "clap.mp3";
+constexpr const char* kClap = PlayScene::kClapSound;
 constexpr int kBoardZ = 10;
 constexpr int kDecorationZ = 100;
 constexpr int kLabelZ = 500;
@@ -73,8 +80,9 @@ const PlayScene::RunSummary& PlayScene::lastRun() { return summary(); }
 
 void PlayScene::record() {
     RunSummary& s = summary();
-    if (_starbar) {
-        s.score = _starbar->getScore();
+    if (_starbar) s.score = _starbar->getScore();
+    // The report's progress is the song's: the gold rush counts its own tiles.
+    if (_starbar && !_isGoldRushDone) {
         s.progress = _starbar->getProgress();
         s.maxProgress = _starbar->getMaxProgress();
     }
@@ -509,15 +517,129 @@ void PlayScene::finish() {
     completeSong();
 }
 
-// The run ends here until the gold rush and the result screen take over.
 void PlayScene::completeSong() {
-    _isGoldRushDone = true;
+    if (_isGoingToResult) return;
+    if (!_isGoldRushDone) {
+        _isGoldRushDone = true;
+        goldRush();
+        return;
+    }
+    // However the stars were passed on the way, a finished run has all three.
+    _starCount = 3;
+    record();
+    SoundManager::getInstance()->stop2d(kClap);
     unscheduleUpdate();
-    leave();
+    scheduleOnce([this](float) { gotoResult(); }, kResultDelay, kGotoResultKey);
 }
 
-// The run ends here until the revive offer takes over.
-void PlayScene::showRevivePopup() { leave(); }
+void PlayScene::updateTileSpeed() {
+    // The built-in values stand in for a start without the services' defaults, and for a fetched
+    // value that would stop the board or run it backwards.
+    static constexpr float kFallback[] = {1.0f, 1.2f, 1.4f, 1.75f};
+    char key[16];
+    std::snprintf(key, sizeof key, "speed%d", _starCount);
+    float factor = firebase::Firebase::remoteConfig()->getFloat(key);
+    if (!(factor > 0.f) || !std::isfinite(factor)) factor = kFallback[std::clamp(_starCount, 0, 3)];
+    _speedFactor = factor;
+}
+
+void PlayScene::goldRush() {
+    _tiles.clear();
+    updateTileSpeed();
+    createTiles(false, true);
+    SoundManager::getInstance()->preload(kClap);
+    scheduleOnce([](float) { SoundManager::getInstance()->play2d(kClap, true, 1.0f, -1.0f); },
+                 kGoldRushSoundAt / _speedFactor, kGoldRushSoundKey);
+    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / _speedFactor, kGoldRushTextKey);
+}
+
+void PlayScene::showGoldRushText() {
+    if (!_scoreLabel) return;
+    auto* text = makeLabel(Localization::getString("top.bonus.title"), 300.f, engine::Color3B(255, 127, 0));
+    if (!text) return;
+    text->setName(kGoldRushTextName);
+    text->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+    const Size label = _scoreLabel->getContentSize();
+    text->setPosition(label.width / 2.f, label.height / 2.f - 400.f);
+    text->setOpacity(255);
+    text->setScale(0.5f);
+    text->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(1.0f, 1.0f), engine::FadeOut::create(1.0f)),
+        engine::RemoveSelf::create()));
+    _scoreLabel->addChild(text);
+}
+
+void PlayScene::showRevivePopup() {
+    if (_isGoingToResult || getChildByName("revivePopup")) return;
+    PopupRevive* popup = PopupRevive::create();
+    if (!popup) {
+        // Without the offer there is no way on: the run ends as if it had been declined.
+        gotoResult();
+        return;
+    }
+    popup->setName("revivePopup");
+    popup->setOnCloseCallback([this] { gotoResult(); });
+    popup->setOnReviveCallback([this] {
+        scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
+                     kReviveDelay, kReviveDelayKey);
+    });
+    addChild(popup, kPopupZ);
+}
+
+void PlayScene::rewind(float dt) {
+    if (!_expectedTile) {
+        unschedule(kReviveRewindKey);
+        return;
+    }
+    const float target = _expectedTile->getSecond();
+    auto direction = [target](float clock) { return clock > target ? -1.f : 1.f; };
+    const float d = direction(PianoTile::_time);
+    const float candidate = PianoTile::_time + kRewindRate * dt * d;
+    if (direction(candidate) == d) {
+        PianoTile::_time = candidate;
+        for (PianoTile* tile : _tiles) tile->updateTile(dt);
+        return;
+    }
+    const float step = target - PianoTile::_time;
+    PianoTile::_time = target;
+    for (PianoTile* tile : _tiles) tile->updateTile(step);
+
+    _isWaitingForTap = true;
+    _isScriptedMotion = false;
+    _expectedTile->revive();
+    int progress = 0;
+    for (PianoTile* t = _tiles.empty() ? nullptr : _tiles.front(); t && t != _expectedTile; t = t->getNext()) {
+        t->setDone();
+        progress += t->getTileCount();
+    }
+    if (_starbar) _starbar->setProgress(progress);
+    record();
+    unschedule(kReviveRewindKey);
+}
+
+void PlayScene::gotoResult() {
+    if (_isGoingToResult) return;
+    _isGoingToResult = true;
+    UserProfile* profile = UserProfile::getInstance();
+    const int score = _starbar ? _starbar->getScore() : 0;
+    profile->setStar(profile->getLastSongId(), _starCount);
+    profile->addStar(_starCount);
+    profile->setScoreForCurrentSong(score);
+
+    ResultData data;
+    data.songId = profile->getLastSongId();
+    data.songTitle = _title;
+    data.score = score;
+    data.stars = _starCount;
+    record();
+    ResultScene* result = ResultScene::createScene(data);
+    SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;
+    if (!cover) {
+        leave();
+        return;
+    }
+    BaseScene::replaceScene(cover, true);
+}
 
 void PlayScene::leave() {
     if (leaveHandler()) {

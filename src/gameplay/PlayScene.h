@@ -10,7 +10,11 @@
 //   run-in                             no  / yes / yes   the expected tile only
 //   waiting for the first tap          no  / yes / no    the expected tile only
 //   playing                            yes / no  / no    every tile; a tap on nothing fails
-//   failed                             yes / no  / yes   refused
+//   failed                             yes / no  / yes   refused; the revive offer after 1 s
+//   rewinding after a revive           yes / no  / yes   refused
+//   waiting for the revived tile       yes / yes / no    the expected tile only
+//   gold rush                          yes / no  / no    any gold tile; nothing fails
+//   complete (3 stars)                 the board stops; the result screen 2 s later
 // An early tap during the run-in starts the song at once; the run-in still brings the next
 // expected tile down to the hit line and then waits for a tap again.
 #pragma once
@@ -37,6 +41,20 @@ class PlayScene : public BaseScene {
 public:
     static constexpr const char* kRunInKey = "start game move tile down";
     static constexpr const char* kRevivePopupKey = "showRevivePopup";
+    static constexpr const char* kGotoResultKey = "gotoResult";
+    static constexpr const char* kGoldRushSoundKey = "playGoldRushSound";
+    static constexpr const char* kGoldRushTextKey = "playGoldRushText";
+    static constexpr const char* kReviveDelayKey = "revive wait";
+    static constexpr const char* kReviveRewindKey = "revive run tile up";
+    static constexpr const char* kGoldRushTextName = "goldRushText";
+    static constexpr const char* kClapSound = "clap.mp3";
+    static constexpr float kResultDelay = 2.0f;
+    static constexpr float kGoldRushSoundAt = 4.0f;  // song seconds after the gold rush starts
+    static constexpr float kGoldRushTextAt = 2.0f;
+    static constexpr float kReviveDelay = 0.25f;
+    static constexpr float kRewindTick = 0.01f;
+    static constexpr float kRewindRate = 2.0f;
+    static constexpr int kPopupZ = 1000;
     static constexpr float kChordWindow = 0.2f;
     static constexpr int kChordWindowMs = 200;
     static constexpr float kBaseSpeed = 500.f;
@@ -76,9 +94,15 @@ public:
     void finish();
     // Takes every tile of the phase off the board and empties the list (finish does it first).
     void clearTiles();
-    // What follows the end of a phase and a failure.
+    // The end of a phase: the song is followed by the gold rush, the gold rush by the result.
     void completeSong();
+    void goldRush();
+    // The speed factor for the star level reached, from the remote configuration.
+    void updateTileSpeed();
+    // The failure offer: revive (the board rewinds to the failed tile) or close (the result).
     void showRevivePopup();
+    // Records the run in the profile and switches to the result screen (once).
+    void gotoResult();
 
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
     // kMinMainTiles has no star tiles to place and is not played.
@@ -115,6 +139,8 @@ public:
     bool isStarted() const { return _isStarted; }
     bool isScriptedMotion() const { return _isScriptedMotion; }
     bool isRejected() const { return _isRejected; }
+    bool isGoldRushDone() const { return _isGoldRushDone; }
+    bool isGoingToResult() const { return _isGoingToResult; }
     float getSpeedFactor() const { return _speedFactor; }
     int getStarCount() const { return _starCount; }
     const std::string& getTitle() const { return _title; }
@@ -124,6 +150,8 @@ public:
 
 private:
     void runIn(float dt);
+    void rewind(float dt);
+    void showGoldRushText();
     void showBanner();
     void announceStar();
     void leave();
@@ -150,4 +178,5 @@ private:
 
     bool _isBuilt = false;     // initState1 has run
     bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry
+    bool _isGoingToResult = false;
 };

@@ -131,12 +131,15 @@ TEST(GameplayAutoplay, SongZeroIsPlayedFromTheFirstTileToTheLast) {
     ASSERT_TRUE(p.run.hasReport);
     const auto& r = p.run.report;
     EXPECT_STREQ(r["play"]["title"].GetString(), it->title.c_str());
-    EXPECT_EQ(r["scenes"].Size(), 1u);
-    // Every sound was a note, and the report's counts add up to it.
+    // The song, then the gold rush and its result screen, where a run without a script ends.
+    ASSERT_EQ(r["scenes"].Size(), 3u);
+    EXPECT_STREQ(r["scenes"][2].GetString(), "ResultScene");
+    // The note sounds add up to the report's count; the gold rush's clapping is not a note.
     int sum = 0;
     for (auto m = r["sounds"].MemberBegin(); m != r["sounds"].MemberEnd(); ++m) {
-        EXPECT_EQ(std::string(m->name.GetString()).rfind("res/music/note/", 0), 0u) << m->name.GetString();
-        sum += m->value.GetInt();
+        const std::string name = m->name.GetString();
+        if (name.rfind("res/music/note/", 0) == 0) sum += m->value.GetInt();
+        else EXPECT_EQ(name, "clap.mp3");
     }
     EXPECT_EQ(sum, r["notesPlayed"].GetInt());
 }
@@ -217,7 +220,7 @@ TEST(GameplayDirectStart, ScriptsSwitchTheBotOnAndOff) {
         auto run = runGame(dir, {"--clip", clip, "--script", dir.write("s.txt", c.script)});
         ASSERT_EQ(run.exitCode, 0) << c.script << run.output;
         ASSERT_TRUE(run.hasReport) << c.script;
-        EXPECT_STREQ(run.report["exit"].GetString(), "closed") << c.script;
+        EXPECT_STREQ(run.report["exit"].GetString(), "script") << c.script;
         EXPECT_EQ(run.report["play"]["completed"].GetBool(), c.completed) << c.script;
         EXPECT_EQ(run.report["play"]["failures"].GetInt(), c.failures) << c.script;
     }

@@ -51,7 +51,7 @@ TEST_F(PlayScene_, TapOnTheTileAfterTheExpectedOneIsSwallowed) {
     up(2, pointOn(later));
 }
 
-TEST_F(PlayScene_, TapOnAnEmptySpotFailsAndLeavesAfterASecond) {
+TEST_F(PlayScene_, TapOnAnEmptySpotFailsAndOffersTheReviveAfterASecond) {
     start({evenMelody(8, 15)});
     ASSERT_TRUE(waitForTapState());
     tap(1, pointOn(scene->getExpectedTile()));
@@ -66,9 +66,10 @@ TEST_F(PlayScene_, TapOnAnEmptySpotFailsAndLeavesAfterASecond) {
     EXPECT_EQ(PianoTile::_time, frozen) << "the board freezes";
     down(3, pointOn(expected));
     EXPECT_FALSE(expected->isTouchDown()) << "touches are refused while frozen";
-    EXPECT_EQ(leaves, 0);
+    EXPECT_EQ(scene->getChildByName("revivePopup"), nullptr);
     step(35);
-    EXPECT_EQ(leaves, 1);
+    EXPECT_NE(scene->getChildByName("revivePopup"), nullptr);
+    EXPECT_EQ(leaves, 0);
     EXPECT_EQ(PlayScene::lastRun().failures, 1);
 }
 
@@ -273,13 +274,15 @@ TEST_F(PlayScene_, TheBotPlaysASongWithChordsAndLongTilesToTheEnd) {
     start({melody, {{48, 45, 10}, {52, 70, 10}, {55, 100, 10}, {48, 180, 10}}});
     AutoPlayer::instance().setEnabled(true);
     int frames = 0;
-    while (leaves == 0 && frames < 1200) {
+    float songEnd = 0.f;  // the clock a frame before the song ended (the gold rush sets its own)
+    while (!scene->isGoldRushDone() && frames < 1200) {
+        songEnd = PianoTile::_time;
         AutoPlayer::instance().step();
         step();
         ++frames;
     }
     AutoPlayer::instance().releaseAll();
-    EXPECT_EQ(leaves, 1);
+    EXPECT_TRUE(scene->isGoldRushDone()) << "the song has ended and the gold rush begun";
     const PlayScene::RunSummary& run = PlayScene::lastRun();
     EXPECT_TRUE(run.completed);
     EXPECT_EQ(run.failures, 0);
@@ -287,7 +290,7 @@ TEST_F(PlayScene_, TheBotPlaysASongWithChordsAndLongTilesToTheEnd) {
     EXPECT_EQ(run.maxProgress, static_cast<int>(melody.size()));
     EXPECT_EQ(run.stars, 3);
     EXPECT_EQ(notesPlayed(), static_cast<int>(melody.size()) + 4);
-    EXPECT_GE(PianoTile::_time, 6.0f) << "the run waits for the closing accompaniment";
+    EXPECT_GE(songEnd + kFrame, 6.0f) << "the run waits for the closing accompaniment";
     EXPECT_GT(run.score, run.maxProgress) << "the long tile was held";
 }
 
