@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <typeinfo>
 
@@ -98,7 +99,13 @@ void registerRunOptions(OptionParser& p, RunConfig& c) {
 void applyRunConfig(const RunConfig& c, const std::string& defaultResources) {
     FileUtils* files = FileUtils::getInstance();
     files->setResourceRoot(c.resourcesDir.empty() ? defaultResources : c.resourcesDir);
-    if (!c.dataDir.empty()) files->setWritablePath(c.dataDir);
+    if (!c.dataDir.empty()) {
+        // Made absolute: a relative writable path would be looked up like a resource when read
+        // back, so the profile and the store written in one run were not found by the next.
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::absolute(c.dataDir, ec);
+        files->setWritablePath(ec ? c.dataDir : dir.lexically_normal().string());
+    }
     if (c.seed) random::seed(*c.seed);
 }
 
