@@ -217,7 +217,8 @@ void SplashScene::showNoInternet() {
     popup->setName(kNoInternetName);
     if (engine::Button* retry = popup->getActionButton()) {
         retry->setTitleText(kRetryText);
-        retry->setName("splash.retry");
+        // Named for scripts once the panel has slid in, when a tap can land on it.
+        popup->scheduleOnce([retry](float) { retry->setName(kRetryName); }, kRetryReadySeconds, "SplashScene:retry");
     }
     ++record().noInternetPopups;
     addChild(popup, kPopupZ);

@@ -20,6 +20,8 @@ public:
     static constexpr const char* kNoInternetText = "No internet connection";
     static constexpr const char* kRetryText = "Retry";
     static constexpr const char* kNoInternetName = "splash.noInternet";
+    static constexpr const char* kRetryName = "splash.retry";
+    static constexpr float kRetryReadySeconds = 0.3f;
     static constexpr int kPopupZ = 1000;
 
     static engine::Scene* createScene();
