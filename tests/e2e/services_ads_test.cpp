@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/game_run.h"
 
@@ -64,12 +65,15 @@ TEST(ServicesE2E, TheServicesFileDecidesFillAndTheRemoteNetworkList) {
         const char* name;
         const char* services;
         const char* shownNode;  // the overlay the interstitial appears in; "" when none fills
+        bool directStart = false;  // a --song start, which runs the services without the splash
     } cases[] = {
         {"no fill anywhere",
          R"({"ads": {"admob": {"interstitial": {"fill": false}}, "videoNetwork": {"fill": false}}})", ""},
         {"the rewarded-video network first", R"({"remoteConfig": {"values": {"AD_NETWORKS": "UA"}}})", "ad.screen"},
-        {"an invalid fetch starts the ads on the defaults", R"({"remoteConfig": {"fetch": "invalid"}})",
-         "admob.interstitial"},
+        // The splash waits behind its no-internet message until a fetch succeeds: no ads yet.
+        {"an invalid fetch holds the splash before the ads", R"({"remoteConfig": {"fetch": "invalid"}})", ""},
+        {"an invalid fetch starts a direct start's ads on the defaults", R"({"remoteConfig": {"fetch": "invalid"}})",
+         "admob.interstitial", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +83,9 @@ TEST(ServicesE2E, TheServicesFileDecidesFillAndTheRemoteNetworkList) {
                                                       (*c.shownNode ? std::string("wait-node ") + c.shownNode + " 2\n"
                                                                     : std::string()) +
                                                       "quit\n");
-        GameRun run = testsupport::runGame(dir, {"--services", services, "--script", script});
+        std::vector<std::string> args = {"--services", services, "--script", script};
+        if (c.directStart) args.insert(args.end(), {"--song", "0"});
+        GameRun run = testsupport::runGame(dir, args);
         ASSERT_TRUE(run.hasReport) << run.output;
         if (*c.shownNode) {
             EXPECT_EQ(run.exitCode, 0) << run.output;
