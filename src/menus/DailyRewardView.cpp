@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -139,6 +140,10 @@ bool DailyRewardView::init() {
         });
         panel->addChild(close, 1);
     }
+    BackHandler::attach(this, [this] {
+        removeFromParent();
+        popup::clickFeedback();
+    });
 
     if (engine::Scale9Sprite* title = sliced(kBoardTint, Size(820.f, 128.f))) {
         title->setAnchorPoint(Vec2(0.5f, 1.f));

@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
+#include "menus/DailyRewardView.h"
 #include "menus/LanguageMenu.h"
 #include "menus/PopupMessageUI.h"
 #include "menus/PopupRevive.h"
@@ -235,6 +236,7 @@ TEST_F(BackKey, ModalViewsOverTheMainMenuCloseFirst) {
     const std::vector<Modal> modals = {
         {"shop", [] { return ShopView::create(ShopView::SHOP_ENERGY); }},
         {"language menu", [] { return LanguageMenu::create(); }},
+        {"daily lucky draw", [] { return DailyRewardView::create(); }},
     };
     TopScene* scene = showTopScene();
     for (const Modal& m : modals) {
