@@ -14,6 +14,7 @@
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "engine/core/ref.h"
 #include "engine/harness/report.h"
 
 namespace engine {
@@ -148,6 +149,9 @@ bool Runner::screenshot(const std::string& file) {
 int Runner::run(Application& app) {
     RunReport& report = RunReport::instance();
     auto finish = [&](int code) {
+        // A run can end part-way through a frame (the script quits before the director steps);
+        // what that frame autoreleased would otherwise never be let go.
+        AutoreleasePool::getInstance()->clear();
         Director* d = Director::getInstance();
         report.setEngineSeconds(d->getTotalTime());
         if (!config_.reportPath.empty() && !report.write(config_.reportPath)) {
