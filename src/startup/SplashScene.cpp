@@ -173,7 +173,8 @@ void SplashScene::update(float) {
 
     unscheduleUpdate();
     BaseScene* next = nullptr;
-    const bool skipTutorial = config->getString("isIgnoreTutorial", "false") == "true";
+    // A text on the server, read as a boolean ("true", "1", a boolean value).
+    const bool skipTutorial = config->getBoolean("isIgnoreTutorial", false);
     if (profile->isTutorialDone() || skipTutorial) {
         TopScene* top = TopScene::create(false);
         if (top) {
