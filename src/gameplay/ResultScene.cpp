@@ -1,5 +1,7 @@
 #include "gameplay/ResultScene.h"
 
+#include "songs/MidiFile.h"
+
 #include <cstdio>
 
 #include "ads/SceneAdTransition.h"
@@ -258,7 +260,8 @@ void ResultScene::onReplay() {
     }
     auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
     if (!play) return;
-    profile->addEnergy(-1);
+    // A clip that cannot make a song is turned away by the play scene: it costs nothing.
+    if (PlayScene::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
     profile->playSong(_data.songId);
     leaveTo(play, false);
 }

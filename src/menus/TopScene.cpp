@@ -21,6 +21,7 @@
 #include "menus/MusicMenuItem.h"
 #include "profile/MusicBoxController.h"
 #include "profile/UserProfile.h"
+#include "songs/MidiFile.h"
 #include "songs/SongList.h"
 
 using engine::Rect;
@@ -427,7 +428,8 @@ void TopScene::playGame(engine::Ref* sender) {
     profile->setStringForKey("songNameToPlay", song->title);
     profile->setStringForKey("songNameToPlaySinger", song->singer);
     profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
-    profile->addEnergy(-1);
+    // A clip that cannot make a song is turned away by the play scene: it costs nothing.
+    if (PlayScene::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
     profile->playSong(song->id);
     if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
         replaceScene(MenuServices::adTransitionTo(next), true);

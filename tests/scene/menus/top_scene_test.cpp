@@ -1,5 +1,9 @@
 // The main menu on stage: the home list, the tab bar, starting a song and the review prompt.
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "ads/SceneAdTransition.h"
 #include "engine/render/label.h"
@@ -242,6 +246,46 @@ TEST_F(MainMenu, PlaySpendsOneEnergyAndGoesThroughTheCoverToThePlayScene) {
     }
     EXPECT_TRUE(covered);
     EXPECT_NE(dynamic_cast<PlayScene*>(director()->getRunningScene()), nullptr);
+}
+
+}  // namespace
+}  // namespace menus_test
+
+namespace menus_test {
+namespace {
+
+// A catalogue of one song whose clip has only two melody notes: the play scene turns it away, so
+// pressing play costs no energy.
+TEST_F(MainMenu, PlayOfAClipThatCannotMakeASongCostsNothing) {
+    test_support::ScratchDir scratch;
+    const std::filesystem::path root(scratch.path());
+    const std::filesystem::path real(PELLARO_RESOURCES_DIR);
+    for (const auto& entry : std::filesystem::directory_iterator(real)) {
+        const auto name = entry.path().filename();
+        if (name != "db" && name != "res") std::filesystem::create_symlink(entry.path(), root / name);
+    }
+    std::filesystem::create_directories(root / "res" / "clip" / "Test");
+    std::filesystem::create_symlink(real / "res" / "music", root / "res" / "music");
+    std::ofstream(root / "res" / "clip" / "Test" / "short.clip") << "0-0-0\nT\n60-30-5\n62-45-5\n";
+    std::filesystem::create_directories(root / "db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((root / "db/db.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE music (id, title, singer, star, coin, clip);"
+                           "INSERT INTO music VALUES (0, 'Short', 'Test', 0, 0, 'short');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::FileUtils::getInstance()->setResourceRoot(root.string());
+
+    TopScene* scene = showTopScene();
+    ASSERT_NE(scene->getSongList()->getSongById(0), nullptr);
+    const int energy = profile()->getEnergy();
+    tapName("home_play");
+    EXPECT_EQ(profile()->getEnergy(), energy);
+    seconds(4);
+    EXPECT_EQ(profile()->getEnergy(), energy);
+    EXPECT_EQ(dynamic_cast<PlayScene*>(director()->getRunningScene()), nullptr);
 }
 
 }  // namespace
