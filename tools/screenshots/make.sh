@@ -19,14 +19,16 @@ root="$(cd "$here/../.." && pwd)"
 build="${BUILD_DIR:-$root/build/release}"
 out="$root/docs/screenshots"
 
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake --preset release -S "$root" >/dev/null
 fi
-cmake --build "$build" --target pellaro-piano >/dev/null
+if ! cmake --build "$build" --target pellaro-piano >"$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  exit 1
+fi
 game="$build/pellaro-piano"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
 if [[ $# -gt 0 ]]; then scripts=("$@"); else scripts=("$here"/*.txt); fi
