@@ -63,8 +63,9 @@ std::string startupJson() {
     json += ",\"age\":" + std::to_string(profile->getIntegerForKey("age", 0));
     json += ",\"testVersion\":";
     json += AppUtils::isTestVersion() ? "true" : "false";
-    if (r.adsStarted) {
-        const sdk::ads::AdRequest request = firebase::Firebase::admob()->createAdRequest();
+    firebase::Firebase* services = firebase::Firebase::instanceIfAny();
+    if (r.adsStarted && services) {
+        const sdk::ads::AdRequest request = services->getAdmob()->createAdRequest();
         json += ",\"adRequestBirthday\":[" + std::to_string(request.birthdayYear) + "," +
                 std::to_string(request.birthdayMonth) + "," + std::to_string(request.birthdayDay) + "]";
     }

@@ -6,6 +6,11 @@
 // The sequence is stepped by the per-frame update; every wait is a return from it. A fetch that
 // fails leaves a "No internet connection" popup whose button fetches again (closing it does too),
 // so a later success still lets the game go on.
+//
+// Run report member "startup" (desktop runs): fetches started and failed, no-internet popups, age
+// gates and consent forms shown, whether the ads started, the stored age, the test-build flag, the
+// birthday the ad requests carry [year, month, day] once the ads have started, and the scene the
+// splash went on to ("TopScene", "WelcomeScene", or "" while it waits).
 #pragma once
 
 #include <string>
