@@ -54,38 +54,29 @@ void ActionManager::dropElement(Element* e) {
     for (std::size_t i = 0; i < e->actions.size(); ++i) dropAt(e, i);
 }
 
-void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    Element* e = find(action->getOriginalTarget());
+template <class Match>
+void ActionManager::dropWhere(const Node* target, bool all, Match match) {
+    Element* e = find(target);
     if (!e) return;
     for (std::size_t i = 0; i < e->actions.size(); ++i) {
-        if (e->actions[i] == action) {
-            dropAt(e, i);
-            break;
-        }
+        if (!e->actions[i] || !match(e->actions[i])) continue;
+        dropAt(e, i);
+        if (!all) break;
     }
     collect();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    dropWhere(action->getOriginalTarget(), false, [action](const Action* a) { return a == action; });
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    for (std::size_t i = 0; i < e->actions.size(); ++i) {
-        if (e->actions[i] && e->actions[i]->getTag() == tag) {
-            dropAt(e, i);
-            break;
-        }
-    }
-    collect();
+    dropWhere(target, false, [tag](const Action* a) { return a->getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    for (std::size_t i = 0; i < e->actions.size(); ++i) {
-        if (e->actions[i] && e->actions[i]->getTag() == tag) dropAt(e, i);
-    }
-    collect();
+    dropWhere(target, true, [tag](const Action* a) { return a->getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {

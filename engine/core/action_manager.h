@@ -49,6 +49,9 @@ private:
 
     Element* find(const Node* target) const;
     void dropAt(Element* element, std::size_t index);
+    // Drops the target's actions that `match` accepts: the first such one, or all of them.
+    template <class Match>
+    void dropWhere(const Node* target, bool all, Match match);
     void dropElement(Element* element);
     void collect();
 
