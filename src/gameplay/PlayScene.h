@@ -109,8 +109,9 @@ public:
     static int countMainTiles(const MidiFile& clip);
     static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= kMinMainTiles; }
 
-    // How the scene leaves when a run ends. Empty: back to the scene below it, or to the first
-    // scene of the game when it is alone on the stack. Direct runs install their own.
+    // How the scene leaves when it has no run to end with a result: a clip that cannot make a song
+    // (every run that was played ends on the result screen). Empty: back to the scene below it, or
+    // to the first scene of the game when it is alone on the stack. Direct runs install their own.
     static void setLeaveHandler(std::function<void()> handler);
 
     // How the latest run went, for the run report.
