@@ -388,4 +388,6 @@ void stopDesktopHost() {
 
 DesktopHost* desktopHost() { return g_host; }
 
+const std::string& servicesPath() { return g_servicesPath; }
+
 }  // namespace desktop

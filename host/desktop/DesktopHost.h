@@ -114,5 +114,7 @@ void startDesktopHost();
 void stopDesktopHost();
 // The host installed by startDesktopHost, or nullptr.
 DesktopHost* desktopHost();
+// The file given to --services ("" without one); other desktop services read their own sections.
+const std::string& servicesPath();
 
 }  // namespace desktop

@@ -20,23 +20,6 @@
 #define PELLARO_RESOURCES_DIR "resources"
 #endif
 
-// The file given to --services (the desktop host owns the option; the SDK's desktop service
-// reads its own sections of the same file).
-static std::string servicesFileArgument(int argc, char** argv) {
-    std::string path;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--services") path = argv[i + 1];
-    }
-    return path;
-}
-
-static bool hasArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == name) return true;
-    }
-    return false;
-}
-
 // A direct start (--song, --clip) plays at once: an empty stage until the play scene comes.
 static engine::Scene* createEmptyScene() { return engine::createRef<engine::Scene>(); }
 
@@ -60,13 +43,13 @@ int main(int argc, char** argv) {
     }
     engine::applyRunConfig(config, PELLARO_RESOURCES_DIR);
 
-    const bool directStart = hasArgument(argc, argv, "--song") || hasArgument(argc, argv, "--clip");
+    const bool directStart = isDirectStart();
     if (showcase) setFirstSceneFactory(&createShowcaseScene);
     else if (directStart) setFirstSceneFactory(&createEmptyScene);
     pellaro_app_init(nullptr);
     engine::Runner runner(config);
     desktop::startDesktopHost();
-    sdk::desktop::installFromServicesFile(servicesFileArgument(argc, argv));
+    sdk::desktop::installFromServicesFile(desktop::servicesPath());
 
     engine::RunReport::instance().addSection("profile", [] { return UserProfile::getInstance()->reportJson(); });
     registerServicesRunHooks();

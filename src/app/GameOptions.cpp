@@ -166,3 +166,5 @@ void registerGameOptions(engine::OptionParser& parser) {
     report.addSection("sounds", soundsJson);
     report.addSection("play", playJson);
 }
+
+bool isDirectStart() { return directStart().songId >= 0 || !directStart().clipPath.empty(); }

@@ -14,3 +14,5 @@ class OptionParser;
 }
 
 void registerGameOptions(engine::OptionParser& parser);
+// Whether the options asked for a direct start (--song or --clip): no splash, no menus.
+bool isDirectStart();
