@@ -29,8 +29,8 @@ int soundPlays(const rapidjson::Value& report, const char* path) {
     return sounds.HasMember(path) ? sounds[path].GetInt() : 0;
 }
 
-// Fails song 0 on purpose: the bot plays the opening, then a tap at the bottom of the screen
-// lands on no tile waiting to be played (the ones there are already played).
+// Fails song 0 on purpose: the bot plays the opening, then a tap on the middle line between the
+// two inner lanes, where no tile ever is.
 std::string failingScript(int playSeconds) {
     return "wait-scene PlayScene 10\nautoplay on\nwait " + std::to_string(playSeconds) +
            "\nautoplay off\ntap 540 20\nwait-node popup.close 3\nwait 0.5\n";
