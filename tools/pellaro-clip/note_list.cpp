@@ -94,7 +94,12 @@ bool readNoteList(std::string_view text, InputSong& song, std::string& error) {
         }
         if (song.tracks.empty()) return fail("a note before the first 'track' line");
         const int key = parseKey(first);
-        if (key < 0) return fail("'" + std::string(first) + "' is not a key (0..127 or a name such as C4, F#3)");
+        if (key < 0) {
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(...).
+            std::string why(1, '\'');
+            why.append(first).append("' is not a key (0..127 or a name such as C4, F#3)");
+            return fail(why);
+        }
         InputNote note;
         note.key = key;
         std::string_view startWord = nextWord(rest);
