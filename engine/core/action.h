@@ -10,6 +10,8 @@
 // manager retains it while it runs; a finished action is stopped and released.
 #pragma once
 
+#include <new>
+
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -64,6 +66,18 @@ public:
 
 protected:
     bool initWithDuration(float d);
+    // A new autoreleased T lasting `duration`, its own fields filled in by `set`; null when out
+    // of memory.
+    template <class T, class Set>
+    static T* createTimed(float duration, Set&& set) {
+        auto* a = new (std::nothrow) T();
+        if (!a) return nullptr;
+        a->initWithDuration(duration);
+        set(*a);
+        a->autorelease();
+        return a;
+    }
+
     double elapsed_ = 0.0;
 };
 

@@ -29,11 +29,7 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 // --- MoveTo / MoveBy ------------------------------------------------------------------------
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* a = new (std::nothrow) MoveTo();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->end_ = position;
-    return finish(a);
+    return createTimed<MoveTo>(duration, [&](MoveTo& a) { a.end_ = position; });
 }
 
 void MoveTo::startWithTarget(Node* target) {
@@ -46,11 +42,7 @@ void MoveTo::update(float t) {
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* a = new (std::nothrow) MoveBy();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->delta_ = delta;
-    return finish(a);
+    return createTimed<MoveBy>(duration, [&](MoveBy& a) { a.delta_ = delta; });
 }
 
 void MoveBy::startWithTarget(Node* target) {
@@ -67,12 +59,10 @@ void MoveBy::update(float t) {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* a = new (std::nothrow) ScaleTo();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->endX_ = scaleX;
-    a->endY_ = scaleY;
-    return finish(a);
+    return createTimed<ScaleTo>(duration, [&](ScaleTo& a) {
+        a.endX_ = scaleX;
+        a.endY_ = scaleY;
+    });
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -90,12 +80,10 @@ void ScaleTo::update(float t) {
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
-    auto* a = new (std::nothrow) ScaleBy();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->byX_ = scaleX;
-    a->byY_ = scaleY;
-    return finish(a);
+    return createTimed<ScaleBy>(duration, [&](ScaleBy& a) {
+        a.byX_ = scaleX;
+        a.byY_ = scaleY;
+    });
 }
 
 void ScaleBy::startWithTarget(Node* target) {
@@ -107,11 +95,7 @@ void ScaleBy::startWithTarget(Node* target) {
 // --- RotateTo / RotateBy --------------------------------------------------------------------
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* a = new (std::nothrow) RotateTo();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->end_ = degrees;
-    return finish(a);
+    return createTimed<RotateTo>(duration, [&](RotateTo& a) { a.end_ = degrees; });
 }
 
 void RotateTo::startWithTarget(Node* target) {
@@ -128,11 +112,7 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* a = new (std::nothrow) RotateBy();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->delta_ = degrees;
-    return finish(a);
+    return createTimed<RotateBy>(duration, [&](RotateBy& a) { a.delta_ = degrees; });
 }
 
 void RotateBy::startWithTarget(Node* target) {
@@ -147,11 +127,7 @@ void RotateBy::update(float t) {
 // --- fades and tint -------------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* a = new (std::nothrow) FadeTo();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->to_ = opacity;
-    return finish(a);
+    return createTimed<FadeTo>(duration, [&](FadeTo& a) { a.to_ = opacity; });
 }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -164,27 +140,15 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* a = new (std::nothrow) FadeIn();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->to_ = 255;
-    return finish(a);
+    return createTimed<FadeIn>(duration, [&](FadeIn& a) { a.to_ = 255; });
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* a = new (std::nothrow) FadeOut();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->to_ = 0;
-    return finish(a);
+    return createTimed<FadeOut>(duration, [&](FadeOut& a) { a.to_ = 0; });
 }
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
-    auto* a = new (std::nothrow) TintTo();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->to_ = color;
-    return finish(a);
+    return createTimed<TintTo>(duration, [&](TintTo& a) { a.to_ = color; });
 }
 
 TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
@@ -206,11 +170,7 @@ void TintTo::update(float t) {
 // --- ResizeTo, Blink, DelayTime -------------------------------------------------------------
 
 ResizeTo* ResizeTo::create(float duration, const Size& size) {
-    auto* a = new (std::nothrow) ResizeTo();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->to_ = size;
-    return finish(a);
+    return createTimed<ResizeTo>(duration, [&](ResizeTo& a) { a.to_ = size; });
 }
 
 void ResizeTo::startWithTarget(Node* target) {
@@ -223,11 +183,7 @@ void ResizeTo::update(float t) {
 }
 
 Blink* Blink::create(float duration, int blinks) {
-    auto* a = new (std::nothrow) Blink();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    a->blinks_ = blinks > 0 ? blinks : 1;
-    return finish(a);
+    return createTimed<Blink>(duration, [&](Blink& a) { a.blinks_ = blinks > 0 ? blinks : 1; });
 }
 
 void Blink::startWithTarget(Node* target) {
@@ -248,10 +204,7 @@ void Blink::stop() {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    auto* a = new (std::nothrow) DelayTime();
-    if (!a) return nullptr;
-    a->initWithDuration(duration);
-    return finish(a);
+    return createTimed<DelayTime>(duration, [](auto&) {});
 }
 
 // --- instants -------------------------------------------------------------------------------
