@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/BackHandler.h"
 #include "app/GameOptions.h"
 #include "app/FirstScene.h"
 #include "engine/core/ref.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     engine::registerRunOptions(options, config);
     registerGameOptions(options);
     desktop::installDesktopHost(options);
+    // The stand-ins for the phone's consent form and ads are answered with their own buttons, as
+    // on the phone: the back key leaves them be instead of reaching the scene beneath them.
+    for (const char* overlay : {"consent.form", "ad.screen", "admob.video", "admob.interstitial"})
+        BackHandler::attachByName(overlay, [] {});
     bool showcase = false;
     options.addFlag("--showcase", "start on the engine showcase scene instead of the game",
                     [&showcase] { showcase = true; });

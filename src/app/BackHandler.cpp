@@ -1,6 +1,7 @@
 #include "app/BackHandler.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "app/BaseScene.h"
@@ -22,6 +23,11 @@ public:
     }
     std::function<void()> onBack;
 };
+
+std::map<std::string, std::function<void()>>& namedAnswers() {
+    static std::map<std::string, std::function<void()>> answers;
+    return answers;
+}
 
 BackHook* hookOf(engine::Node* owner) {
     for (engine::Node* child : owner->getChildren())
@@ -52,20 +58,28 @@ bool onScreen(const engine::Node* node) {
            minY <= origin.y + visible.height;
 }
 
+// The answer a node gives: its own hook, or the one registered under its name.
+std::function<void()> answerOf(engine::Node* node) {
+    if (BackHook* own = hookOf(node)) return own->onBack;
+    if (node->getName().empty()) return {};
+    auto it = namedAnswers().find(node->getName());
+    return it == namedAnswers().end() ? std::function<void()>() : it->second;
+}
+
 // The reverse of drawing order: children in front of the node (z >= 0) from the last drawn,
-// then the node's own hook, then the children behind it. Invisible subtrees are skipped whole.
-BackHook* findFrontMost(engine::Node* node) {
+// then the node's own answer, then the children behind it. Invisible subtrees are skipped whole.
+engine::Node* findFrontMost(engine::Node* node) {
     if (!node->isVisible()) return nullptr;
     const auto& children = node->getChildren();
     auto it = children.rbegin();
     for (; it != children.rend() && (*it)->getLocalZOrder() >= 0; ++it) {
         if (dynamic_cast<BackHook*>(*it)) continue;
-        if (BackHook* hook = findFrontMost(*it)) return hook;
+        if (engine::Node* found = findFrontMost(*it)) return found;
     }
-    if (BackHook* own = hookOf(node); own && onScreen(node)) return own;
+    if (answerOf(node) && onScreen(node)) return node;
     for (; it != children.rend(); ++it) {
         if (dynamic_cast<BackHook*>(*it)) continue;
-        if (BackHook* hook = findFrontMost(*it)) return hook;
+        if (engine::Node* found = findFrontMost(*it)) return found;
     }
     return nullptr;
 }
@@ -88,17 +102,20 @@ void detach(engine::Node* owner) {
     if (BackHook* hook = hookOf(owner)) owner->removeChild(hook);
 }
 
+void attachByName(const std::string& name, std::function<void()> onBack) {
+    if (onBack) namedAnswers()[name] = std::move(onBack);
+    else namedAnswers().erase(name);
+}
+
 engine::Node* frontMost(engine::Scene* scene) { return scene ? findFrontMost(scene) : nullptr; }
 
 bool handleBack(engine::Scene* scene) {
     if (!scene) return false;
-    if (BackHook* hook = findFrontMost(scene)) {
-        // The answer may remove its owner (and so the hook); keep both alive until it returns.
+    if (engine::Node* owner = findFrontMost(scene)) {
+        // The answer may remove its owner; it runs from a copy, with the scene kept alive.
+        std::function<void()> answer = answerOf(owner);
         scene->retain();
-        hook->retain();
-        std::function<void()> answer = hook->onBack;
         answer();
-        hook->release();
         scene->release();
         return true;
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Node;
@@ -25,6 +26,10 @@ inline constexpr const char* kHookName = "backHandler";
 void attach(engine::Node* owner, std::function<void()> onBack);
 // Removes the answer of `owner`, if it has one.
 void detach(engine::Node* owner);
+// Makes every node named `name` answer the back key, for nodes that code below the game builds
+// (the overlays of the desktop's stand-ins for the phone's services). An empty answer removes
+// the name's answer.
+void attachByName(const std::string& name, std::function<void()> onBack);
 // The front-most visible node of `scene` that answers the key, or nullptr.
 engine::Node* frontMost(engine::Scene* scene);
 

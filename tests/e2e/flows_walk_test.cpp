@@ -130,6 +130,9 @@ TEST(FlowsWalk, ANewPlayerThenTheSamePlayerComingBack) {
     const GameRun second = session(
         dir, "second", data,
         lines({"wait-scene TopScene 15", "wait 1",
+               // the free-gems video, which the back key leaves alone, closed with its own button
+               "tap-node home_gems", "wait-node admob.video 5", "wait 0.5", "key Escape", "wait 0.5",
+               "tap-node admob.close", "wait 1",
                // music: a singer's page, left with the back key, and the tab left the same way
                "tap-node music", "wait 0.5", "tap-node category_1", "wait 0.5", "tap-node expand_0", "wait 0.6",
                "key Escape", "wait 0.6", "key Escape", "wait 0.5",
@@ -157,6 +160,7 @@ TEST(FlowsWalk, ANewPlayerThenTheSamePlayerComingBack) {
                              "SceneAdTransition", "ResultScene", "SceneAdTransition", "TopScene"}))
         << joined(s2);
     EXPECT_EQ(profileInt(second, "language"), 2) << "French";
+    EXPECT_GE(second.report["ads"]["videosShown"].GetInt(), 1);
     ASSERT_TRUE(second.report["results"].IsArray());
     EXPECT_EQ(second.report["results"].Size(), 2u) << "the revived song and the replay";
     EXPECT_GE(profileInt(second, "coin"), coinsAfterFirst);

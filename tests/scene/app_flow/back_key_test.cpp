@@ -130,6 +130,13 @@ TEST_F(BackKey, FrontMostVisibleAnswerTakesTheKey) {
         {"a detached owner no longer answers", [](RecordingScene* s) {
              BackHandler::detach(s->answering("gone", 10));
          }, {"scene", "scene"}},
+        {"a node answers by its name, front-most first", [](RecordingScene* s) {
+             Node* overlay = Node::create();
+             overlay->setName("test.overlay");
+             s->addChild(overlay, 100000);
+             s->answering("below", 10);
+             BackHandler::attachByName("test.overlay", [s] { s->said.push_back("overlay"); });
+         }, {"overlay", "overlay"}},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +150,7 @@ TEST_F(BackKey, FrontMostVisibleAnswerTakesTheKey) {
         back();
         EXPECT_EQ(scene->said, c.said);
     }
+    BackHandler::attachByName("test.overlay", {});
 }
 
 TEST_F(BackKey, OnlyThePressOfEscapeOnTheRunningSceneCounts) {
