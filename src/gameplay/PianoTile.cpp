@@ -311,7 +311,9 @@ void PianoTile::updateLongTile(float dt, const Vec2& position) {
     if (!effect) return;
     effect->setPosition(size.width / 2.f, size.height);
     const int halfSeconds = static_cast<int>(std::floor((_time - _touchTime) * 2.f));
-    if (effect->getTag() == halfSeconds) return;
+    // Only a half second held beyond the last one paid pays: the clock may stand a hair before
+    // the touch (the run-in's arrival) or go back (a rewind), and that earns nothing.
+    if (effect->getTag() >= halfSeconds) return;
     const int shown = effect->getTag() + 1;
     effect->setTag(shown);
     if (_onScore) _onScore(this, 1);
