@@ -201,6 +201,9 @@ int Runner::run(Application& app) {
         }
         if (polled.lifecycle == SdlPlatform::Lifecycle::Background && !background) {
             background = true;
+            // A key or button held as the focus goes is let go where this window cannot hear
+            // it: its touch ends here (cancelled), as a phone cancels touches on leaving.
+            director->getEventDispatcher()->cancelAllTouches();
             app.applicationDidEnterBackground();
         } else if (polled.lifecycle == SdlPlatform::Lifecycle::Foreground && background) {
             background = false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -15,6 +16,7 @@
 #include "app/FirstScene.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
 #include "engine/harness/runner.h"
 #include "profile/UserProfile.h"
@@ -120,8 +122,18 @@ TEST_F(WindowLifecycle, LosingTheFocusPausesTheGameAndRegainingItResumes) {
     double frozenAt = -1;
     int backgroundFrames = 0;
     bool stoppedWhileAway = true, pausedWhileAway = true, resumed = false;
+    std::vector<int> heldAsTheFocusWent, heldWhileAway;
+    int cancelled = 0;
     g_script = [&](engine::Scene* scene) {
         sound = engine::AudioEngine::play2d(std::string(PELLARO_RESOURCES_DIR) + "/sfx/SpinLoop2.mp3", true);
+        // A lane key held down, on a listener that takes the touch: its key-up will go to
+        // whichever window has the focus next, so the touch must end with the focus.
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+        listener->onTouchCancelled = [&cancelled](engine::Touch*, engine::Event*) { ++cancelled; };
+        scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+        engine::Runner::current()->keyDown("F");
+        heldAsTheFocusWent = scene->getEventDispatcher()->activeTouchIds();
         pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         scene->schedule(
             [&](float) {
@@ -135,7 +147,10 @@ TEST_F(WindowLifecycle, LosingTheFocusPausesTheGameAndRegainingItResumes) {
         runner.addPreFrameHook([&] {
             engine::Director* d = engine::Director::getInstance();
             if (sound < 0 || d->isAnimating()) return;
-            if (frozenAt < 0) frozenAt = d->getTotalTime();
+            if (frozenAt < 0) {
+                frozenAt = d->getTotalTime();
+                heldWhileAway = d->getEventDispatcher()->activeTouchIds();
+            }
             stoppedWhileAway = stoppedWhileAway && d->getTotalTime() == frozenAt;
             pausedWhileAway = pausedWhileAway && engine::AudioEngine::getState(sound) == engine::AudioState::Paused;
             if (++backgroundFrames == 30) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -148,6 +163,9 @@ TEST_F(WindowLifecycle, LosingTheFocusPausesTheGameAndRegainingItResumes) {
     EXPECT_TRUE(stoppedWhileAway) << "engine time went on in the background";
     EXPECT_TRUE(pausedWhileAway) << "the sound played on in the background";
     EXPECT_TRUE(resumed);
+    EXPECT_EQ(heldAsTheFocusWent.size(), 1u);
+    EXPECT_TRUE(heldWhileAway.empty()) << "the held key's touch outlived the focus";
+    EXPECT_EQ(cancelled, 1);
 }
 
 }  // namespace
