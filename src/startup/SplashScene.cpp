@@ -7,6 +7,7 @@
 #include "ads/RemoteConfig.h"
 #include "ads/UnityAdsImp.h"
 #include "app/AppUtils.h"
+#include "app/BackHandler.h"
 #include "app/GameLoading.h"
 #include "app/ScreenUtils.h"
 #include "engine/core/director.h"
@@ -118,6 +119,11 @@ void SplashScene::onEnterTransitionDidFinish() {
 }
 
 void SplashScene::onTimerDone(float) { _isTimerDone = true; }
+
+bool SplashScene::onBack() {
+    BackHandler::quitGame();
+    return true;
+}
 
 void SplashScene::update(float) {
     UserProfile* profile = UserProfile::getInstance();

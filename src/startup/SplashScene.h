@@ -36,6 +36,8 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;
+    // Back on the first screen leaves the game (the connection message, when shown, goes first).
+    bool onBack() override;
 
     void onTimerDone(float dt);
     void loadResources(float dt);

@@ -17,6 +17,7 @@
 #include "menus/ShopView.h"
 #include "menus/TopScene.h"
 #include "menus/WelcomeScene.h"
+#include "startup/SplashScene.h"
 #include "scene/menus/menus_fixture.h"
 
 namespace {
@@ -285,13 +286,22 @@ TEST_F(BackKey, SingerPageSlidesBackBeforeTheTabGoesHome) {
     EXPECT_EQ(quits_, 0);
 }
 
-TEST_F(BackKey, WelcomeQuitsAndResultGoesHome) {
-    WelcomeScene* welcome = WelcomeScene::create();
-    ASSERT_NE(welcome, nullptr);
-    director()->runWithScene(welcome);
-    frames(2);
-    back();
-    EXPECT_EQ(quits_, 1);
+TEST_F(BackKey, FirstScreensQuitAndResultGoesHome) {
+    const std::vector<std::pair<const char*, std::function<engine::Scene*()>>> firstScreens = {
+        {"splash", [] { return SplashScene::create(); }},
+        {"welcome", [] { return WelcomeScene::createScene(); }},
+    };
+    for (const auto& [what, make] : firstScreens) {
+        SCOPED_TRACE(what);
+        director()->end();
+        const int before = quits_;
+        engine::Scene* scene = make();
+        ASSERT_NE(scene, nullptr);
+        director()->runWithScene(scene);
+        frames(2);
+        back();
+        EXPECT_EQ(quits_, before + 1);
+    }
 
     director()->end();
     ResultData data;
@@ -307,7 +317,7 @@ TEST_F(BackKey, WelcomeQuitsAndResultGoesHome) {
     seconds(1.f);
     back();
     EXPECT_NE(reaches<TopScene>(4.f), nullptr);
-    EXPECT_EQ(quits_, 1);
+    EXPECT_EQ(quits_, 2);
 }
 
 }  // namespace
