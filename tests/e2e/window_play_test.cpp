@@ -152,6 +152,16 @@ finish
     ASSERT_TRUE(report.HasMember("play"));
     EXPECT_GE(report["play"]["failures"].GetInt(), 1) << "a tap on an empty lane fails the run";
     EXPECT_GE(report["play"]["progress"].GetInt(), 1) << "a lane key played the first tile";
+
+    // What the player had when the window went is what is on disk.
+    rapidjson::Document saved;
+    const std::string file = readFile(dir.file("data/UserProfile.json"));
+    saved.Parse(file.c_str(), file.size());
+    ASSERT_TRUE(saved.IsObject()) << "no saved profile";
+    ASSERT_TRUE(report["profile"].HasMember("coin"));
+    EXPECT_EQ(saved["userProfile"]["coin"].GetInt(), report["profile"]["coin"].GetInt());
+    EXPECT_EQ(saved["userProfile"]["energy"].GetInt(), report["profile"]["energy"].GetInt());
+    EXPECT_EQ(saved["userProfile"]["energy"].GetInt(), 14) << "one song started from the menu";
 }
 
 }  // namespace
