@@ -312,7 +312,7 @@ void PianoTile::updateLongTile(float dt, const Vec2& position) {
     effect->setPosition(size.width / 2.f, size.height);
     const int halfSeconds = static_cast<int>(std::floor((_time - _touchTime) * 2.f));
     // Only a half second held beyond the last one paid pays: the clock may stand a hair before
-    // the touch (the run-in's arrival) or go back (a rewind), and that earns nothing.
+    // the touch (the run-in's arrival sets it back), and that earns nothing.
     if (effect->getTag() >= halfSeconds) return;
     const int shown = effect->getTag() + 1;
     effect->setTag(shown);
