@@ -282,6 +282,32 @@ TEST_F(Completion, AReviveRewindsTheFailedTileToTheHitLineAndWaitsForATap) {
     }
 }
 
+TEST_F(Completion, TheFirstTileFailedAndRevivedComesBackWithNothingDone) {
+    UserProfile::getInstance()->addGem(1);
+    // A chord first: one finger on it starts the song without playing it.
+    std::vector<Note> melody = evenMelody(6, 14);
+    melody.insert(melody.begin() + 1, Note{50, 31, 5});
+    start({melody});
+    ASSERT_TRUE(waitForTapState());
+    PianoTile* first = scene->getExpectedTile();
+    ASSERT_EQ(first->getLinkedTiles().size(), 1u);
+    down(1, pointOn(first));
+    step();
+    EXPECT_TRUE(scene->isStarted());
+    ASSERT_TRUE(stepUntil([&] { return first->isFailed(); }, 300));
+    up(1, pointOn(first));
+    PopupRevive* offer = waitForOffer();
+    ASSERT_NE(offer, nullptr);
+    tapNode(offer->getGemButton());
+    ASSERT_TRUE(waitForTapState());
+    EXPECT_EQ(scene->getExpectedTile(), first);
+    EXPECT_NEAR(PianoTile::_time, first->getSecond(), 1e-4f);
+    for (PianoTile* t : mainTiles()) EXPECT_FALSE(t->isDone());
+    EXPECT_EQ(scene->getStarbar()->getProgress(), 0);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->getLinkedTiles().front()->isVisible());
+}
+
 TEST_F(Completion, ClosingTheOfferRecordsTheHighestStarPlayedAndTheScoreSoFar) {
     UserProfile* profile = UserProfile::getInstance();
     const int starsBefore = profile->getStar();
