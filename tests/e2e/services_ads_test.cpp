@@ -26,6 +26,8 @@ TEST(ServicesE2E, TheTestInterstitialAndAWatchedVideoShowAsOverlaysAndCount) {
                                    "wait 2\n"
                                    "ad interstitial\n"
                                    "wait-node admob.interstitial 2\n"
+                                   // A screenshot shows the last frame drawn: let one draw the ad.
+                                   "wait 0.1\n"
                                    "screenshot " + dir.file("interstitial.png") + "\n"
                                    "wait 2.5\n"
                                    "ad video\n"
