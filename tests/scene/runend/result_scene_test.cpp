@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "gameplay/PlayScene.h"
 #include "gameplay/ResultScene.h"
+#include "songs/SongList.h"
 #include "menus/PopupMessageUI.h"
 #include "menus/ShopView.h"
 #include "menus/TopScene.h"
@@ -254,6 +255,8 @@ TEST_F(ResultSceneTest, ReplayWithoutEnergyOffersMoreAndStays) {
 }
 
 TEST_F(ResultSceneTest, ReplayWithEnergyStartsTheSongAgain) {
+    // The song the run was started with, as the menus leave it for the play scene.
+    profile()->setStringForKey("songNameToPlayPath", SongList().midiPathById(kSong));
     profile()->addEnergy(1 - profile()->getEnergy());
     const int plays = profile()->getSongProfileById(kSong)->playCount;
     ResultScene* scene = showResult(100, 1);
