@@ -181,10 +181,12 @@ TEST_F(BackKey, ClosesAPopupWithoutItsActionThenReachesTheScene) {
     int actions = 0;
     PopupMessageUI* message = PopupMessageUI::create("Not enough energy", [&actions] { ++actions; });
     ASSERT_NE(message, nullptr);
+    message->retain();  // looked at after it has removed itself
     scene->addChild(message, 1000);
     int closed = 0, revived = 0;
     PopupRevive* revive = PopupRevive::create();
     ASSERT_NE(revive, nullptr);
+    revive->retain();
     revive->setOnCloseCallback([&closed] { ++closed; });
     revive->setOnReviveCallback([&revived] { ++revived; });
     scene->addChild(revive, 9999);
@@ -203,6 +205,8 @@ TEST_F(BackKey, ClosesAPopupWithoutItsActionThenReachesTheScene) {
 
     back();
     EXPECT_EQ(scene->said, std::vector<std::string>{"scene"});
+    message->release();
+    revive->release();
 }
 
 TEST_F(BackKey, MainMenuGoesHomeFromAnyTabThenQuits) {
