@@ -1,6 +1,7 @@
 // The game in a real window on an X server (Xvfb), driven by real input through xdotool: the
-// window's title, and a song played from the main menu with clicks and the lane keys, failed,
-// given up with Escape, then back home and out with Escape. The run's script only waits and
+// window's title, and a song played from the main menu (a click into the window made wider, so
+// letterboxed) with the lane keys, failed, given up with Escape, then back home and out with
+// Escape. The run's script only waits and
 // takes screenshots: each screenshot file tells the driver that the next screen is up.
 // Skipped where xvfb-run or xdotool is missing.
 #include <gtest/gtest.h>
@@ -119,7 +120,11 @@ TEST_F(WindowRun, ClicksAndKeysPlayASongToTheResultAndEscapeQuits) {
     std::string driver = kDriverPrelude;
     driver += R"sh(start --services "$dir/services.json" --script "$dir/run.script" --quit-after 80
 await "$dir/1-menu.png" 25 || { echo "no menu"; finish; exit 0; }
-click 270 542                       # the home tab's play button
+# Twice as wide: the picture keeps its aspect in the middle, bars left and right, and the
+# play button is where the picture put it.
+xdotool windowsize "$win" 1080 960
+sleep 1
+click 540 542                       # the home tab's play button
 await "$dir/2-play.png" 20 || { echo "no play scene"; finish; exit 0; }
 # The lanes in turn: one key starts the song on its first tile, a later one taps an empty lane.
 for round in 1 2 3; do
