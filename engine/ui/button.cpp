@@ -3,8 +3,7 @@
 #include <new>
 
 #include "engine/render/node_factory.h"
-#include "engine/render/sprite_frame_cache.h"
-#include "engine/render/texture_cache.h"
+#include "engine/ui/picture.h"
 
 namespace engine {
 
@@ -12,20 +11,6 @@ namespace {
 
 constexpr int kRendererZ = -3;
 constexpr int kTitleZ = -1;
-
-// The picture of a name: a file through the texture cache, or a frame of the sprite-frame cache.
-bool findFrame(const std::string& name, TextureResType type, SpriteFrame& out) {
-    if (type == TextureResType::PLIST) {
-        const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-        if (!f || !f->getTexture()) return false;
-        out = *f;
-        return true;
-    }
-    auto tex = TextureCache::getInstance()->addImage(name);
-    if (!tex) return false;
-    out = SpriteFrame(std::move(tex));
-    return true;
-}
 
 }  // namespace
 
@@ -44,11 +29,8 @@ bool Button::init() {
     if (!Widget::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     for (int i = 0; i < 3; ++i) {
-        renderers_[i] = Scale9Sprite::create();
+        renderers_[i] = detail::addPictureHolder(this, kRendererZ);
         if (!renderers_[i]) return false;
-        renderers_[i]->setScale9Enabled(false);
-        renderers_[i]->setVisible(false);
-        Node::addChild(renderers_[i], kRendererZ);
     }
     setTouchEnabled(true);
     return true;
@@ -65,7 +47,7 @@ bool Button::initWithImages(const std::string& normalImage, const std::string& p
 
 bool Button::loadTexture(int state, const std::string& name, TextureResType type) {
     SpriteFrame frame;
-    const bool found = !name.empty() && findFrame(name, type, frame);
+    const bool found = !name.empty() && detail::findFrame(name, type, frame);
     hasImage_[state] = found;
     if (found) {
         renderers_[state]->setSpriteFrame(frame, capInsets_);
@@ -119,17 +101,10 @@ void Button::setZoomScale(float scale) {
 
 void Button::layout() {
     const Size& size = getContentSize();
-    const Vec2 centre(size.width * 0.5f, size.height * 0.5f);
     for (int i = 0; i < 3; ++i) {
-        Scale9Sprite* r = renderers_[i];
-        if (!r) continue;
-        r->setScale9Enabled(scale9Enabled_);
-        r->setCapInsets(capInsets_);
-        r->setAnchorPoint(Vec2(0.5f, 0.5f));
-        r->setPosition(centre);
-        if (hasImage_[i]) r->setContentSize(size);
+        if (renderers_[i]) detail::fitPictureHolder(renderers_[i], size, scale9Enabled_, capInsets_, hasImage_[i]);
     }
-    if (title_) title_->setPosition(centre);
+    if (title_) title_->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
 void Button::show(int state, bool zoomed) {

@@ -3,8 +3,7 @@
 #include <new>
 
 #include "engine/render/node_factory.h"
-#include "engine/render/sprite_frame_cache.h"
-#include "engine/render/texture_cache.h"
+#include "engine/ui/picture.h"
 
 namespace engine {
 
@@ -20,12 +19,8 @@ ImageView* ImageView::create(const std::string& image, TextureResType type) {
 bool ImageView::init() {
     if (!Widget::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    renderer_ = Scale9Sprite::create();
-    if (!renderer_) return false;
-    renderer_->setScale9Enabled(false);
-    renderer_->setVisible(false);
-    Node::addChild(renderer_, -1);
-    return true;
+    renderer_ = detail::addPictureHolder(this, -1);
+    return renderer_ != nullptr;
 }
 
 bool ImageView::initWithImage(const std::string& image, TextureResType type) {
@@ -37,15 +32,7 @@ bool ImageView::loadTexture(const std::string& image, TextureResType type) {
     hasImage_ = false;
     if (!image.empty()) {
         SpriteFrame frame;
-        if (type == TextureResType::PLIST) {
-            if (const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(image)) {
-                frame = *f;
-                hasImage_ = frame.getTexture() != nullptr;
-            }
-        } else if (auto tex = TextureCache::getInstance()->addImage(image)) {
-            frame = SpriteFrame(std::move(tex));
-            hasImage_ = true;
-        }
+        hasImage_ = detail::findFrame(image, type, frame);
         if (hasImage_) {
             renderer_->setSpriteFrame(frame, capInsets_);
             if (!customSize_) Node::setContentSize(frame.getOriginalSize());
@@ -75,13 +62,7 @@ void ImageView::setContentSize(const Size& size) {
 Size ImageView::getVirtualRendererSize() const { return hasImage_ ? renderer_->getOriginalSize() : Size(); }
 
 void ImageView::layout() {
-    if (!renderer_) return;
-    const Size& size = getContentSize();
-    renderer_->setScale9Enabled(scale9Enabled_);
-    renderer_->setCapInsets(capInsets_);
-    renderer_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    renderer_->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
-    if (hasImage_) renderer_->setContentSize(size);
+    if (renderer_) detail::fitPictureHolder(renderer_, getContentSize(), scale9Enabled_, capInsets_, hasImage_);
 }
 
 }  // namespace engine
