@@ -95,14 +95,20 @@ protected:
     }
 };
 
-TEST_F(WindowRun, WindowIsTitledWithTheGamesName) {
+TEST_F(WindowRun, WindowIsTitledWithTheGamesNameAndEndsClosedWhenTheSessionEndsIt) {
     TempDir dir("window-title");
     std::string driver = kDriverPrelude;
-    driver += "start --quit-after 2\nfinish\n";
+    // SIGTERM is what a desktop session sends on logging out: the run ends as a closed window.
+    driver += "start --quit-after 30\nsleep 2\nkill -TERM \"$pid\"\nfinish\n";
     const std::string out = underXvfb(dir, driver);
     EXPECT_NE(out.find("title: pellaro piano\n"), std::string::npos) << out;
     EXPECT_NE(out.find("geometry: 540x960"), std::string::npos) << out;
     EXPECT_NE(out.find("game exit: 0"), std::string::npos) << out << readFile(dir.file("game.log"));
+    rapidjson::Document report;
+    const std::string text = readFile(dir.file("report.json"));
+    report.Parse(text.c_str(), text.size());
+    ASSERT_TRUE(report.IsObject()) << "no run report";
+    EXPECT_STREQ(report["exit"].GetString(), "closed");
 }
 
 TEST_F(WindowRun, ClicksAndKeysPlayASongToTheResultAndEscapeQuits) {
