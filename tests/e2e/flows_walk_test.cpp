@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -166,6 +168,15 @@ TEST(FlowsWalk, ANewPlayerThenTheSamePlayerComingBack) {
     EXPECT_GE(profileInt(second, "coin"), coinsAfterFirst);
     EXPECT_GE(profileInt(second, "star"), starsAfterFirst);
     EXPECT_EQ(second.report["play"]["failures"].GetInt(), 0) << "the replay went through";
+    {
+        // The day's draw is marked as taken in the saved profile.
+        std::ifstream in(data + "/UserProfile.json");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rapidjson::Document saved;
+        saved.Parse(text.c_str(), text.size());
+        ASSERT_TRUE(saved.IsObject());
+        EXPECT_GT(saved["userProfile"]["dailyRewardYear"].GetInt(), 0);
+    }
 
     // 3. A third time, the data directory named relative to where the game starts: the language
     //    and everything earned are still there; out at once.
