@@ -123,6 +123,8 @@ TEST(FlowsWalk, ANewPlayerThenTheSamePlayerComingBack) {
     EXPECT_EQ(paid["stars"].GetInt(), 3);
     EXPECT_EQ(profileInt(first, "coin"), paid["coins"].GetInt()) << "the result screen paid the coins";
     EXPECT_GE(first.report["ads"]["interstitialsShown"].GetInt(), 1) << "on the way home";
+    EXPECT_EQ(first.report["host"]["consent"]["statusQueries"].GetInt(), 1) << "asked once at the start";
+    EXPECT_EQ(first.report["host"]["consent"]["formsShown"].GetInt(), 0) << "not a player in the EEA";
     const int coinsAfterFirst = profileInt(first, "coin");
     const int starsAfterFirst = profileInt(first, "star");
 
