@@ -52,11 +52,11 @@ std::optional<Conversion> parseConversion(const std::string& text, std::size_t& 
 }
 
 template <class T>
-std::string formatOne(const std::string& spec, T value) {
+std::string formatOne(const std::string& conversion, T value) {
     // A buffer of 100 bytes, doubled until the whole result fits.
     std::vector<char> buf(100);
     for (;;) {
-        int n = std::snprintf(buf.data(), buf.size(), spec.c_str(), value);
+        int n = std::snprintf(buf.data(), buf.size(), conversion.c_str(), value);
         if (n < 0) return {};
         if (static_cast<std::size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<std::size_t>(n));
         buf.resize(buf.size() * 2);
@@ -146,30 +146,30 @@ std::string Localization::format(const std::string& text, const std::vector<FmtA
         std::optional<Conversion> c = parseConversion(text, pos);
         if (!c || next >= args.size()) return text;
         const FmtArg& arg = args[next++];
-        std::string spec = "%" + c->flags + c->width + c->precision;
+        std::string conversion = "%" + c->flags + c->width + c->precision;
         switch (c->type) {
             case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': case 'c': {
                 if (arg.kind != FmtArg::Kind::Signed && arg.kind != FmtArg::Kind::Unsigned) return text;
                 if (c->type == 'c') {
                     long long v = arg.kind == FmtArg::Kind::Signed ? arg.i : static_cast<long long>(arg.u);
-                    out += formatOne(spec + "c", static_cast<int>(static_cast<unsigned char>(v)));
+                    out += formatOne(conversion + "c", static_cast<int>(static_cast<unsigned char>(v)));
                 } else if (c->type == 'd' || c->type == 'i') {
                     long long v = arg.kind == FmtArg::Kind::Signed ? arg.i : static_cast<long long>(arg.u);
-                    out += formatOne(spec + "ll" + c->type, v);
+                    out += formatOne(conversion + "ll" + c->type, v);
                 } else {
                     unsigned long long v =
                         arg.kind == FmtArg::Kind::Unsigned ? arg.u : static_cast<unsigned long long>(arg.i);
-                    out += formatOne(spec + "ll" + c->type, v);
+                    out += formatOne(conversion + "ll" + c->type, v);
                 }
                 break;
             }
             case 's':
                 if (arg.kind != FmtArg::Kind::Text) return text;
-                out += formatOne(spec + "s", arg.s.c_str());
+                out += formatOne(conversion + "s", arg.s.c_str());
                 break;
             default:
                 if (arg.kind != FmtArg::Kind::Floating) return text;
-                out += formatOne(spec + c->type, arg.f);
+                out += formatOne(conversion + c->type, arg.f);
                 break;
         }
     }

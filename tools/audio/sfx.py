@@ -99,9 +99,9 @@ def add_circular(dest, signal, start_index):
 
 def circular_filter(signal, response):
     """Shapes a loop's spectrum; response(freqs Hz) -> gain. FFT filtering wraps, so no seam."""
-    spec = np.fft.rfft(signal)
+    spectrum = np.fft.rfft(signal)
     freqs = np.fft.rfftfreq(len(signal), 1.0 / RATE)
-    return np.fft.irfft(spec * response(freqs), n=len(signal))
+    return np.fft.irfft(spectrum * response(freqs), n=len(signal))
 
 
 def rotate_to_quietest(loop, window=0.02):

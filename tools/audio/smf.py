@@ -68,8 +68,8 @@ def main(argv):
         return 2
     out, programs, end = argv[1], _parse_programs(argv[2]), float(argv[3])
     notes = []
-    for spec in argv[4:]:
-        parts = spec.split(":")
+    for note_arg in argv[4:]:
+        parts = note_arg.split(":")
         key, vel, start, dur = int(parts[0]), int(parts[1]), float(parts[2]), float(parts[3])
         ch = int(parts[4]) if len(parts) > 4 else 0
         notes.append((key, vel, start, dur, ch))
