@@ -3,16 +3,24 @@
 // screenshots of the overlays.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/render/image.h"
 #include "support/game_run.h"
 
 namespace {
 
 using testsupport::GameRun;
 using testsupport::TempDir;
+
+// The test ad's white card in the picture: a blank spot left of its texts, above its middle.
+bool showsTheAdCard(const std::string& png) {
+    auto image = engine::Image::loadPNG(png);
+    if (!image || image->empty()) return false;
+    const engine::Color4B c = image->pixel(image->width * 15 / 100, image->height * 45 / 100);
+    return c.r > 240 && c.g > 240 && c.b > 240;
+}
 
 int adsCount(const GameRun& run, const char* member) {
     if (!run.hasReport || !run.report.HasMember("ads")) return -1;
@@ -42,8 +50,8 @@ TEST(ServicesE2E, TheTestInterstitialAndAWatchedVideoShowAsOverlaysAndCount) {
     EXPECT_EQ(adsCount(run, "interstitialsShown"), 1);
     EXPECT_EQ(adsCount(run, "videosShown"), 1);
     EXPECT_EQ(adsCount(run, "videosRewarded"), 1);
-    EXPECT_GT(std::filesystem::file_size(dir.file("interstitial.png")), 0u);
-    EXPECT_GT(std::filesystem::file_size(dir.file("video.png")), 0u);
+    EXPECT_TRUE(showsTheAdCard(dir.file("interstitial.png")));
+    EXPECT_TRUE(showsTheAdCard(dir.file("video.png")));
 }
 
 TEST(ServicesE2E, AVideoClosedEarlyDoesNotReward) {
