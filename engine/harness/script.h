@@ -8,7 +8,9 @@
 //   tap-node NAME                 tap the centre of the first visible node named NAME, front-most first
 //   down ID X Y / move ID X Y / up ID X Y    raw touches with their own ids
 //   key NAME                      a key press, released on the next frame (D F J K Escape F11 ...)
-//   screenshot FILE               save the frame as PNG
+//   screenshot FILE               save the frame on screen as PNG: the last frame stepped, so a
+//                                 screenshot right after a tap shows the frame before the tap
+//                                 took effect (put a wait in between)
 //   quit                          end the run
 // The game may register commands of its own (registerCommand) before a script is loaded.
 //
