@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/game_run.h"
@@ -22,6 +24,11 @@ const rapidjson::Value* songProfile(const rapidjson::Value& profile, int id) {
     for (const auto& song : profile["songs"].GetArray())
         if (song["id"].GetInt() == id) return &song;
     return nullptr;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int soundPlays(const rapidjson::Value& report, const char* path) {
@@ -85,8 +92,8 @@ TEST(CompletionRun, ARevivePaidWithAGemOrAVideoRewindsAndTheSongEndsNormally) {
         TempDir dir(std::string("completion-revive-") + c.button);
         // A video plays for its length before it pays; then the board rewinds and waits for the tap.
         const std::string script = failingScript(8) + "screenshot " + dir.file("offer.png") + "\ntap-node " + c.button +
-                                   "\nwait 8\nscreenshot " + dir.file("rewound.png") +
-                                   "\nautoplay on\nwait-scene ResultScene 200\nwait 1\n";
+                                   "\nwait 8\nscreenshot " + dir.file("rewound.png") + "\nwait 1\nscreenshot " +
+                                   dir.file("still.png") + "\nautoplay on\nwait-scene ResultScene 200\nwait 1\n";
         auto run = runGame(dir, {"--song", "0", "--script", dir.write("s.txt", script)});
         ASSERT_EQ(run.exitCode, 0) << c.button << run.output;
         ASSERT_TRUE(run.hasReport);
@@ -101,6 +108,11 @@ TEST(CompletionRun, ARevivePaidWithAGemOrAVideoRewindsAndTheSongEndsNormally) {
         EXPECT_GE(r["results"][0]["score"].GetInt(), play["maxProgress"].GetInt() + kGoldTiles) << c.button;
         EXPECT_EQ(r["profile"]["gem"].GetInt(), c.gemsLeft) << c.button;
         EXPECT_EQ(r["ads"]["videosRewarded"].GetInt(), c.videosRewarded) << c.button;
+        // Rewound, the board stands still until the failed tile is tapped: a second later the
+        // picture has not changed by a pixel.
+        const std::string rewound = fileText(dir.file("rewound.png"));
+        EXPECT_FALSE(rewound.empty()) << c.button;
+        EXPECT_TRUE(rewound == fileText(dir.file("still.png"))) << c.button << ": the board moved before the tap";
     }
 }
 

@@ -148,6 +148,16 @@ TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
                                    "tap-node category_2",
                                    "tap-node category_3",
                                    "tap-node category_0",
+                                   // Not enough coins for song 2: the shop opens on its coins page,
+                                   // where a gem buys the first pack.
+                                   "tap-node unlock_coin_2",
+                                   "wait-node shop.buy1 5",
+                                   "wait 0.5",
+                                   "screenshot " + dir.file("coin_shop.png"),
+                                   "tap-node shop.buy1",
+                                   "wait 0.5",
+                                   "tap-node shop.close",
+                                   "wait 0.5",
                                    // Not enough stars for song 3: the message, nothing spent.
                                    "tap-node unlock_star_3",
                                    "wait-node popup.close",
@@ -165,7 +175,8 @@ TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
                                    "quit",
                                }));
     ASSERT_RUN_OK(r);
-    EXPECT_EQ(profileInt(r, "coin"), 0);
+    EXPECT_EQ(profileInt(r, "coin"), 5);  // 19 + the pack's 5 - song 1's 19
+    EXPECT_EQ(profileInt(r, "gem"), 4);
     EXPECT_EQ(profileInt(r, "star"), 0);
     struct Want {
         int id;
@@ -180,6 +191,7 @@ TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
     }
     EXPECT_EQ(r.report["sounds"]["reward_4.mp3"].GetInt(), 2);
     EXPECT_EQ(r.report["sounds"]["favo.mp3"].GetInt(), 1);
+    EXPECT_EQ(r.report["sounds"]["sfx_coin.mp3"].GetInt(), 1);
 }
 
 TEST(MenusRun, PreviewsPlayOneAtATimeTwoSecondsAfterThePress) {
