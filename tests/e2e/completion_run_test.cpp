@@ -91,7 +91,8 @@ TEST(CompletionRun, ARevivePaidWithAGemOrAVideoRewindsAndTheSongEndsNormally) {
     for (const Case& c : cases) {
         TempDir dir(std::string("completion-revive-") + c.button);
         // A video plays for its length before it pays; then the board rewinds and waits for the tap.
-        const std::string script = failingScript(8) + "screenshot " + dir.file("offer.png") + "\ntap-node " + c.button +
+        const std::string script = failingScript(8) + "screenshot " + dir.file("offer.png") + "\nwait 1\nscreenshot " +
+                                   dir.file("offer_later.png") + "\ntap-node " + c.button +
                                    "\nwait 8\nscreenshot " + dir.file("rewound.png") + "\nwait 1\nscreenshot " +
                                    dir.file("still.png") + "\nautoplay on\nwait-scene ResultScene 200\nwait 1\n";
         auto run = runGame(dir, {"--song", "0", "--script", dir.write("s.txt", script)});
@@ -108,8 +109,11 @@ TEST(CompletionRun, ARevivePaidWithAGemOrAVideoRewindsAndTheSongEndsNormally) {
         EXPECT_GE(r["results"][0]["score"].GetInt(), play["maxProgress"].GetInt() + kGoldTiles) << c.button;
         EXPECT_EQ(r["profile"]["gem"].GetInt(), c.gemsLeft) << c.button;
         EXPECT_EQ(r["ads"]["videosRewarded"].GetInt(), c.videosRewarded) << c.button;
-        // Rewound, the board stands still until the failed tile is tapped: a second later the
-        // picture has not changed by a pixel.
+        // Under the offer the board is frozen, and rewound it stands still until the failed tile
+        // is tapped: a second later neither picture has changed by a pixel.
+        const std::string offer = fileText(dir.file("offer.png"));
+        EXPECT_FALSE(offer.empty()) << c.button;
+        EXPECT_TRUE(offer == fileText(dir.file("offer_later.png"))) << c.button << ": the board moved under the offer";
         const std::string rewound = fileText(dir.file("rewound.png"));
         EXPECT_FALSE(rewound.empty()) << c.button;
         EXPECT_TRUE(rewound == fileText(dir.file("still.png"))) << c.button << ": the board moved before the tap";
