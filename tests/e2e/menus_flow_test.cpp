@@ -111,6 +111,9 @@ TEST(MenusRun, NewPlayerWelcomeFirstSongResultMenuThenASongForOneEnergyAndTheCha
         return std::search(s.begin(), s.end(), run.begin(), run.end(),
                            [](const std::string& a, const char* b) { return a == b; }) != s.end();
     };
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ(s[0], "SplashScene");
+    EXPECT_EQ(s[1], "WelcomeScene");  // a new player's first screen after the splash
     EXPECT_TRUE(at({"WelcomeScene", "PlayScene", "SceneAdTransition", "ResultScene", "SceneAdTransition", "TopScene"}))
         << r.output;
     EXPECT_TRUE(at({"TopScene", "SceneAdTransition", "PlayScene"}));
