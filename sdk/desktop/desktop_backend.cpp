@@ -182,7 +182,8 @@ void writeVariant(rapidjson::Writer<rapidjson::StringBuffer>& w, const Variant& 
 bool parseDesktopConfig(const std::string& text, DesktopConfig& out, std::string& error) {
     DesktopConfig parsed;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // The file is outside input: the iterative parser keeps deep nesting off the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         error = std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                 std::to_string(doc.GetErrorOffset());

@@ -158,7 +158,7 @@ void ResultScene::buildButtons() {
 
     const float w = static_cast<engine::Size>(ScreenUtils::visibleSize).width;
     const std::string& like = UserProfile::getInstance()->isFavorite(_data.songId) ? Play::like_selected : Play::like_normal;
-    struct Spec {
+    struct ButtonRow {
         engine::Button** button;
         const char* name;
         float x;
@@ -166,20 +166,20 @@ void ResultScene::buildButtons() {
         const std::string& pressed;
         void (ResultScene::*onClick)();
     };
-    const Spec specs[] = {
+    const ButtonRow rows[] = {
         {&_homeButton, "result.home", 0.2f, Play::menu_normal, Play::menu_selected, &ResultScene::onHome},
         {&_replayButton, "result.replay", 0.5f, Play::replay_normal, Play::replay_selected, &ResultScene::onReplay},
         {&_favoriteButton, "result.favorite", 0.8f, like, like, &ResultScene::onFavorite},
     };
-    for (const Spec& spec : specs) {
-        engine::Button* button = frameButton(spec.normal, spec.pressed);
+    for (const ButtonRow& row : rows) {
+        engine::Button* button = frameButton(row.normal, row.pressed);
         if (!button) continue;
-        button->setName(spec.name);
-        button->setPosition(spec.x * w, kButtonY);
-        auto onClick = spec.onClick;
+        button->setName(row.name);
+        button->setPosition(row.x * w, kButtonY);
+        auto onClick = row.onClick;
         button->addClickEventListener([this, onClick](engine::Ref*) { (this->*onClick)(); });
         _buttonBar->addChild(button);
-        *spec.button = button;
+        *row.button = button;
     }
 }
 
