@@ -69,9 +69,10 @@ inline const char* fastNoteLine(const char* p, const char* end, Fields& f) {
     for (int i = 0; i < 3; ++i) {
         const char* start = p;
         int64_t v = 0;
-        while (p != end && isDigit(*p)) v = v * 10 + (*p++ - '0');
-        // No digits, or so many that the value could overflow: not the common shape.
-        if (p == start || p - start > 12) return nullptr;
+        // At most 12 digits are taken, so the value never overflows; a longer run of digits is
+        // not the common shape.
+        while (p != end && isDigit(*p) && p - start < 12) v = v * 10 + (*p++ - '0');
+        if (p == start || (p != end && isDigit(*p))) return nullptr;
         *out[i] = v;
         if (i < 2) {
             if (p == end || *p != '-') return nullptr;
