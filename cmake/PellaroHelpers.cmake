@@ -52,9 +52,13 @@ function(pellaro_add_test name)
     PELLARO_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
     PELLARO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   pellaro_target_defaults(${name})
+  set(_env "")
+  if(PELLARO_SANITIZE)
+    set(_env ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ${_env}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
