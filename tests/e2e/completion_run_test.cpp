@@ -149,4 +149,30 @@ TEST(CompletionRun, ClosingTheReviveOfferRecordsTheStarsAndTheScoreReachedSoFar)
     EXPECT_EQ(soundPlays(r, "clap.mp3"), 0) << "no gold rush after a closed offer";
 }
 
+TEST(CompletionRun, APlayerWithoutGemsIsOfferedTheGemsShopAndRevivesWithAGemFromAVideo) {
+    TempDir dir("completion-no-gems");
+    // The new player's five gems go on energy first, one at a time, from the main menu's top bar.
+    std::string script = "wait-scene TopScene 10\nwait 1\ntap-node topmenu.energy\nwait-node shop.buy1 5\nwait 0.3\n";
+    for (int i = 0; i < kStartingGems; ++i) script += "tap-node shop.buy1\nwait 0.3\n";
+    script +=
+        "tap-node shop.close\nwait 0.5\ntap-node home_play\n" + failingScript(6) +
+        // No gem: the gems shop opens over the offer, whose video pays the gem the revive takes.
+        "tap-node revive.gem\nwait-node shop.video 5\nwait 0.5\ntap-node shop.video\nwait-node admob.video 5\nwait 6\n"
+        "tap-node shop.close\nwait 0.5\ntap-node revive.gem\nwait 6\nautoplay on\nwait-scene ResultScene 200\nwait 1\n";
+    const std::string services = dir.write("services.json", R"({"remoteConfig": {"values": {"isIgnoreTutorial": "true"}}})");
+    auto run = runGame(dir, {"--services", services, "--script", dir.write("s.txt", script)});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.hasReport);
+    const auto& r = run.report;
+    ASSERT_STREQ(r["exit"].GetString(), "script") << (r.HasMember("failedLine") ? r["failedLine"].GetString() : "");
+    const auto& play = r["play"];
+    EXPECT_EQ(play["failures"].GetInt(), 1);
+    EXPECT_TRUE(play["completed"].GetBool());
+    ASSERT_EQ(r["results"].Size(), 1u);
+    EXPECT_EQ(r["results"][0]["stars"].GetInt(), 3);
+    EXPECT_EQ(r["profile"]["gem"].GetInt(), 0);
+    EXPECT_EQ(r["profile"]["energy"].GetInt(), 15 + kStartingGems - 1);
+    EXPECT_EQ(r["ads"]["videosRewarded"].GetInt(), 1);
+}
+
 }  // namespace
