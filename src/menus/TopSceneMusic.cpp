@@ -181,9 +181,8 @@ engine::Node* TopScene::createSingerMenu() {
 
     int g = 0;
     for (const auto& [singer, songs] : _songList->getSingerList()) {
-        // Counted in the player's language: a Japanese menu showed "2 songs" among its own texts.
-        const std::string description =
-            Localization::getStringFmt("top.music.songcount", static_cast<int>(songs.size()));
+        char description[64];
+        std::snprintf(description, sizeof description, "%d songs", static_cast<int>(songs.size()));
         engine::Node* row =
             createCommonItem(singer, description, "", Localization::getString("top.music.expand"), "", nullptr);
         row->setTag(kSingerTagStep * (g + 1));

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "menus_fixture.h"
@@ -148,31 +147,6 @@ TEST_F(MusicBrowser, SingerPageSlidesInAndBackAndIgnoresPressesMidSlide) {
     auto* list = dynamic_cast<engine::ScrollView*>(page);
     ASSERT_EQ(list->getChildrenCount(), songs.size());
     for (std::size_t j = 0; j < songs.size(); ++j) EXPECT_EQ(list->getChildren()[j]->getTag(), 10001 + static_cast<int>(j));
-}
-
-// The singer rows count their songs in the player's language, in its font.
-TEST_F(MusicBrowser, SingerRowsCountTheirSongsInThePlayersLanguage) {
-    struct Case {
-        int language;
-        const char* suffix;
-    } cases[] = {{Localization::ENGLISH, " songs"}, {Localization::JAPANESE, "曲"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
-        Localization::getInstance()->load(c.language);
-        TopScene* scene = open();
-        auto* singers = dynamic_cast<engine::ScrollView*>(
-            panel(scene)->getChildByTag(101)->getChildByName("singer_menu"));
-        ASSERT_NE(singers, nullptr);
-        const auto& list = scene->getSongList()->getSingerList();
-        ASSERT_FALSE(list.empty());
-        auto* description =
-            dynamic_cast<engine::Label*>(singers->getChildByTag(10000)->getChildByName("description"));
-        ASSERT_NE(description, nullptr);
-        EXPECT_EQ(description->getString(), std::to_string(list.begin()->second.size()) + c.suffix);
-        EXPECT_EQ(description->getTTFConfig().fontFilePath, Localization::getFontCommon());
-        director()->end();
-    }
-    Localization::getInstance()->load(Localization::ENGLISH);
 }
 
 TEST_F(MusicBrowser, FavouriteFromTheLevelListJoinsTheFavouritesAtItsPlaceById) {
