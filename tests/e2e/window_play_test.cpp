@@ -29,7 +29,10 @@ bool haveTool(const char* name) {
 // server; returns its output.
 std::string underXvfb(const TempDir& dir, const std::string& driver) {
     const std::string path = dir.write("driver.sh", driver);
-    std::string cmd = "SDL_AUDIODRIVER=dummy timeout 90 xvfb-run -a -s '-screen 0 1280x1024x24' bash ";
+    // In sanitizer builds the leak check looks away: the display driver keeps allocations of its
+    // own past the window's end, which it cannot tell from ours (the headless runs keep it).
+    std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+    cmd += "timeout 90 xvfb-run -a -s '-screen 0 1280x1024x24' bash ";
     cmd += shellQuote(path);
     cmd += ' ';
     cmd += shellQuote(PELLARO_GAME_BINARY);
