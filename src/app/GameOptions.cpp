@@ -20,6 +20,7 @@
 #include "gameplay/PlayScene.h"
 #include "gameplay/RunResults.h"
 #include "profile/UserProfile.h"
+#include "songs/MidiFile.h"
 #include "songs/SongList.h"
 #include "songs/SongRecord.h"
 
@@ -57,7 +58,8 @@ void startDirectRun() {
         profile->setStringForKey("songNameToPlay", song->title);
         profile->setStringForKey("songNameToPlaySinger", song->singer);
         profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
-        profile->playSong(song->id);
+        // A clip the play scene turns away is not a play.
+        if (PlayScene::isPlayable(MidiFile(song->getMidiPath()))) profile->playSong(song->id);
     } else {
         std::filesystem::path path(d.clipPath);
         profile->setStringForKey("songNameToPlay", path.stem().string());

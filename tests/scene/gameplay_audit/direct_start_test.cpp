@@ -91,6 +91,12 @@ TEST(DirectStart, WritesTheThreeSongKeysAndSpendsNoEnergy) {
         EXPECT_EQ(keys["songNameToPlaySinger"], "Tests");
         EXPECT_EQ(keys["songNameToPlayPath"], c.path);
         EXPECT_EQ(keys["appanalytics::playCount"], c.plays);
+        // Nor does a turned-away song count as a play of that song.
+        int songPlays = 0;
+        for (const auto& song : run.report["profile"]["songs"].GetArray()) {
+            if (song["id"].GetInt() == std::stoi(c.song)) songPlays = song["playCount"].GetInt();
+        }
+        EXPECT_EQ(songPlays, c.rejected ? 0 : 1);
     }
 }
 
