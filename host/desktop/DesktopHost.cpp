@@ -19,6 +19,7 @@
 #include "engine/harness/runner.h"
 #include "engine/render/label.h"
 #include "engine/render/layer_color.h"
+#include "engine/ui/tap_target.h"
 
 namespace desktop {
 namespace {
@@ -58,18 +59,7 @@ engine::Node* button(const std::string& name, const std::string& caption, engine
         text->setPosition(size.width * 0.5f, size.height * 0.5f);
         b->addChild(text);
     }
-    auto inside = [b](engine::Touch* t) {
-        engine::Vec2 p = b->convertToNodeSpace(t->getLocation());
-        const engine::Size& s = b->getContentSize();
-        return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
-    };
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [inside](engine::Touch* t, engine::Event*) { return inside(t); };
-    listener->onTouchEnded = [inside, onClick](engine::Touch* t, engine::Event*) {
-        if (inside(t)) onClick();
-    };
-    b->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, b);
+    engine::addTapListener(b, std::move(onClick));
     return b;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/files.h"
 #include "engine/render/label.h"
 #include "engine/render/layer_color.h"
+#include "engine/ui/tap_target.h"
 
 namespace sdk::desktop {
 namespace {
@@ -631,18 +632,7 @@ engine::Node* DesktopBackend::buildOverlay() {
         x->setPosition(75.f, 75.f);
         close->addChild(x);
     }
-    auto inside = [close](engine::Touch* t) {
-        engine::Vec2 p = close->convertToNodeSpace(t->getLocation());
-        const engine::Size& s = close->getContentSize();
-        return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
-    };
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [inside](engine::Touch* t, engine::Event*) { return inside(t); };
-    listener->onTouchEnded = [this, inside](engine::Touch* t, engine::Event*) {
-        if (inside(t)) closeAd();
-    };
-    close->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, close);
+    engine::addTapListener(close, [this] { closeAd(); });
     screen->addChild(close, 1);
     return screen;
 }
