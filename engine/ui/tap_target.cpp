@@ -22,4 +22,12 @@ void addTapListener(Node* node, std::function<void()> onTap) {
     node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
+void addModalListener(Node* node) {
+    if (!node) return;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
 }  // namespace engine

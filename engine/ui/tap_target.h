@@ -11,4 +11,8 @@ class Node;
 
 void addTapListener(Node* node, std::function<void()> onTap);
 
+// Makes a node modal: it claims and swallows every touch that reaches it, so nothing behind it
+// reacts while it is up.
+void addModalListener(Node* node);
+
 }  // namespace engine

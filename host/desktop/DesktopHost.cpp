@@ -41,13 +41,6 @@ engine::Label* label(const std::string& text, float size, engine::Color3B color)
     return l;
 }
 
-// A modal layer: it claims every touch that reaches it, so nothing below reacts while it is up.
-void makeModal(engine::Node* node) {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-}
 
 // A coloured rectangle with a caption that calls `onClick` when a touch begins and ends on it.
 engine::Node* button(const std::string& name, const std::string& caption, engine::Size size,
@@ -247,7 +240,7 @@ engine::Node* DesktopHost::buildFormOverlay() {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), visible.width, visible.height);
     dim->setName("consent.form");
-    makeModal(dim);
+    engine::addModalListener(dim);
 
     engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(250, 250, 250, 255), 900.f, 620.f);
     panel->setAnchorPoint({0.5f, 0.5f});
@@ -278,7 +271,7 @@ engine::Node* DesktopHost::buildAdOverlay() {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::LayerColor* screen = engine::LayerColor::create(engine::Color4B(20, 20, 30, 255), visible.width, visible.height);
     screen->setName("ad.screen");
-    makeModal(screen);
+    engine::addModalListener(screen);
     if (engine::Label* title = label("Test ad: " + showingPlacement_, 64.f, engine::Color3B::WHITE)) {
         title->setPosition(visible.width * 0.5f, visible.height * 0.6f);
         screen->addChild(title);

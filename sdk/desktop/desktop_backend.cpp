@@ -152,13 +152,6 @@ engine::Label* label(const std::string& font, const std::string& text, float siz
     return l;
 }
 
-// Claims every touch that reaches it, so nothing below reacts while the ad is up.
-void makeModal(engine::Node* node) {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-}
 
 std::string secondsLeft(double left) { return std::to_string(static_cast<int>(std::ceil(left - 1e-6))); }
 
@@ -597,7 +590,7 @@ engine::Node* DesktopBackend::buildOverlay() {
     engine::LayerColor* screen = engine::LayerColor::create(
         video ? engine::Color4B(18, 40, 70, 235) : engine::Color4B(60, 24, 70, 235), visible.width, visible.height);
     screen->setName(video ? "admob.video" : "admob.interstitial");
-    makeModal(screen);
+    engine::addModalListener(screen);
 
     engine::LayerColor* card = engine::LayerColor::create(engine::Color4B(250, 250, 250, 255), 860.f, 520.f);
     card->setAnchorPoint({0.5f, 0.5f});
