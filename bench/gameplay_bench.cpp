@@ -20,26 +20,15 @@
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
 
+#include "bench_stage.h"
+
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-const std::string& scratch() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/pellaro-gameplay-bench-XXXXXX";
-        return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
-    }();
-    return dir;
-}
-
 void loadOnce() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::FileUtils::getInstance()->setResourceRoot(PELLARO_RESOURCES_DIR);
-    engine::FileUtils::getInstance()->setWritablePath(scratch());
+    bench_stage::prepare();
     static bool loaded = false;
-    // Pictures need a renderer to become textures; frames build draw lists but never rasterise.
-    static std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen(540, 960);
-    if (renderer) renderer->makeCurrent();
     if (!loaded) loadGameResources();
     loaded = true;
 }
@@ -85,7 +74,7 @@ std::pair<Song, Song> catalogueExtremes() {
 }
 
 std::string syntheticClip(int notes) {
-    std::string path = scratch() + "/synthetic.clip";
+    std::string path = bench_stage::scratchDir() + "/synthetic.clip";
     std::ofstream out(path);
     out << "0-0-0\nT\n";
     // A melody with a chord partner on every fourth note, and an accompaniment of a quarter.

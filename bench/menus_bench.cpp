@@ -16,24 +16,14 @@
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 
+#include "bench_stage.h"
+
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-const std::string& scratch() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/pellaro-menus-bench-XXXXXX";
-        return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
-    }();
-    return dir;
-}
-
 void loadOnce() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::FileUtils::getInstance()->setResourceRoot(PELLARO_RESOURCES_DIR);
-    engine::FileUtils::getInstance()->setWritablePath(scratch());
-    static std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen(540, 960);
-    if (renderer) renderer->makeCurrent();
+    bench_stage::prepare();
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
