@@ -127,7 +127,11 @@ void Runner::requestQuit(const std::string& reason, int exitCode) {
 void Runner::addPreFrameHook(std::function<void()> hook) { preFrameHooks_.push_back(std::move(hook)); }
 
 std::string Runner::runningSceneName() const {
-    Scene* s = Director::getInstance()->getRunningScene();
+    // A scene counts as running once its entry transition has finished: only then has it built
+    // what it builds on entry, and only then does it take touches.
+    Director* d = Director::getInstance();
+    if (d->isInTransition()) return "";
+    Scene* s = d->getRunningScene();
     return s ? className(s, typeid(*s)) : "";
 }
 

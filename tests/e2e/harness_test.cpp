@@ -75,3 +75,21 @@ TEST(HeadlessRun, HelpListsTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script that only waits for a scene ends once that scene has finished its entry, so what the
+// scene does on entry (the result screen pays and records the run) is in the report.
+TEST(HeadlessRun, WaitSceneEndsOnceTheSceneHasEntered) {
+    TempDir dir("wait-scene-entered");
+    std::string script = dir.write("s.txt", "wait-scene ResultScene 200\n");
+    auto run = runGame(dir, {"--song", "0", "--autoplay", "--script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.hasReport);
+    EXPECT_STREQ(run.report["exit"].GetString(), "script");
+    ASSERT_TRUE(run.report.HasMember("results")) << "the script ended before the result screen had entered";
+    ASSERT_EQ(run.report["results"].Size(), 1u);
+    EXPECT_EQ(run.report["results"][0]["stars"].GetInt(), 3);
+}
+
+}  // namespace
