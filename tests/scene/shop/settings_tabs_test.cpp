@@ -13,7 +13,7 @@
 #include "engine/ui/scroll_view.h"
 #include "menus/LanguageMenu.h"
 #include "scene/menus/menus_fixture.h"
-#include "startup/Consent.h"
+#include "startup/consent/Consent.h"
 #include "support/fake_host.h"
 
 namespace {
