@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "clip_check.h"
+#include "songs/import/ClipCheck.h"
 #include "engine/core/files.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
@@ -114,9 +114,9 @@ TEST_F(PackagedCatalogue, EverySongOpensAPlayableClip) {
         EXPECT_GE(end, 45.0f) << "seconds long";
         EXPECT_LE(end, 180.0f) << "seconds long";
 
-        const clip_tool::CheckReport report = clip_tool::checkClip(readFile(path));
+        const songimport::CheckReport report = songimport::checkClip(readFile(path));
         for (const auto& fault : report.faults) ADD_FAILURE() << fault;
-        EXPECT_GE(report.mainTiles, clip_tool::kMinMainTiles);
+        EXPECT_GE(report.mainTiles, songimport::kMinMainTiles);
     }
 }
 

@@ -38,6 +38,15 @@ const std::set<std::string> kGameKeys = {
     "popup.not_enough.star", "popup.revive",
     "shop.energy",           "shop.coinsshop",
     "shop.diamondsshop",
+    // Beside the given keys: the result's best and record, the first song's line, the sound
+    // switch, the messages, the quit question and the singer rows' song counts.
+    "result.best",           "result.newrecord",
+    "result.failed",         "play.firstsong",
+    "top.settings.sfx",      "top.settings.on",
+    "top.settings.off",      "popup.not_enough.gem",
+    "popup.copied",          "popup.quit",
+    "popup.quit.yes",        "top.music.songs.one",
+    "top.music.songs.many",  "popup.revive.have",
 };
 
 const std::vector<std::string> kLanguageFiles = {"en.json", "fr.json", "de.json", "es.json",

@@ -1,14 +1,14 @@
-#include "clip_check.h"
+#include "songs/import/ClipCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "clip_writer.h"
+#include "songs/import/ClipWriter.h"
 
 namespace {
 
-using namespace clip_tool;
+using namespace songimport;
 
 // Clip text under the header 0-0-0, where stored numbers are the values themselves: a note is
 // "key-start-duration" in ticks of 1/30 s.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "clip_writer.h"
-#include "midi_reader.h"
+#include "songs/import/ClipWriter.h"
+#include "songs/import/MidiReader.h"
 #include "note_list.h"
 #include "smf_builder.h"
 #include "songs/MidiFile.h"

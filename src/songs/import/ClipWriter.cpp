@@ -1,11 +1,11 @@
-#include "clip_writer.h"
+#include "songs/import/ClipWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-namespace clip_tool {
+namespace songimport {
 
 namespace {
 
@@ -134,4 +134,4 @@ bool encodeClip(const InputSong& song, std::optional<int> melody, EncodedClip& c
     return true;
 }
 
-}  // namespace clip_tool
+}  // namespace songimport

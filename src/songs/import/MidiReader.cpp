@@ -1,4 +1,4 @@
-#include "midi_reader.h"
+#include "songs/import/MidiReader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace clip_tool {
+namespace songimport {
 
 namespace {
 
@@ -343,4 +343,4 @@ bool readMidi(std::string_view bytes, InputSong& song, std::string& error) {
     return true;
 }
 
-}  // namespace clip_tool
+}  // namespace songimport

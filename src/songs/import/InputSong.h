@@ -1,11 +1,11 @@
-// The tool's working model of a song: input tracks of notes in seconds (from a Standard MIDI
-// File or the note-list text form), and the clip's quantized form.
+// A song on its way into a clip: input tracks of notes in seconds (from a Standard MIDI File or
+// pellaro-clip's note-list text form), and the clip's quantized form.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace clip_tool {
+namespace songimport {
 
 // A note as read from an input, in seconds of song time.
 struct InputNote {
@@ -39,7 +39,5 @@ struct ClipTrack {
 
 constexpr int kTicksPerSecond = 30;
 
-// "C4" for 60, "F#3" for 54.
-std::string keyName(int key);
 
-}  // namespace clip_tool
+}  // namespace songimport

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "song.h"
+#include "songs/import/InputSong.h"
 
-namespace clip_tool {
+namespace songimport {
 
 bool looksLikeMidi(std::string_view bytes);
 
 // False with a message in error for a file that is not a readable MIDI file.
 bool readMidi(std::string_view bytes, InputSong& song, std::string& error);
 
-}  // namespace clip_tool
+}  // namespace songimport

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "song.h"
+#include "songs/import/InputSong.h"
 
-namespace clip_tool {
+namespace songimport {
 
 struct ClipHeader {
     int timeShift = 0;  // A
@@ -31,4 +31,4 @@ bool encodeClip(const InputSong& song, std::optional<int> melody, EncodedClip& c
 // fault: encodeClip checks them.
 std::string writeClipText(const std::vector<ClipTrack>& tracks, const ClipHeader& header);
 
-}  // namespace clip_tool
+}  // namespace songimport

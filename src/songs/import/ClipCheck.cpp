@@ -1,4 +1,4 @@
-#include "clip_check.h"
+#include "songs/import/ClipCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <limits>
 #include <optional>
 
-#include "song.h"
+#include "songs/import/InputSong.h"
 #include "songs/MidiNote.h"
 
-namespace clip_tool {
+namespace songimport {
 
 namespace {
 
@@ -210,4 +210,4 @@ CheckReport checkClip(std::string_view text) {
     return report;
 }
 
-}  // namespace clip_tool
+}  // namespace songimport

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace clip_tool {
+namespace songimport {
 
 constexpr double kMaxStartSeconds = 30 * 60;
 constexpr double kMaxDurationSeconds = 60;
@@ -36,4 +36,4 @@ struct CheckReport {
 
 CheckReport checkClip(std::string_view text);
 
-}  // namespace clip_tool
+}  // namespace songimport
