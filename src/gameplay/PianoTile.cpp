@@ -1,5 +1,6 @@
 #include "gameplay/PianoTile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -146,7 +147,10 @@ void PianoTile::setDone() {
 void PianoTile::normalize() {
     if (!isVisibleTile()) return;
     if (_next) _duration = _next->_start - _start;
-    else _duration = std::min(_duration, kLastTileMaxSeconds);
+    else if (_duration > 0.f) _duration = std::min(_duration, kLastTileMaxSeconds);
+    // A last note without a length (a clip cut mid-line): as long as the gap before it, so the
+    // tile can still be held and left.
+    else _duration = _prev ? std::clamp(_start - _prev->_start, kMinLastTileSeconds, kLastTileMaxSeconds) : kLongTileSeconds;
     if (_duration >= kLongTileSeconds) _flags |= kLong;
     else _flags &= ~kLong;
 

@@ -35,6 +35,7 @@ public:
     static constexpr float kTileWidth = 268.f;
     static constexpr float kLongTileSeconds = 0.5f;
     static constexpr float kLastTileMaxSeconds = 1.5f;
+    static constexpr float kMinLastTileSeconds = 0.1f;
     static constexpr int kFadeActionTag = 2003;
     static constexpr int kFailSoundKey = 21;
 

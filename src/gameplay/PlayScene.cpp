@@ -65,7 +65,8 @@ engine::Label* makeLabel(const std::string& text, float size, const engine::Colo
 // Is a melody note a chord note of the main tile whose note is `reference`? Compared in whole
 // milliseconds, so notes exactly 0.2 s apart are never a chord whatever the float rounding.
 bool inChordWindow(const MidiNote& note, const MidiNote& reference) {
-    return std::abs(note.getTick() - reference.getTick()) < PlayScene::kChordWindowMs;
+    // In 64 bits: a damaged clip's ticks span the whole int range.
+    return std::abs(int64_t{note.getTick()} - int64_t{reference.getTick()}) < PlayScene::kChordWindowMs;
 }
 
 }  // namespace
