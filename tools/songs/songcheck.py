@@ -19,9 +19,11 @@ Taps are what the player touches: one per main tile, one more when a chord note 
 chord note plays by itself). The difficulty figure is the mean of the taps per second over the
 song and over its busiest 5 seconds.
 
-Usage: songcheck.py [--clip-tool PATH] [--table] [--root DIR]
+Usage: songcheck.py [--clip-tool PATH] [--table] [--reorder] [--root DIR]
   --clip-tool  the pellaro-clip binary (default: build/release/pellaro-clip)
   --table      print the table of all songs as Markdown
+  --reorder    rewrite the rows of catalogue.sql in the order of their figures (the first song
+               stays first), each with the prices and marks of its place; ids never change
 Exit status 1 when any song or the catalogue fails a check.
 """
 
@@ -71,7 +73,9 @@ def abc_grid(path):
     top, bottom = 4, 4
     first_bar = None
     voice_seen = None
-    for raw in open(path, encoding="utf-8"):
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for raw in lines:
         line = raw.split("%", 1)[0].rstrip()
         if not line:
             continue
@@ -206,9 +210,45 @@ def song_figures(tracks):
 
 def catalogue_rows(sql_path):
     db = sqlite3.connect(":memory:")
-    db.executescript(open(sql_path, encoding="utf-8").read())
+    with open(sql_path, encoding="utf-8") as f:
+        db.executescript(f.read())
     db.row_factory = sqlite3.Row
     return [dict(r) for r in db.execute("SELECT * FROM music")]
+
+
+def sql_text(value):
+    return "'" + value.replace("'", "''") + "'"
+
+
+def reorder(root):
+    """Rewrites the catalogue's rows by difficulty; the text before the INSERT stays as it is."""
+    songs_dir = os.path.join(root, "tools", "songs")
+    path = os.path.join(songs_dir, "catalogue.sql")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    head = text[:text.index("INSERT INTO music")]
+    rows = catalogue_rows(path)
+    figured = []
+    for row in rows:
+        clip = os.path.join(root, "resources", "res", "clip", row["singer"], row["clip"] + ".clip")
+        figured.append((song_figures(songstats.read_clip(clip)), row))
+    first, rest = figured[0], sorted(figured[1:], key=lambda fr: fr[0]["figure"])
+    lines = []
+    for place, (f, row) in enumerate([first] + rest):
+        lines.append(f"    ({row['id']:3d}, {sql_text(row['title']) + ',':36s} {sql_text(row['singer']) + ',':15s}"
+                     f" {star_price(place):3d}, {coin_price(place):4d}, {sql_text(row['clip']) + ',':28s}"
+                     f" {place:3d}, {marks_for(f['figure'])})"
+                     f"{{sep}}  -- {f['length']:5.1f} s, {f['taps_per_s']:.2f} taps/s, peak {f['peak']:.1f}")
+    body = "".join(line.replace("{sep}", ";" if i == len(lines) - 1 else ",") + "\n" for i, line in enumerate(lines))
+    ids = sorted(row["id"] for row in rows)
+    if ids != list(range(len(ids))):
+        print("songcheck: catalogue ids must run from 0 without gaps (append new songs with the next id)",
+              file=sys.stderr)
+        return 1
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(head + "INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks) VALUES\n"
+                  + body)
+    return 0
 
 
 def check(root, clip_tool, table):
@@ -290,6 +330,8 @@ def main(argv):
         elif argv[i] == "--table":
             table = True
             i += 1
+        elif argv[i] == "--reorder":
+            return reorder(root)
         else:
             print(__doc__.strip(), file=sys.stderr)
             return 2
