@@ -622,6 +622,8 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
+    const SongProfile* song = profile->getSongProfileById(profile->getLastSongId());
+    const int earlierBest = song ? song->point : 0;
     profile->setStar(profile->getLastSongId(), _starCount);
     profile->addStar(_starCount);
     profile->setScoreForCurrentSong(score);
@@ -631,6 +633,9 @@ void PlayScene::gotoResult() {
     data.songTitle = _title;
     data.score = score;
     data.stars = _starCount;
+    data.best = std::max(earlierBest, score);
+    data.isRecord = earlierBest > 0 && score > earlierBest;
+    data.isFailed = !_isGoldRushDone;
     record();
     ResultScene* result = ResultScene::createScene(data);
     SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;
