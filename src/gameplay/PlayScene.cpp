@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/AppUtils.h"
-#include "app/FirstScene.h"
+#include "app/entry/FirstScene.h"
 #include "app/SceneConfig.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -26,7 +26,7 @@
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
-#include "menus/PopupRevive.h"
+#include "menus/popups/PopupRevive.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
@@ -610,6 +610,8 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
+    const SongProfile* song = profile->getSongProfileById(profile->getLastSongId());
+    const int earlierBest = song ? song->point : 0;
     profile->setStar(profile->getLastSongId(), _starCount);
     profile->addStar(_starCount);
     profile->setScoreForCurrentSong(score);
@@ -619,6 +621,9 @@ void PlayScene::gotoResult() {
     data.songTitle = _title;
     data.score = score;
     data.stars = _starCount;
+    data.best = std::max(earlierBest, score);
+    data.isRecord = earlierBest > 0 && score > earlierBest;
+    data.isFailed = !_isGoldRushDone;
     record();
     ResultScene* result = ResultScene::createScene(data);
     SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;
