@@ -26,6 +26,7 @@
 
 #include "app/BaseScene.h"
 #include "engine/core/touch.h"
+#include "songs/TileRule.h"
 
 namespace engine {
 class Event;
@@ -56,8 +57,6 @@ public:
     static constexpr float kRewindTick = 0.01f;
     static constexpr float kRewindRate = 2.0f;
     static constexpr int kPopupZ = 1000;
-    static constexpr float kChordWindow = 0.2f;
-    static constexpr int kChordWindowMs = 200;
     static constexpr float kBaseSpeed = 500.f;
     static constexpr float kDefaultGap = 1000.f;
     static constexpr float kHitLineRatio = 0.3f;
@@ -67,7 +66,6 @@ public:
     static constexpr float kGoldLead = 2.25f;
     static constexpr int kGoldTiles = 100;
     static constexpr float kGoldGap = 0.25f;
-    static constexpr int kMinMainTiles = 3;
     static constexpr int kScorePopTag = 1009;
     static constexpr const char* kDefaultTitle = "Twinkle Twinkle Little Star";
     static constexpr const char* kDefaultSinger = "Traditional";
@@ -106,9 +104,9 @@ public:
     void gotoResult();
 
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
-    // kMinMainTiles has no star tiles to place and is not played.
+    // songs::kMinMainTiles has no star tiles to place and is not played.
     static int countMainTiles(const MidiFile& clip);
-    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= kMinMainTiles; }
+    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= songs::kMinMainTiles; }
 
     // How the scene leaves when it has no run to end with a result: a clip that cannot make a song
     // (every run that was played ends on the result screen). Empty: back to the scene below it, or
