@@ -25,6 +25,7 @@
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
 #include "songs/SongRecord.h"
+#include "songs/TileRule.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::string clipRefusal(const std::string& path) {
     const MidiFile clip(path);
     if (!PlayScene::isPlayable(clip))
         return "the clip's melody gives " + std::to_string(PlayScene::countMainTiles(clip)) +
-               " tile(s), at least " + std::to_string(PlayScene::kMinMainTiles) + " are needed";
+               " tile(s), at least " + std::to_string(songs::kMinMainTiles) + " are needed";
     return "";
 }
 
