@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/core/director.h"
+#include "engine/core/input_time.h"
 #include "engine/core/view.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -27,6 +31,18 @@ int laneOfKey(const std::string& key) {
 }
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+// Input injected by a script or a bot is stamped as it is handed over; an event read from SDL
+// already carries the stamp of its reading.
+int64_t stampOrNow() {
+    const int64_t current = input_time::current();
+    return current != 0 ? current : input_time::nowNs();
+}
+
+template <typename T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
 
 }  // namespace
 
@@ -98,12 +114,27 @@ Vec2 SdlPlatform::laneKeyPoint(int lane) {
     return {origin.x + laneWidth * (static_cast<float>(lane) + 0.5f), origin.y + visible.height * 0.3f + 20.f};
 }
 
-void SdlPlatform::touchDown(int id, Vec2 p) { dispatcher()->handleTouchBegin(id, p); }
-void SdlPlatform::touchMove(int id, Vec2 p) { dispatcher()->handleTouchMove(id, p); }
-void SdlPlatform::touchUp(int id, Vec2 p) { dispatcher()->handleTouchEnd(id, p); }
+void SdlPlatform::touchDown(int id, Vec2 p) {
+    input_time::Scope stamp(stampOrNow());
+    dispatcher()->handleTouchBegin(id, p);
+}
+void SdlPlatform::touchMove(int id, Vec2 p) {
+    input_time::Scope stamp(stampOrNow());
+    dispatcher()->handleTouchMove(id, p);
+}
+void SdlPlatform::touchUp(int id, Vec2 p) {
+    input_time::Scope stamp(stampOrNow());
+    dispatcher()->handleTouchEnd(id, p);
+}
 
-void SdlPlatform::keyDown(const std::string& key) { handleKey(key, true, false); }
-void SdlPlatform::keyUp(const std::string& key) { handleKey(key, false, false); }
+void SdlPlatform::keyDown(const std::string& key) {
+    input_time::Scope stamp(stampOrNow());
+    handleKey(key, true, false);
+}
+void SdlPlatform::keyUp(const std::string& key) {
+    input_time::Scope stamp(stampOrNow());
+    handleKey(key, false, false);
+}
 
 void SdlPlatform::handleKey(const std::string& key, bool pressed, bool repeat) {
     if (repeat) return;
@@ -126,12 +157,39 @@ void SdlPlatform::toggleFullscreen() {
 SdlPlatform::PollResult SdlPlatform::pollEvents() {
     PollResult result;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PollEvent(&e)) handleEvent(e, result);
+    return result;
+}
+
+SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs) {
+    PollResult result;
+    SDL_Event e;
+    for (;;) {
+        const int64_t left = deadlineNs - input_time::nowNs();
+        if (left <= 0) break;
+        // Whole milliseconds at most; the last fraction is not worth a wake-up of its own.
+        const int ms = static_cast<int>(left / 1000000);
+        if (ms <= 0) break;
+        if (!SDL_WaitEventTimeout(&e, ms)) continue;
+        handleEvent(e, result);
+        while (SDL_PollEvent(&e)) handleEvent(e, result);
+        if (result.quit) break;
+    }
+    while (SDL_PollEvent(&e)) handleEvent(e, result);
+    return result;
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
+    // Stamped as read: whatever this event sets off (a note) measures its delay from here.
+    input_time::Scope stamp(input_time::nowNs());
+    {
         switch (e.type) {
             case SDL_QUIT:
                 result.quit = true;
                 break;
             case SDL_WINDOWEVENT:
+                // Shown again, resized, moved to another screen: what the window shows may be gone.
+                needsRedraw_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) result.lifecycle = Lifecycle::Background;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) result.lifecycle = Lifecycle::Foreground;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
@@ -171,14 +229,50 @@ SdlPlatform::PollResult SdlPlatform::pollEvents() {
                 break;
         }
     }
-    return result;
+}
+
+bool SdlPlatform::sameAsPresented(const DrawList& list, const Color4B& clear) {
+    Presented& p = presented_;
+    bool same = !needsRedraw_ && p.valid && std::memcmp(&p.clear, &clear, sizeof clear) == 0 &&
+                sameBytes(p.vertices, list.vertices) && sameBytes(p.indices, list.indices) &&
+                sameBytes(p.clips, list.clips) && p.batches.size() == list.batches.size();
+    for (std::size_t i = 0; same && i < list.batches.size(); ++i) {
+        const DrawBatch& b = list.batches[i];
+        const Presented::Batch& q = p.batches[i];
+        same = q.firstIndex == b.firstIndex && q.indexCount == b.indexCount && q.clipIndex == b.clipIndex &&
+               q.texture == serialOf(b.texture);
+    }
+    if (same) return true;
+    p.valid = true;
+    p.clear = clear;
+    p.vertices = list.vertices;
+    p.indices = list.indices;
+    p.clips = list.clips;
+    p.batches.clear();
+    for (const DrawBatch& b : list.batches)
+        p.batches.push_back({serialOf(b.texture), b.firstIndex, b.indexCount, b.clipIndex});
+    needsRedraw_ = false;
+    return false;
+}
+
+uint64_t SdlPlatform::serialOf(const Texture* texture) {
+    return texture && Texture::isLive(texture) ? texture->serial() : 0;
 }
 
 void SdlPlatform::renderFrame() {
     if (!renderer_) return;
     Director* d = Director::getInstance();
+    // A picture the window already shows is neither drawn nor presented again: a still screen
+    // costs the stepping of its frame and nothing more.
+    if (window_ && sameAsPresented(d->drawList(), d->getClearColor())) {
+        ++framesSkipped_;
+        return;
+    }
     renderer_->render(d->drawList(), d->getClearColor());
-    if (window_) renderer_->present();
+    if (window_) {
+        renderer_->present();
+        ++framesPresented_;
+    }
 }
 
 bool SdlPlatform::screenshot(const std::string& path) {
