@@ -2,13 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 #include "engine/core/director.h"
 #include "engine/core/input_time.h"
 #include "engine/core/view.h"
 #include "engine/render/renderer.h"
-#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -37,11 +34,6 @@ EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatch
 int64_t stampOrNow() {
     const int64_t current = input_time::current();
     return current != 0 ? current : input_time::nowNs();
-}
-
-template <typename T>
-bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 }  // namespace
@@ -189,7 +181,7 @@ void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
                 break;
             case SDL_WINDOWEVENT:
                 // Shown again, resized, moved to another screen: what the window shows may be gone.
-                needsRedraw_ = true;
+                presented_.invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) result.lifecycle = Lifecycle::Background;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) result.lifecycle = Lifecycle::Foreground;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
@@ -231,40 +223,12 @@ void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
     }
 }
 
-bool SdlPlatform::sameAsPresented(const DrawList& list, const Color4B& clear) {
-    Presented& p = presented_;
-    bool same = !needsRedraw_ && p.valid && std::memcmp(&p.clear, &clear, sizeof clear) == 0 &&
-                sameBytes(p.vertices, list.vertices) && sameBytes(p.indices, list.indices) &&
-                sameBytes(p.clips, list.clips) && p.batches.size() == list.batches.size();
-    for (std::size_t i = 0; same && i < list.batches.size(); ++i) {
-        const DrawBatch& b = list.batches[i];
-        const Presented::Batch& q = p.batches[i];
-        same = q.firstIndex == b.firstIndex && q.indexCount == b.indexCount && q.clipIndex == b.clipIndex &&
-               q.texture == serialOf(b.texture);
-    }
-    if (same) return true;
-    p.valid = true;
-    p.clear = clear;
-    p.vertices = list.vertices;
-    p.indices = list.indices;
-    p.clips = list.clips;
-    p.batches.clear();
-    for (const DrawBatch& b : list.batches)
-        p.batches.push_back({serialOf(b.texture), b.firstIndex, b.indexCount, b.clipIndex});
-    needsRedraw_ = false;
-    return false;
-}
-
-uint64_t SdlPlatform::serialOf(const Texture* texture) {
-    return texture && Texture::isLive(texture) ? texture->serial() : 0;
-}
-
 void SdlPlatform::renderFrame() {
     if (!renderer_) return;
     Director* d = Director::getInstance();
     // A picture the window already shows is neither drawn nor presented again: a still screen
     // costs the stepping of its frame and nothing more.
-    if (window_ && sameAsPresented(d->drawList(), d->getClearColor())) {
+    if (window_ && presented_.unchanged(d->drawList(), d->getClearColor())) {
         ++framesSkipped_;
         return;
     }

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/draw_list.h"
 #include "engine/core/types.h"
+#include "engine/platform/frame_memo.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -28,7 +28,6 @@ union SDL_Event;
 namespace engine {
 
 class Renderer;
-class Texture;
 class View;
 
 class SdlPlatform {
@@ -86,24 +85,7 @@ public:
     Renderer* renderer() const { return renderer_.get(); }
 
 private:
-    struct Presented {
-        struct Batch {
-            uint64_t texture;
-            uint32_t firstIndex;
-            uint32_t indexCount;
-            int clipIndex;
-        };
-        bool valid = false;
-        Color4B clear;
-        std::vector<Vertex> vertices;
-        std::vector<int> indices;
-        std::vector<ClipRect> clips;
-        std::vector<Batch> batches;
-    };
-
     void handleEvent(const SDL_Event& e, PollResult& result);
-    bool sameAsPresented(const DrawList& list, const Color4B& clear);
-    static uint64_t serialOf(const Texture* texture);
     Vec2 windowPixelToDesign(float x, float y) const;
     void handleKey(const std::string& key, bool pressed, bool repeat);
 
@@ -113,8 +95,7 @@ private:
     bool sdlStarted_ = false;
     bool mouseDown_ = false;
     bool fullscreen_ = false;
-    bool needsRedraw_ = true;
-    Presented presented_;
+    FrameMemo presented_;
     uint64_t framesPresented_ = 0;
     uint64_t framesSkipped_ = 0;
 };
