@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
-#include "app/entry/FirstScene.h"
 #include "app/SceneConfig.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -22,7 +22,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "gameplay/PianoTile.h"
-#include "gameplay/ProgressBar.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
@@ -90,24 +89,13 @@ void PlayScene::record() {
         s.maxProgress = _starbar->getMaxProgress();
     }
     s.stars = _starCount;
-    showProgress();
-}
-
-void PlayScene::showProgress() {
-    if (!_progressBar || !_starbar) return;
-    // The gold rush after the song counts tiles of its own: the bar stays full.
-    if (_isGoldRushDone) _progressBar->show(1, 1, 3);
-    else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
 PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
 
 bool PlayScene::init() { return BaseScene::init(); }
 
-int PlayScene::countMainTiles(const MidiFile& clip) {
-    const MidiTrack* melody = clip.getTrack(0);
-    return melody ? songs::countMainTiles(noteStarts(*melody)) : 0;
-}
+int PlayScene::countMainTiles(const MidiFile& clip) { return songs::countMainTiles(clip); }
 
 void PlayScene::initState1() {
     if (_isBuilt) return;
@@ -194,13 +182,6 @@ void PlayScene::onEnterTransitionDidFinish() {
         _scoreLabel->setPosition(ScreenUtils::middleTop() + Vec2(0.f, -200.f));
         _scoreLabel->setTag(0);
         addChild(_scoreLabel, kLabelZ);
-    }
-
-    _progressBar = ProgressBar::create(visible.width);
-    if (_progressBar) {
-        _progressBar->setPosition(ScreenUtils::bottomLeft() +
-                                  Vec2(0.f, AppUtils::safeArea().getMaxY() - ScreenUtils::minY - ProgressBar::kTopMargin));
-        addChild(_progressBar, kLabelZ);
     }
 
     showBanner();
@@ -376,7 +357,6 @@ void PlayScene::runIn(float dt) {
     int progress = 0;
     for (PianoTile* t = _tiles.front(); t && t != _expectedTile; t = t->getNext()) progress += t->getTileCount();
     if (_starbar) _starbar->setProgress(progress);
-    showProgress();
     unschedule(kRunInKey);
 }
 
@@ -658,7 +638,7 @@ void PlayScene::leave() {
     }
     engine::Director* director = engine::Director::getInstance();
     if (director->getSceneStackSize() > 1) BaseScene::popScene();
-    else BaseScene::replaceScene(createFirstScene(), true);
+    else BaseScene::replaceScene(SceneRegistry::createScene(SceneRegistry::SceneId::First), true);
 }
 
 void PlayScene::onExit() {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "songs/MidiFile.h"
+#include "songs/MidiTrack.h"
+
 namespace songs {
 
 std::vector<MelodyRole> melodyRoles(std::span<const int> startsMs) {
@@ -28,6 +31,15 @@ int countMainTiles(std::span<const int> startsMs) {
     for (MelodyRole role : melodyRoles(startsMs))
         if (role == MelodyRole::Main) ++count;
     return count;
+}
+
+int countMainTiles(const MidiFile& clip) {
+    const MidiTrack* melody = clip.getTrack(0);
+    if (!melody) return 0;
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(melody->getNoteCount()));
+    for (int i = 0; i < melody->getNoteCount(); ++i) starts.push_back(melody->getNote(i)->getTick());
+    return countMainTiles(starts);
 }
 
 }  // namespace songs

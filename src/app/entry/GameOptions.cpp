@@ -58,8 +58,8 @@ std::string clipRefusal(const std::string& path) {
     if (in.gcount() == 4 && std::string_view(magic, 4) == "MThd")
         return "a MIDI file, not a clip (pellaro-clip encode makes a clip of it)";
     const MidiFile clip(path);
-    if (!PlayScene::isPlayable(clip))
-        return "the clip's melody gives " + std::to_string(PlayScene::countMainTiles(clip)) +
+    if (!songs::isPlayable(clip))
+        return "the clip's melody gives " + std::to_string(songs::countMainTiles(clip)) +
                " tile(s), at least " + std::to_string(songs::kMinMainTiles) + " are needed";
     return "";
 }
