@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
-#include "app/entry/FirstScene.h"
 #include "app/SceneConfig.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -104,10 +104,7 @@ PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForK
 
 bool PlayScene::init() { return BaseScene::init(); }
 
-int PlayScene::countMainTiles(const MidiFile& clip) {
-    const MidiTrack* melody = clip.getTrack(0);
-    return melody ? songs::countMainTiles(noteStarts(*melody)) : 0;
-}
+int PlayScene::countMainTiles(const MidiFile& clip) { return songs::countMainTiles(clip); }
 
 void PlayScene::initState1() {
     if (_isBuilt) return;
@@ -656,7 +653,7 @@ void PlayScene::leave() {
     }
     engine::Director* director = engine::Director::getInstance();
     if (director->getSceneStackSize() > 1) BaseScene::popScene();
-    else BaseScene::replaceScene(createFirstScene(), true);
+    else BaseScene::replaceScene(SceneRegistry::createScene(SceneRegistry::SceneId::First), true);
 }
 
 void PlayScene::onExit() {

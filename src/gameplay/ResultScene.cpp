@@ -1,11 +1,13 @@
 #include "gameplay/ResultScene.h"
 
 #include "songs/MidiFile.h"
+#include "songs/TileRule.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "ads/SceneAdTransition.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -20,7 +22,6 @@
 #include "localization/Localization.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/popups/ShopView.h"
-#include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 
 using engine::Vec2;
@@ -332,7 +333,7 @@ engine::Label* ResultScene::getCoinPayoutLabel() const {
 
 void ResultScene::onHome() {
     if (_isLeaving) return;
-    leaveTo(TopScene::create(false), true);
+    leaveTo(dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top)), true);
 }
 
 bool ResultScene::onBack() {
@@ -352,7 +353,7 @@ void ResultScene::onReplay() {
     auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
     if (!play) return;
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
-    if (PlayScene::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
+    if (songs::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
     if (_data.songId >= 0) profile->playSong(_data.songId);
     leaveTo(play, false);
 }
