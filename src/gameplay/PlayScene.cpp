@@ -22,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "gameplay/PianoTile.h"
+#include "gameplay/ProgressBar.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
@@ -98,6 +99,14 @@ void PlayScene::record() {
         s.maxProgress = _starbar->getMaxProgress();
     }
     s.stars = _starCount;
+    showProgress();
+}
+
+void PlayScene::showProgress() {
+    if (!_progressBar || !_starbar) return;
+    // The gold rush after the song counts tiles of its own: the bar stays full.
+    if (_isGoldRushDone) _progressBar->show(1, 1, 3);
+    else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
 PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
@@ -191,6 +200,13 @@ void PlayScene::onEnterTransitionDidFinish() {
         _scoreLabel->setPosition(ScreenUtils::middleTop() + Vec2(0.f, -200.f));
         _scoreLabel->setTag(0);
         addChild(_scoreLabel, kLabelZ);
+    }
+
+    _progressBar = ProgressBar::create(visible.width);
+    if (_progressBar) {
+        _progressBar->setPosition(ScreenUtils::bottomLeft() +
+                                  Vec2(0.f, AppUtils::safeArea().getMaxY() - ScreenUtils::minY - ProgressBar::kTopMargin));
+        addChild(_progressBar, kLabelZ);
     }
 
     showBanner();
@@ -367,6 +383,7 @@ void PlayScene::runIn(float dt) {
     int progress = 0;
     for (PianoTile* t = _tiles.front(); t && t != _expectedTile; t = t->getNext()) progress += t->getTileCount();
     if (_starbar) _starbar->setProgress(progress);
+    showProgress();
     unschedule(kRunInKey);
 }
 

@@ -36,6 +36,7 @@ class Node;
 
 class MidiFile;
 class PianoTile;
+class ProgressBar;
 class Starbar;
 
 class PlayScene : public BaseScene {
@@ -139,6 +140,7 @@ public:
     const std::vector<PianoTile*>& getTiles() const { return _tiles; }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
+    ProgressBar* getProgressBar() const { return _progressBar; }
     engine::Label* getScoreLabel() const { return _scoreLabel; }
     const MidiFile* getClip() const { return _clip.get(); }
     bool isWaitingForTap() const { return _isWaitingForTap; }
@@ -162,6 +164,8 @@ private:
     void announceStar();
     void leave();
     void record();
+    // The bar across the top follows the star bar's progress and the stars earned.
+    void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
 
     bool _isWaitingForTap = true;
@@ -179,6 +183,7 @@ private:
     int _starCount = 0;
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;
+    ProgressBar* _progressBar = nullptr;
     bool _isGoldRushDone = false;
     float _lastHiddenStart = 0.f;  // the latest accompaniment note of the phase
 
