@@ -31,6 +31,7 @@
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
+#include "songs/SongRecord.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -73,6 +74,18 @@ bool inChordWindow(const MidiNote& note, const MidiNote& reference) {
 engine::Scene* PlayScene::createScene() { return PlayScene::create(); }
 
 PlayScene* PlayScene::create() { return engine::createRef<PlayScene>(); }
+
+void PlayScene::handOver(const SongRecord& song, int practiceSpeed) {
+    UserProfile* profile = UserProfile::getInstance();
+    profile->setStringForKey("songNameToPlay", song.title);
+    profile->setStringForKey("songNameToPlaySinger", song.singer);
+    profile->setStringForKey("songNameToPlayPath", song.getMidiPath());
+    const bool practice = practiceSpeed == 50 || practiceSpeed == 75;
+    profile->setIntegerForKey(kPracticeSpeedKey, practice ? practiceSpeed : 0);
+    if (practice) profile->setIntegerForKey(kPracticeSongKey, song.id);
+}
+
+std::string PlayScene::practisedKey(int songId) { return "practised." + std::to_string(songId); }
 
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
@@ -117,11 +130,21 @@ void PlayScene::initState1() {
     _title = profile->getStringForKey("songNameToPlay", kDefaultTitle);
     _singer = profile->getStringForKey("songNameToPlaySinger", kDefaultSinger);
     _clip = std::make_unique<MidiFile>(profile->getStringForKey("songNameToPlayPath", ""));
+    // A practice request is for this run only: it is taken and cleared, so the next start that
+    // writes no request of its own is a normal run.
+    const int practice = profile->getIntegerForKey(kPracticeSpeedKey, 0);
+    if (practice == 50 || practice == 75) {
+        _practiceSpeed = practice;
+        _practiceRate = static_cast<float>(practice) / 100.f;
+        _practiceSongId = profile->getIntegerForKey(kPracticeSongKey, -1);
+    }
+    if (profile->hasKey(kPracticeSpeedKey)) profile->setIntegerForKey(kPracticeSpeedKey, 0);
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
     summary() = RunSummary();
     summary().title = _title;
     summary().rejected = _isRejected;
+    summary().practiceSpeed = _practiceSpeed;
     if (!_isRejected)
         profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
 
@@ -195,6 +218,16 @@ void PlayScene::onEnterTransitionDidFinish() {
         addChild(_scoreLabel, kLabelZ);
     }
 
+    if (_practiceSpeed > 0) {
+        if (engine::Label* practice =
+                makeLabel(Localization::getStringFmt("practice.on", _practiceSpeed), 60.f, engine::Color3B(255, 127, 0))) {
+            practice->setName(kPracticeLabelName);
+            practice->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+            practice->setAnchorPoint(Vec2(0.5f, 0.5f));
+            practice->setPosition(ScreenUtils::middleTop() + Vec2(0.f, -340.f));
+            addChild(practice, kLabelZ);
+        }
+    }
     showBanner();
     scheduleUpdate();
     AppUtils::addTouchListener<PlayScene>(this);
@@ -229,7 +262,8 @@ void PlayScene::showBanner() {
     place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
     UserProfile* profile = UserProfile::getInstance();
     char best[16];
-    std::snprintf(best, sizeof best, "%d", profile->getSongProfileById(profile->getLastSongId())->point);
+    const int bestOf = _practiceSpeed > 0 ? _practiceSongId : profile->getLastSongId();
+    std::snprintf(best, sizeof best, "%d", profile->getSongProfileById(bestOf)->point);
     place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
     place(Play::createTrophySprite(), 100.f, 320.f);
 
@@ -393,7 +427,7 @@ void PlayScene::update(float dt) {
     }
 
     if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
-    const float step = _speedFactor * dt;
+    const float step = _speedFactor * _practiceRate * dt;
     PianoTile::_time += step;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
@@ -549,8 +583,9 @@ void PlayScene::goldRush() {
     createTiles(false, true);
     SoundManager::getInstance()->preload(kClap);
     scheduleOnce([](float) { SoundManager::getInstance()->play2d(kClap, true, 1.0f, -1.0f); },
-                 kGoldRushSoundAt / _speedFactor, kGoldRushSoundKey);
-    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / _speedFactor, kGoldRushTextKey);
+                 kGoldRushSoundAt / (_speedFactor * _practiceRate), kGoldRushSoundKey);
+    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / (_speedFactor * _practiceRate),
+                 kGoldRushTextKey);
 }
 
 void PlayScene::showGoldRushText() {
@@ -622,15 +657,23 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
-    profile->setStar(profile->getLastSongId(), _starCount);
-    profile->addStar(_starCount);
-    profile->setScoreForCurrentSong(score);
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : profile->getLastSongId();
+    if (_practiceSpeed > 0) {
+        // Practice keeps no score and no stars: only that the song was practised.
+        profile->setBoolForKey(practisedKey(songId), true);
+    } else {
+        profile->setStar(songId, _starCount);
+        // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
+        if (songId < SongRecord::kFirstOwnSongId) profile->addStar(_starCount);
+        profile->setScoreForCurrentSong(score);
+    }
 
     ResultData data;
-    data.songId = profile->getLastSongId();
+    data.songId = songId;
+    data.practiceSpeed = _practiceSpeed;
     data.songTitle = _title;
     data.score = score;
-    data.stars = _starCount;
+    data.stars = _practiceSpeed > 0 ? 0 : _starCount;
     record();
     ResultScene* result = ResultScene::createScene(data);
     SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;

@@ -1,7 +1,8 @@
 // The scene in which a song is played.
 //
 // It reads the chosen song from the profile ("songNameToPlay", "songNameToPlaySinger",
-// "songNameToPlayPath"), loads its clip, lays out the board (background, four lanes, the score,
+// "songNameToPlayPath"; for a practice run also "practice.speed", the speed in per cent, and
+// "practice.song", the song's id, which the scene takes and clears), loads its clip, lays out the board (background, four lanes, the score,
 // the song banner), builds the tiles, runs the first one down to the hit line, then advances the
 // shared song clock every frame and routes every touch to the tiles.
 //
@@ -35,6 +36,7 @@ class Node;
 
 class MidiFile;
 class PianoTile;
+struct SongRecord;
 class Starbar;
 
 class PlayScene : public BaseScene {
@@ -73,6 +75,16 @@ public:
 
     static engine::Scene* createScene();
     static PlayScene* create();
+
+    static constexpr const char* kPracticeSpeedKey = "practice.speed";
+    static constexpr const char* kPracticeSongKey = "practice.song";
+    static constexpr const char* kPracticeLabelName = "practice.speed";
+    // Writes the handover keys of a song; practiceSpeed 50 or 75 makes the next run a practice
+    // run at that speed (0: a normal run). Counting the play is the caller's.
+    static void handOver(const SongRecord& song, int practiceSpeed);
+    // The profile's key-value mark of a song practised at least once ("practised.<id>"): practice
+    // records nothing else, and nothing in the song's own record.
+    static std::string practisedKey(int songId);
 
     ~PlayScene() override;
     bool init() override;
@@ -124,6 +136,7 @@ public:
         int progress = 0;
         int maxProgress = 0;
         int stars = 0;
+        int practiceSpeed = 0;  // per cent; 0 for a normal run
     };
     static const RunSummary& lastRun();
 
@@ -143,6 +156,9 @@ public:
     bool isGoldRushDone() const { return _isGoldRushDone; }
     bool isGoingToResult() const { return _isGoingToResult; }
     float getSpeedFactor() const { return _speedFactor; }
+    // 1 for a normal run, 0.5 or 0.75 for practice: every song-clock step is scaled by it.
+    float getPracticeRate() const { return _practiceRate; }
+    bool isPractice() const { return _practiceSpeed > 0; }
     int getStarCount() const { return _starCount; }
     const std::string& getTitle() const { return _title; }
     const std::string& getSinger() const { return _singer; }
@@ -171,6 +187,9 @@ private:
     bool _isStarted = false;
     bool _isScriptedMotion = false;
     float _speedFactor = 1.0f;
+    int _practiceSpeed = 0;  // per cent; 0: not a practice run
+    int _practiceSongId = -1;
+    float _practiceRate = 1.0f;
     int _starCount = 0;
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;

@@ -5,8 +5,9 @@
 #include <string>
 
 struct ResultData {
-    int songId = 0;         // catalogue id of the song just played
+    int songId = 0;         // id of the song just played (catalogue, or the player's own)
     std::string songTitle;  // the title the run was started with
     int score = 0;          // final score of the run
     int stars = 0;          // stars earned in the run, 0 to 3
+    int practiceSpeed = 0;  // per cent of a practice run (nothing recorded or paid); 0 otherwise
 };

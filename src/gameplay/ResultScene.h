@@ -31,6 +31,7 @@ public:
     static constexpr float kStarInterval = 0.278f;
     static constexpr float kStarSoundDelay = 0.2f;
     static constexpr int kPopupZOrder = 9999;
+    static constexpr const char* kPracticeLabelName = "result.practice";
 
     static ResultScene* createScene(const ResultData& data);
     static ResultScene* create(const ResultData& data);
@@ -46,6 +47,8 @@ public:
     void initState1() override;
     void initState2() override;
 
+    // A practice run or one of the player's own songs: no coins, no energy for a replay.
+    bool paysNothing() const;
     // Coins paid for a score: nothing below kCoinDivisor points.
     static int coinsForScore(int score);
     // "score1.mp3" .. "score3.mp3"; empty for no stars.

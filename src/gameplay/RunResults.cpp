@@ -15,7 +15,7 @@ std::vector<Entry>& store() {
 }  // namespace
 
 void record(const ResultData& data, int coins) {
-    store().push_back(Entry{data.songId, data.songTitle, data.score, data.stars, coins});
+    store().push_back(Entry{data.songId, data.songTitle, data.score, data.stars, coins, data.practiceSpeed});
     // Registered on every record: a report reset between runs drops its sections.
     engine::RunReport::instance().addSection("results", [] { return toJson(); });
 }
@@ -40,6 +40,8 @@ std::string toJson() {
         writer.Int(e.stars);
         writer.Key("coins");
         writer.Int(e.coins);
+        writer.Key("practiceSpeed");
+        writer.Int(e.practiceSpeed);
         writer.EndObject();
     }
     writer.EndArray();
