@@ -132,9 +132,9 @@ void ResultScene::onEnterTransitionDidFinish() {
     }
 
     if (_data.practiceSpeed > 0) {
-        if (engine::Label* practice = pinkText(Localization::getString("practice.label"), kTitleFontSize)) {
+        if (engine::Label* practice = pinkText(Localization::getString("practice.label"), 0.8f * kTitleFontSize)) {
             practice->setName(kPracticeLabelName);
-            practice->setPosition(0.5f * w, 0.72f * h);
+            practice->setPosition(0.5f * w, 0.735f * h);
             addChild(practice, kContentZ);
         }
     }
