@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
-#include "app/FirstScene.h"
 #include "app/SceneConfig.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -26,12 +26,14 @@
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
-#include "menus/PopupRevive.h"
+#include "menus/popups/PopupRevive.h"
+#include "profile/PracticeRequest.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
 #include "songs/SongRecord.h"
+#include "songs/TileRule.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -63,10 +65,11 @@ engine::Label* makeLabel(const std::string& text, float size, const engine::Colo
     return label;
 }
 
-// Is a melody note a chord note of the main tile whose note is `reference`? Compared in whole
-// milliseconds, so notes exactly 0.2 s apart are never a chord whatever the float rounding.
-bool inChordWindow(const MidiNote& note, const MidiNote& reference) {
-    return std::abs(note.getTick() - reference.getTick()) < PlayScene::kChordWindowMs;
+std::vector<int> noteStarts(const MidiTrack& track) {
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(track.getNoteCount()));
+    for (int i = 0; i < track.getNoteCount(); ++i) starts.push_back(track.getNote(i)->getTick());
+    return starts;
 }
 
 }  // namespace
@@ -74,18 +77,6 @@ bool inChordWindow(const MidiNote& note, const MidiNote& reference) {
 engine::Scene* PlayScene::createScene() { return PlayScene::create(); }
 
 PlayScene* PlayScene::create() { return engine::createRef<PlayScene>(); }
-
-void PlayScene::handOver(const SongRecord& song, int practiceSpeed) {
-    UserProfile* profile = UserProfile::getInstance();
-    profile->setStringForKey("songNameToPlay", song.title);
-    profile->setStringForKey("songNameToPlaySinger", song.singer);
-    profile->setStringForKey("songNameToPlayPath", song.getMidiPath());
-    const bool practice = practiceSpeed == 50 || practiceSpeed == 75;
-    profile->setIntegerForKey(kPracticeSpeedKey, practice ? practiceSpeed : 0);
-    if (practice) profile->setIntegerForKey(kPracticeSongKey, song.id);
-}
-
-std::string PlayScene::practisedKey(int songId) { return "practised." + std::to_string(songId); }
 
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
@@ -106,20 +97,7 @@ PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForK
 
 bool PlayScene::init() { return BaseScene::init(); }
 
-int PlayScene::countMainTiles(const MidiFile& clip) {
-    const MidiTrack* melody = clip.getTrack(0);
-    if (!melody) return 0;
-    int count = 0;
-    const MidiNote* tail = nullptr;
-    for (int i = 0; i < melody->getNoteCount(); ++i) {
-        const MidiNote* note = melody->getNote(i);
-        if (tail && tail->getTick() > note->getTick()) continue;
-        if (tail && inChordWindow(*note, *tail)) continue;
-        tail = note;
-        ++count;
-    }
-    return count;
-}
+int PlayScene::countMainTiles(const MidiFile& clip) { return songs::countMainTiles(clip); }
 
 void PlayScene::initState1() {
     if (_isBuilt) return;
@@ -132,13 +110,12 @@ void PlayScene::initState1() {
     _clip = std::make_unique<MidiFile>(profile->getStringForKey("songNameToPlayPath", ""));
     // A practice request is for this run only: it is taken and cleared, so the next start that
     // writes no request of its own is a normal run.
-    const int practice = profile->getIntegerForKey(kPracticeSpeedKey, 0);
-    if (practice == 50 || practice == 75) {
-        _practiceSpeed = practice;
-        _practiceRate = static_cast<float>(practice) / 100.f;
-        _practiceSongId = profile->getIntegerForKey(kPracticeSongKey, -1);
+    const PracticeRequest::Request practice = PracticeRequest::take();
+    if (practice.speed > 0) {
+        _practiceSpeed = practice.speed;
+        _practiceRate = static_cast<float>(practice.speed) / 100.f;
+        _practiceSongId = practice.songId;
     }
-    if (profile->hasKey(kPracticeSpeedKey)) profile->setIntegerForKey(kPracticeSpeedKey, 0);
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
     summary() = RunSummary();
@@ -281,7 +258,6 @@ void PlayScene::createTiles(bool start, bool goldRush) {
     _tailTile = nullptr;
     _lastHiddenStart = 0.f;
     PianoTile* firstMain = nullptr;
-    const MidiNote* reference = nullptr;
     int progressTotal = 0;
     std::vector<PianoTile*> starCandidates;
 
@@ -291,9 +267,13 @@ void PlayScene::createTiles(bool start, bool goldRush) {
         const bool visible = t == 0 || goldRush;
         const int noteCount = goldRush ? kGoldTiles : track->getNoteCount();
         PianoTile* previousMain = nullptr;
+        // Gold tiles are all main tiles; the melody's notes take the song rule's roles.
+        const std::vector<songs::MelodyRole> roles =
+            goldRush || !visible ? std::vector<songs::MelodyRole>() : songs::melodyRoles(noteStarts(*track));
         MidiNote goldNote;
         for (int i = 0; i < noteCount; ++i) {
-            const MidiNote* note;
+            const songs::MelodyRole role = roles.empty() ? songs::MelodyRole::Main : roles[static_cast<size_t>(i)];
+            if (role == songs::MelodyRole::Dropped) continue;
             PianoTile* tile;
             if (goldRush) {
                 goldNote = MidiNote();
@@ -301,17 +281,13 @@ void PlayScene::createTiles(bool start, bool goldRush) {
                 goldNote.setSecond(kGoldGap * static_cast<float>(i));
                 goldNote.setDurationSecond(kGoldGap);
                 goldNote.setVelocity(1.0f);
-                note = &goldNote;
                 tile = PianoTile::create(goldNote, true);
                 if (tile) tile->setGoldRush();
             } else {
-                note = track->getNote(i);
-                tile = PianoTile::create(*note, visible);
+                tile = PianoTile::create(*track->getNote(i), visible);
             }
             if (!tile) continue;
             if (visible) {
-                // Notes of the melody that go back in time are not played.
-                if (_tailTile && _tailTile->getSecond() > tile->getSecond()) continue;
                 if (!firstMain) firstMain = tile;
             } else if (!firstMain || tile->getSecond() <= firstMain->getSecond()) {
                 continue;
@@ -322,7 +298,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
                 _tiles.push_back(tile);
                 continue;
             }
-            const bool chord = !goldRush && previousMain && reference && inChordWindow(*note, *reference);
+            const bool chord = previousMain && role == songs::MelodyRole::Chord;
             tile->setOnScoreCallback([this](PianoTile* t2, int points) { onScore(t2, points); });
             tile->setOnFailedCallback([this](PianoTile* t2) { onFailed(t2); });
             ++progressTotal;
@@ -337,9 +313,6 @@ void PlayScene::createTiles(bool start, bool goldRush) {
             _tiles.push_back(tile);
             previousMain = tile;
             _tailTile = tile;
-            // The gold notes live in one local that the next note overwrites, so the reference
-            // is only kept for the melody (gold tiles never form chords).
-            reference = goldRush ? nullptr : note;
             if (!goldRush) starCandidates.push_back(tile);
         }
     }
@@ -658,9 +631,11 @@ void PlayScene::gotoResult() {
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
     const int songId = _practiceSpeed > 0 ? _practiceSongId : profile->getLastSongId();
+    const SongProfile* song = profile->getSongProfileById(songId);
+    const int earlierBest = song ? song->point : 0;
     if (_practiceSpeed > 0) {
         // Practice keeps no score and no stars: only that the song was practised.
-        profile->setBoolForKey(practisedKey(songId), true);
+        PracticeRequest::markPractised(songId);
     } else {
         profile->setStar(songId, _starCount);
         // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
@@ -674,6 +649,10 @@ void PlayScene::gotoResult() {
     data.songTitle = _title;
     data.score = score;
     data.stars = _practiceSpeed > 0 ? 0 : _starCount;
+    // A practice run is no record: the best stays the song's own.
+    data.best = _practiceSpeed > 0 ? earlierBest : std::max(earlierBest, score);
+    data.isRecord = _practiceSpeed == 0 && earlierBest > 0 && score > earlierBest;
+    data.isFailed = !_isGoldRushDone;
     record();
     ResultScene* result = ResultScene::createScene(data);
     SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;
@@ -691,7 +670,7 @@ void PlayScene::leave() {
     }
     engine::Director* director = engine::Director::getInstance();
     if (director->getSceneStackSize() > 1) BaseScene::popScene();
-    else BaseScene::replaceScene(createFirstScene(), true);
+    else BaseScene::replaceScene(SceneRegistry::createScene(SceneRegistry::SceneId::First), true);
 }
 
 void PlayScene::onExit() {

@@ -1,8 +1,8 @@
 // The scene in which a song is played.
 //
 // It reads the chosen song from the profile ("songNameToPlay", "songNameToPlaySinger",
-// "songNameToPlayPath"; for a practice run also "practice.speed", the speed in per cent, and
-// "practice.song", the song's id, which the scene takes and clears), loads its clip, lays out the board (background, four lanes, the score,
+// "songNameToPlayPath"; a practice run's request too, which the scene takes and clears:
+// PracticeRequest.h), loads its clip, lays out the board (background, four lanes, the score,
 // the song banner), builds the tiles, runs the first one down to the hit line, then advances the
 // shared song clock every frame and routes every touch to the tiles.
 //
@@ -27,6 +27,7 @@
 
 #include "app/BaseScene.h"
 #include "engine/core/touch.h"
+#include "songs/TileRule.h"
 
 namespace engine {
 class Event;
@@ -36,7 +37,6 @@ class Node;
 
 class MidiFile;
 class PianoTile;
-struct SongRecord;
 class Starbar;
 
 class PlayScene : public BaseScene {
@@ -57,8 +57,6 @@ public:
     static constexpr float kRewindTick = 0.01f;
     static constexpr float kRewindRate = 2.0f;
     static constexpr int kPopupZ = 1000;
-    static constexpr float kChordWindow = 0.2f;
-    static constexpr int kChordWindowMs = 200;
     static constexpr float kBaseSpeed = 500.f;
     static constexpr float kDefaultGap = 1000.f;
     static constexpr float kHitLineRatio = 0.3f;
@@ -68,7 +66,6 @@ public:
     static constexpr float kGoldLead = 2.25f;
     static constexpr int kGoldTiles = 100;
     static constexpr float kGoldGap = 0.25f;
-    static constexpr int kMinMainTiles = 3;
     static constexpr int kScorePopTag = 1009;
     static constexpr const char* kDefaultTitle = "Twinkle Twinkle Little Star";
     static constexpr const char* kDefaultSinger = "Traditional";
@@ -76,15 +73,8 @@ public:
     static engine::Scene* createScene();
     static PlayScene* create();
 
-    static constexpr const char* kPracticeSpeedKey = "practice.speed";
-    static constexpr const char* kPracticeSongKey = "practice.song";
+    // The label of a practice run's speed on the board.
     static constexpr const char* kPracticeLabelName = "practice.speed";
-    // Writes the handover keys of a song; practiceSpeed 50 or 75 makes the next run a practice
-    // run at that speed (0: a normal run). Counting the play is the caller's.
-    static void handOver(const SongRecord& song, int practiceSpeed);
-    // The profile's key-value mark of a song practised at least once ("practised.<id>"): practice
-    // records nothing else, and nothing in the song's own record.
-    static std::string practisedKey(int songId);
 
     ~PlayScene() override;
     bool init() override;
@@ -117,9 +107,9 @@ public:
     void gotoResult();
 
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
-    // kMinMainTiles has no star tiles to place and is not played.
+    // songs::kMinMainTiles has no star tiles to place and is not played.
     static int countMainTiles(const MidiFile& clip);
-    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= kMinMainTiles; }
+    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= songs::kMinMainTiles; }
 
     // How the scene leaves when it has no run to end with a result: a clip that cannot make a song
     // (every run that was played ends on the result screen). Empty: back to the scene below it, or

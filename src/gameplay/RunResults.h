@@ -15,6 +15,9 @@ struct Entry {
     int score = 0;
     int stars = 0;
     int coins = 0;  // paid out by that screen
+    int best = 0;
+    bool record = false;
+    bool failed = false;
     int practiceSpeed = 0;  // per cent of a practice run, 0 for a normal one
 };
 
@@ -22,7 +25,8 @@ struct Entry {
 void record(const ResultData& data, int coins);
 const std::vector<Entry>& entries();
 void clear();
-// The section's JSON: [{"songId", "title", "score", "stars", "coins", "practiceSpeed"}, ...].
+// The section's JSON: [{"songId", "title", "score", "stars", "coins", "best", "record", "failed",
+// "practiceSpeed"}, ...].
 std::string toJson();
 
 }  // namespace RunResults

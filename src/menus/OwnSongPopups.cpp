@@ -12,7 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "localization/Localization.h"
-#include "menus/PopupCommon.h"
+#include "menus/popups/PopupCommon.h"
 
 using engine::Size;
 using engine::Vec2;

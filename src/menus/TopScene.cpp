@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
 #include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
@@ -14,16 +15,17 @@
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
-#include "gameplay/PlayScene.h"
 #include "localization/Localization.h"
-#include "menus/MenuServices.h"
-#include "menus/MenuWidgets.h"
+#include "menus/popups/MenuServices.h"
+#include "menus/popups/MenuWidgets.h"
 #include "menus/MusicMenuItem.h"
 #include "menus/OwnSongImport.h"
 #include "profile/MusicBoxController.h"
+#include "profile/PracticeRequest.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
+#include "songs/TileRule.h"
 #include "songs/import/OwnSongs.h"
 
 using engine::Rect;
@@ -407,7 +409,7 @@ void TopScene::playHomeSongWithVideo(const SongRecord* song) {
             profile->setStringForKey("songNameToPlaySinger", record.singer);
             profile->setStringForKey("songNameToPlayPath", record.getMidiPath());
             profile->playSong(record.id);
-            if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+            if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
                 replaceScene(MenuServices::adTransitionTo(next), true);
             }
         }
@@ -436,9 +438,12 @@ void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
     const bool own = OwnSongs::isOwnId(song->id);
     if (practiceSpeed > 0 || own) {
         // Practice and the player's own songs are free: no energy, and nothing in the economy moves.
-        PlayScene::handOver(*song, practiceSpeed);
+        profile->setStringForKey("songNameToPlay", song->title);
+        profile->setStringForKey("songNameToPlaySinger", song->singer);
+        profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
+        PracticeRequest::set(practiceSpeed, song->id);
         if (practiceSpeed == 0) profile->playSong(song->id);
-        if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+        if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
             replaceScene(MenuServices::adTransitionTo(next), true);
         }
         return;
@@ -453,9 +458,9 @@ void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
     profile->setStringForKey("songNameToPlaySinger", song->singer);
     profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
-    if (PlayScene::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
+    if (songs::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
     profile->playSong(song->id);
-    if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+    if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
         replaceScene(MenuServices::adTransitionTo(next), true);
     }
 }

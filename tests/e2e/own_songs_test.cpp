@@ -15,7 +15,7 @@
 #include "songs/MidiNote.h"
 #include "songs/MidiTrack.h"
 #include "support/game_run.h"
-#include "unit/clip_tool/smf_builder.h"
+#include "unit/tools/pellaro-clip/smf_builder.h"
 
 namespace {
 
