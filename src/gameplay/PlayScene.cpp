@@ -22,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "gameplay/PianoTile.h"
+#include "gameplay/ProgressBar.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
@@ -78,6 +79,15 @@ engine::Scene* PlayScene::createScene() { return PlayScene::create(); }
 
 PlayScene* PlayScene::create() { return engine::createRef<PlayScene>(); }
 
+bool& clipRun() {
+    static bool apart = false;
+    return apart;
+}
+
+void PlayScene::setClipRun(bool apart) { clipRun() = apart; }
+
+int PlayScene::currentSongId() { return clipRun() ? kClipSongId : UserProfile::getInstance()->getLastSongId(); }
+
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
 const PlayScene::RunSummary& PlayScene::lastRun() { return summary(); }
@@ -91,6 +101,14 @@ void PlayScene::record() {
         s.maxProgress = _starbar->getMaxProgress();
     }
     s.stars = _starCount;
+    showProgress();
+}
+
+void PlayScene::showProgress() {
+    if (!_progressBar || !_starbar) return;
+    // The gold rush after the song counts tiles of its own: the bar stays full.
+    if (_isGoldRushDone) _progressBar->show(1, 1, 3);
+    else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
 PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
@@ -205,6 +223,13 @@ void PlayScene::onEnterTransitionDidFinish() {
             addChild(practice, kLabelZ);
         }
     }
+    _progressBar = ProgressBar::create(visible.width);
+    if (_progressBar) {
+        _progressBar->setPosition(ScreenUtils::bottomLeft() +
+                                  Vec2(0.f, AppUtils::safeArea().getMaxY() - ScreenUtils::minY - ProgressBar::kTopMargin));
+        addChild(_progressBar, kLabelZ);
+    }
+
     showBanner();
     scheduleUpdate();
     AppUtils::addTouchListener<PlayScene>(this);
@@ -239,8 +264,8 @@ void PlayScene::showBanner() {
     place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
     UserProfile* profile = UserProfile::getInstance();
     char best[16];
-    const int bestOf = _practiceSpeed > 0 ? _practiceSongId : profile->getLastSongId();
-    std::snprintf(best, sizeof best, "%d", profile->getSongProfileById(bestOf)->point);
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
+    std::snprintf(best, sizeof best, "%d", songId >= 0 ? profile->getSongProfileById(songId)->point : 0);
     place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
     place(Play::createTrophySprite(), 100.f, 320.f);
 
@@ -379,6 +404,7 @@ void PlayScene::runIn(float dt) {
     int progress = 0;
     for (PianoTile* t = _tiles.front(); t && t != _expectedTile; t = t->getNext()) progress += t->getTileCount();
     if (_starbar) _starbar->setProgress(progress);
+    showProgress();
     unschedule(kRunInKey);
 }
 
@@ -630,13 +656,17 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
-    const int songId = _practiceSpeed > 0 ? _practiceSongId : profile->getLastSongId();
-    const SongProfile* song = profile->getSongProfileById(songId);
-    const int earlierBest = song ? song->point : 0;
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
+    int earlierBest = 0;
+    // A clip from outside the catalogue earns nothing in the catalogue's records.
+    if (songId >= 0) {
+        const SongProfile* song = profile->getSongProfileById(songId);
+        earlierBest = song ? song->point : 0;
+    }
     if (_practiceSpeed > 0) {
         // Practice keeps no score and no stars: only that the song was practised.
-        PracticeRequest::markPractised(songId);
-    } else {
+        if (songId >= 0) PracticeRequest::markPractised(songId);
+    } else if (songId >= 0) {
         profile->setStar(songId, _starCount);
         // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
         if (songId < SongRecord::kFirstOwnSongId) profile->addStar(_starCount);

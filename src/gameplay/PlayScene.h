@@ -37,6 +37,7 @@ class Node;
 
 class MidiFile;
 class PianoTile;
+class ProgressBar;
 class Starbar;
 
 class PlayScene : public BaseScene {
@@ -116,6 +117,13 @@ public:
     // to the first scene of the game when it is alone on the stack. Direct runs install their own.
     static void setLeaveHandler(std::function<void()> handler);
 
+    // Runs of a clip from outside the catalogue (--clip) keep their results apart: the result
+    // carries kClipSongId and no song's record, star total or best score changes.
+    static constexpr int kClipSongId = -1;
+    static void setClipRun(bool apart);
+    // The catalogue id the run's results go to, or kClipSongId.
+    static int currentSongId();
+
     // How the latest run went, for the run report.
     struct RunSummary {
         std::string title;
@@ -137,6 +145,7 @@ public:
     const std::vector<PianoTile*>& getTiles() const { return _tiles; }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
+    ProgressBar* getProgressBar() const { return _progressBar; }
     engine::Label* getScoreLabel() const { return _scoreLabel; }
     const MidiFile* getClip() const { return _clip.get(); }
     bool isWaitingForTap() const { return _isWaitingForTap; }
@@ -163,6 +172,8 @@ private:
     void announceStar();
     void leave();
     void record();
+    // The bar across the top follows the star bar's progress and the stars earned.
+    void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
 
     bool _isWaitingForTap = true;
@@ -183,6 +194,7 @@ private:
     int _starCount = 0;
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;
+    ProgressBar* _progressBar = nullptr;
     bool _isGoldRushDone = false;
     float _lastHiddenStart = 0.f;  // the latest accompaniment note of the phase
 

@@ -5,7 +5,7 @@
 #include <string>
 
 struct ResultData {
-    int songId = 0;         // id of the song just played (catalogue, or the player's own)
+    int songId = 0;         // id of the song just played (catalogue, or the player's own); -1 for a clip
     std::string songTitle;  // the title the run was started with
     int score = 0;          // final score of the run
     int stars = 0;          // stars earned in the run, 0 to 3

@@ -230,7 +230,9 @@ void ResultScene::buildButtons() {
     addChild(_buttonBar, kContentZ);
 
     const float w = static_cast<engine::Size>(ScreenUtils::visibleSize).width;
-    const std::string& like = UserProfile::getInstance()->isFavorite(_data.songId) ? Play::like_selected : Play::like_normal;
+    const std::string& like = _data.songId >= 0 && UserProfile::getInstance()->isFavorite(_data.songId)
+                                   ? Play::like_selected
+                                   : Play::like_normal;
     struct ButtonRow {
         engine::Button** button;
         const char* name;
@@ -245,6 +247,8 @@ void ResultScene::buildButtons() {
         {&_favoriteButton, "result.favorite", 0.8f, like, like, &ResultScene::onFavorite},
     };
     for (const ButtonRow& row : rows) {
+        // A clip from outside the catalogue has no song to keep among the favourites.
+        if (row.button == &_favoriteButton && _data.songId < 0) continue;
         engine::Button* button = frameButton(row.normal, row.pressed);
         if (!button) continue;
         button->setName(row.name);
@@ -380,7 +384,7 @@ void ResultScene::onReplay() {
     if (!play) return;
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
     if (songs::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
-    profile->playSong(_data.songId);
+    if (_data.songId >= 0) profile->playSong(_data.songId);
     leaveTo(play, false);
 }
 
