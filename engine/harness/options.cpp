@@ -1,6 +1,7 @@
 #include "engine/harness/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -90,6 +91,8 @@ std::optional<double> parseNumber(const std::string& s) {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
     if (end != s.c_str() + s.size()) return std::nullopt;
+    // NaN compares false with every bound, so a wait or timeout of NaN would never end.
+    if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -18,6 +18,7 @@
 #include "localization/Localization.h"
 #include "menus/popups/MenuServices.h"
 #include "menus/popups/MenuWidgets.h"
+#include "menus/popups/PopupMessageUI.h"
 #include "menus/MusicMenuItem.h"
 #include "menus/OwnSongImport.h"
 #include "profile/MusicBoxController.h"
@@ -251,8 +252,21 @@ engine::Node* TopScene::createBottomMenu() {
 bool TopScene::onBack() {
     engine::Node* home = createHomeMenu();
     if (_currentPanel && _currentPanel != home && !_tabs.empty()) onBottomClicked(_tabs[0][0]);
-    else BackHandler::quitGame();
+    else askToQuit();
     return true;
+}
+
+void TopScene::askToQuit() {
+    // One question at a time: the back key on it closes it (the player stays).
+    if (getChildByName(kQuitQuestionName)) return;
+    PopupMessageUI* question = PopupMessageUI::create(Localization::getString("popup.quit"), [] { BackHandler::quitGame(); });
+    if (!question) {
+        BackHandler::quitGame();
+        return;
+    }
+    question->setName(kQuitQuestionName);
+    if (engine::Button* quit = question->getActionButton()) quit->setTitleText(Localization::getString("popup.quit.yes"));
+    addChild(question, kModalZ);
 }
 
 void TopScene::onBottomClicked(engine::Ref* sender) {
@@ -380,10 +394,31 @@ engine::Node* TopScene::createHomeMenu() {
         Localization::getString("top.home.sharethisgame"), UI::item_share, [this](engine::Ref*) {
             playSoundButtonClicked();
             AppUtils::shareApp();
+            // Without a share sheet the text lands on the clipboard: the player is told.
+            if (AppUtils::shareCopiesText()) showCopiedNote();
         });
     setLeftCentre(share, Rect(0, 50, 155, 10));
     place(share, "home_share");
     return panel;
+}
+
+void TopScene::showCopiedNote() {
+    removeChildByName(kCopiedNoteName);
+    engine::Node* note = engine::Node::create();
+    note->setName(kCopiedNoteName);
+    note->setCascadeOpacityEnabled(true);
+    note->setPosition(ScreenUtils::middleBottom() + Vec2(0.f, 400.f));
+    engine::Label* text = MenuWidgets::makeLabel(Localization::getString("popup.copied"), 50, engine::Color3B::WHITE);
+    const float width = text ? text->getContentSize().width + 100.f : 300.f;
+    if (engine::Scale9Sprite* pill = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), Size(width, 110.f))) {
+        pill->setColor(engine::Color3B(30, 40, 70));
+        pill->setOpacity(230);
+        note->addChild(pill);
+    }
+    if (text) note->addChild(text, 1);
+    note->runAction(engine::Sequence::create(engine::DelayTime::create(1.2f), engine::FadeOut::create(0.5f),
+                                             engine::RemoveSelf::create()));
+    addChild(note, kModalZ);
 }
 
 void TopScene::showFreeGemsVideo() {

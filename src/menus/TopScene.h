@@ -55,7 +55,13 @@ public:
     engine::Node* createBottomMenu();
     void onBottomClicked(engine::Ref* sender);
     // Back: from another tab to the home tab; on the home tab it leaves the game.
+    // On the home tab: the question whether to quit, answered by its Quit button.
     bool onBack() override;
+    void askToQuit();
+    // A short note over the bottom bar that the share text was copied.
+    void showCopiedNote();
+    static constexpr const char* kQuitQuestionName = "quitQuestion";
+    static constexpr const char* kCopiedNoteName = "home.copied";
     engine::Node* createHomeMenu();
     engine::Node* createMusicMenu();
     engine::Node* createBonusMenu();

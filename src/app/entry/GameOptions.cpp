@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -24,6 +26,7 @@
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
 #include "songs/SongRecord.h"
+#include "songs/TileRule.h"
 
 namespace {
 
@@ -41,6 +44,25 @@ DirectStart& directStart() {
 
 void quitRun(const std::string& reason, int exitCode = engine::Runner::kExitOk) {
     if (engine::Runner* runner = engine::Runner::current()) runner->requestQuit(reason, exitCode);
+}
+
+// Why a clip given on the command line cannot be played, or "" when it can.
+std::string clipRefusal(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return "no such file";
+    if (std::filesystem::is_directory(status)) return "a folder, not a clip file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "the file cannot be read";
+    char magic[4] = {};
+    in.read(magic, 4);
+    if (in.gcount() == 4 && std::string_view(magic, 4) == "MThd")
+        return "a MIDI file, not a clip (pellaro-clip encode makes a clip of it)";
+    const MidiFile clip(path);
+    if (!songs::isPlayable(clip))
+        return "the clip's melody gives " + std::to_string(songs::countMainTiles(clip)) +
+               " tile(s), at least " + std::to_string(songs::kMinMainTiles) + " are needed";
+    return "";
 }
 
 // Runs in the first frame, once the application has launched and the run is in progress.
@@ -62,6 +84,12 @@ void startDirectRun() {
         // A clip the play scene turns away is not a play.
         if (PlayScene::isPlayable(MidiFile(song->getMidiPath()))) profile->playSong(song->id);
     } else {
+        const std::string why = clipRefusal(d.clipPath);
+        if (!why.empty()) {
+            std::fprintf(stderr, "pellaro-piano: cannot play %s: %s\n", d.clipPath.c_str(), why.c_str());
+            quitRun("no-clip", engine::Runner::kExitError);
+            return;
+        }
         std::filesystem::path path(d.clipPath);
         profile->setStringForKey("songNameToPlay", path.stem().string());
         profile->setStringForKey("songNameToPlaySinger", path.parent_path().filename().string());
