@@ -21,6 +21,7 @@
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/PlayScene.h"
 #include "gameplay/RunResults.h"
+#include "menus/OwnSongImport.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
@@ -153,6 +154,8 @@ std::string playJson() {
     w.Int(s.maxProgress);
     w.Key("stars");
     w.Int(s.stars);
+    w.Key("practiceSpeed");
+    w.Int(s.practiceSpeed);
     w.Key("botTouches");
     w.Int(AutoPlayer::instance().touchesMade());
     w.EndObject();
@@ -162,6 +165,25 @@ std::string playJson() {
 }  // namespace
 
 void registerGameOptions(engine::OptionParser& parser) {
+    parser.addValues("--import", "FILE...", "import MIDI files (.mid .midi .kar) or clips into My songs, then start",
+                     [](const std::string& value) {
+                         if (value.empty()) return false;
+                         std::error_code ec;
+                         std::filesystem::path absolute = std::filesystem::absolute(value, ec);
+                         if (ec) return false;
+                         // The writable directory is known from the first frame on.
+                         engine::main_thread::post([path = absolute.lexically_normal().string()] {
+                             OwnSongImport::importNow(path);
+                         });
+                         return true;
+                     });
+    engine::SdlPlatform::setFileDropHandler([](const std::string& path) { OwnSongImport::drop(path); });
+    engine::Script::registerCommand("import", 1, 64, [](const engine::ScriptCommand& c) {
+        // The rest of the line is the path: it may hold blanks.
+        const std::size_t at = c.text.find_first_not_of(" \t", c.name.size());
+        OwnSongImport::importNow(at == std::string::npos ? std::string() : c.text.substr(at));
+        return true;
+    });
     parser.addValue("--song", "ID", "play catalogue song ID at once (no menus, no energy spent)",
                     [](const std::string& value) {
                         auto id = engine::parseInteger(value);
@@ -198,6 +220,7 @@ void registerGameOptions(engine::OptionParser& parser) {
     report.addSection("notesPlayed", [] { return std::to_string(SoundManager::getInstance()->getNotesPlayed()); });
     report.addSection("sounds", soundsJson);
     report.addSection("play", playJson);
+    report.addSection("imports", OwnSongImport::reportJson);
 }
 
 bool isDirectStart() { return directStart().songId >= 0 || !directStart().clipPath.empty(); }
