@@ -34,6 +34,8 @@ public:
     ~BaseScene() override;
 
     bool init() override;
+    // A scene that goes for good stops every sound it started (loops included).
+    void cleanup() override;
     // Refreshes the top bar's counters (refreshTopMenu).
     void update(float dt) override;
 
