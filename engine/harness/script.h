@@ -9,6 +9,8 @@
 //   tap-node NAME                 tap the centre of the first visible node named NAME, front-most first
 //   down ID X Y / move ID X Y / up ID X Y    raw touches with their own ids
 //   key NAME                      a key press, released on the next frame (D F J K Escape F11 ...)
+//   focus lost|gained             the window loses / regains the focus (the application goes to
+//                                 the background / comes back); time still passes in between
 //   screenshot FILE               save the frame on screen as PNG: the last frame stepped, so a
 //                                 screenshot right after a tap shows the frame before the tap
 //                                 took effect (put a wait in between)
@@ -50,6 +52,8 @@ public:
     virtual void keyDown(const std::string& key) = 0;
     virtual void keyUp(const std::string& key) = 0;
     virtual bool screenshot(const std::string& file) = 0;
+    // As the window's focus changes: lost sends the application to the background.
+    virtual void setFocus(bool gained) = 0;
     virtual void quit() = 0;
 };
 
