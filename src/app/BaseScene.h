@@ -50,6 +50,10 @@ public:
     // The back key when nothing on stage answers it (BackHandler). True when the scene took it;
     // the base takes nothing.
     virtual bool onBack() { return false; }
+    // The window's focus (the application going to the background and back), for the running
+    // scene; the base does nothing.
+    virtual void onFocusLost() {}
+    virtual void onFocusGained() {}
 
     // Sky blue (135, 206, 250), opaque.
     void createBackground();
