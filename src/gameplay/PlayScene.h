@@ -157,6 +157,9 @@ private:
     void announceStar();
     void leave();
     void record();
+    void startRevive();
+    void showReplayBanner();
+    void endReplayRun();
     engine::Vec2 toBoard(engine::Touch* touch) const;
 
     bool _isWaitingForTap = true;

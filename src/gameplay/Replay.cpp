@@ -118,7 +118,8 @@ std::string Replay::toJson() const {
     w.Key("events");
     w.StartArray();
     for (const ReplayEvent& e : events) {
-        // [frame, kind, songTime, id, x, y] for touches, [frame, kind, songTime, text] otherwise.
+        // [frame, kind, songTime, id, x, y(, 1 when the bot made it)] for touches,
+        // [frame, kind, songTime, text] otherwise.
         w.StartArray();
         w.Int(e.frame);
         w.String(nameOf(e.kind));
@@ -127,6 +128,7 @@ std::string Replay::toJson() const {
             w.Int(e.id);
             writeFloat(w, e.x);
             writeFloat(w, e.y);
+            if (e.bot) w.Int(1);
         } else {
             writeString(w, e.text);
         }
@@ -209,8 +211,10 @@ std::optional<Replay> Replay::fromJson(const std::string& text, std::string* err
         if (!kind) return fail(std::string("the replay has an unknown event \"") + v[1].GetString() + "\"");
         e.kind = *kind;
         if (isTouch(e.kind)) {
-            if (v.Size() != 6 || !readInt(v[3], e.id, 0, 1 << 20) || !readFloat(v[4], e.x) || !readFloat(v[5], e.y))
+            if ((v.Size() != 6 && v.Size() != 7) || !readInt(v[3], e.id, 0, 1 << 20) || !readFloat(v[4], e.x) ||
+                !readFloat(v[5], e.y))
                 return fail("a touch of the replay is not valid");
+            e.bot = v.Size() == 7 && v[6].IsInt() && v[6].GetInt() == 1;
         } else {
             if (v.Size() != 4 || !v[3].IsString()) return fail("an event of the replay is not valid");
             e.text.assign(v[3].GetString(), v[3].GetStringLength());
@@ -246,10 +250,10 @@ std::string hashClipFile(const std::string& path) {
     return sha256(*bytes);
 }
 
-void ReplayDecisions::tile(const char* what, int tileIndex, float songTime, int points) {
+void ReplayDecisions::tile(const char* what, int lane, float start, float songTime, int points) {
     // Song times as exact float bits: a decision a hair later is another decision.
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%s %d %a %d\n", what, tileIndex, static_cast<double>(songTime), points);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s %d %a %a %d\n", what, lane, static_cast<double>(start), static_cast<double>(songTime), points);
     _text += buf;
 }
 

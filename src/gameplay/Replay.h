@@ -21,6 +21,7 @@ struct ReplayEvent {
     int id = 0;            // Down/Move/Up/Cancel: the touch id
     float x = 0.f, y = 0.f;  // Down/Move/Up/Cancel: design points
     float songTime = 0.f;  // the song clock when the event came (for readers; frames decide)
+    bool bot = false;      // touches: made by the bot (counted as its touches when watched)
     std::string text;      // Key: the key name; Focus: "lost"/"gained"; Revive: how it was paid
 
     bool operator==(const ReplayEvent&) const = default;
@@ -66,7 +67,7 @@ std::string hashClipFile(const std::string& path);
 class ReplayDecisions {
 public:
     void clear() { _text.clear(); }
-    void tile(const char* what, int tileIndex, float songTime, int points);
+    void tile(const char* what, int lane, float start, float songTime, int points);
     void line(const std::string& text);
     // Hash of every decision so far plus the score, stars and sounds given: 16 hex digits.
     std::string hash(int score, int stars, const std::string& sounds) const;

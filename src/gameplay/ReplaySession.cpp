@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "audio/SoundManager.h"
+#include "gameplay/AutoPlayer.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/files.h"
@@ -84,6 +85,8 @@ void ReplaySession::runStarted(int songId, const std::string& clipPath, const st
     _running = true;
     _soundsAtStart = SoundManager::getInstance()->getPlayCounts();
     if (_watching) {
+        // The replay plays; the bot would only get in its way.
+        AutoPlayer::instance().setEnabled(false);
         // The watched run draws what the recorded one drew, from the same state.
         engine::random::setState(_watching->random);
         _replay.speeds = _watching->speeds;
@@ -113,6 +116,7 @@ void ReplaySession::attach() {
     dispatcher()->setInputObserver([this](const engine::EventDispatcher::InputEvent& in) {
         if (!_running || _offerUp) return;
         ReplayEvent e;
+        e.bot = _botInput;
         e.id = in.id;
         e.x = in.point.x;
         e.y = in.point.y;
@@ -162,11 +166,12 @@ void ReplaySession::feed(int frame) {
         const ReplayEvent& e = events[_next++];
         if (e.frame < frame) continue;
         const engine::Vec2 p(e.x, e.y);
+        AutoPlayer& bot = AutoPlayer::instance();
         switch (e.kind) {
-            case Kind::Down: dispatcher()->handleTouchBegin(e.id, p); break;
-            case Kind::Move: dispatcher()->handleTouchMove(e.id, p); break;
-            case Kind::Up: dispatcher()->handleTouchEnd(e.id, p); break;
-            case Kind::Cancel: dispatcher()->handleTouchCancel(e.id, p); break;
+            case Kind::Down: bot.replayTouch(AutoPlayer::Phase::Down, e.id, p, e.bot); break;
+            case Kind::Move: bot.replayTouch(AutoPlayer::Phase::Move, e.id, p, e.bot); break;
+            case Kind::Up: bot.replayTouch(AutoPlayer::Phase::Up, e.id, p, e.bot); break;
+            case Kind::Cancel: bot.replayTouch(AutoPlayer::Phase::Cancel, e.id, p, e.bot); break;
             case Kind::Key:
                 dispatcher()->handleKey(e.text, true);
                 dispatcher()->handleKey(e.text, false);

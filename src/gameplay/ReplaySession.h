@@ -40,10 +40,13 @@ public:
     void runStarted(int songId, const std::string& clipPath, const std::string& title, const std::string& singer);
     // The speed factor for a star level: the watched run's, or the given one (and kept).
     float speedFor(int stars, float live);
+    // Input between these calls is the bot's (it plays through the same input as a player).
+    void setBotInput(bool bot) { _botInput = bot; }
     // Song time now, for the events (the scene sets it each frame).
     void setSongTime(float t) { _songTime = t; }
-    void tilePlayed(int index, int points) { _decisions.tile("hit", index, _songTime, points); }
-    void tileMissed(int index) { _decisions.tile("miss", index, _songTime, 0); }
+    // A tile, known by its lane and its start in song time, played for points or missed.
+    void tilePlayed(int lane, float start, int points) { _decisions.tile("hit", lane, start, _songTime, points); }
+    void tileMissed(int lane, float start) { _decisions.tile("miss", lane, start, _songTime, 0); }
     // The revive offer is up: input on it is not the board's and is not kept. Returns true while
     // watching: the scene shows no offer and waits for reviveAnswered from the replay.
     bool offerShown();
@@ -75,6 +78,7 @@ private:
 
     bool _running = false;
     bool _offerUp = false;
+    bool _botInput = false;
     int _frame = 0;
     float _songTime = 0.f;
     Replay _replay;                  // the run being recorded or watched

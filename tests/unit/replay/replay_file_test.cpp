@@ -87,8 +87,8 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersion) {
 TEST(ReplayDecisions, TheHashTellsRunsApartByEveryDecision) {
     auto run = [](float missAt, int score, const std::string& sounds) {
         ReplayDecisions d;
-        d.tile("hit", 1, 0.5f, 10);
-        d.tile("miss", 2, missAt, 0);
+        d.tile("hit", 1, 0.5f, 0.5f, 10);
+        d.tile("miss", 2, 1.0f, missAt, 0);
         return d.hash(score, 1, sounds);
     };
     const std::string base = run(1.25f, 10, "a.mp3:1;");
