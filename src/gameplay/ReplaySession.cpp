@@ -1,6 +1,7 @@
 #include "gameplay/ReplaySession.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "audio/SoundManager.h"
@@ -83,7 +84,7 @@ void ReplaySession::runStarted(int songId, const std::string& clipPath, const st
     _songTime = 0.f;
     _offerUp = false;
     _running = true;
-    _soundsAtStart = SoundManager::getInstance()->getPlayCounts();
+    _soundsAtStart = SoundManager::getInstance()->getRequestCounts();
     if (_watching) {
         // The replay plays; the bot would only get in its way.
         AutoPlayer::instance().setEnabled(false);
@@ -224,7 +225,7 @@ void ReplaySession::offerClosed() {
 
 std::string ReplaySession::soundsPlayed() const {
     std::string out;
-    for (const auto& [path, count] : SoundManager::getInstance()->getPlayCounts()) {
+    for (const auto& [path, count] : SoundManager::getInstance()->getRequestCounts()) {
         auto it = _soundsAtStart.find(path);
         const int before = it == _soundsAtStart.end() ? 0 : it->second;
         if (count > before) out += path + ":" + std::to_string(count - before) + ";";
@@ -241,6 +242,7 @@ void ReplaySession::runEnded(int score, int stars, bool completed) {
     _replay.stars = stars;
     _replay.completed = completed;
     _replay.replayHash = _decisions.hash(score, stars, soundsPlayed());
+    if (std::getenv("PELLARO_REPLAY_DEBUG")) std::fprintf(stderr, "%s%s\n", _decisions.text().c_str(), soundsPlayed().c_str());
     _lastHash = _replay.replayHash;
 
     if (_watching) {
