@@ -311,6 +311,9 @@ bool AudioEngine::lazyInit() {
         s.openFailed = true;
         return false;
     }
+    // The mixer marks a paused channel with SDL_GetTicks(), and a mark of 0 reads as not paused:
+    // a pause within the first millisecond after SDL's timer started would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_AllocateChannels(kVoiceCount);
     for (int ch = 0; ch < kVoiceCount; ++ch) Mix_Volume(ch, MIX_MAX_VOLUME);
     s.meter.reset();
@@ -333,7 +336,11 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     Voice& v = s.voices[static_cast<std::size_t>(ch)];
     v.generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
     v.sound = std::move(sound);
-    v.loop = loop;
+    {
+        // The mixer thread reads the flag in positionEffect.
+        std::lock_guard<std::mutex> lock(v.posMutex);
+        v.loop = loop;
+    }
     v.volume = std::clamp(volume, 0.f, 1.f);
     v.startSerial = ++s.serial;
     v.active = true;

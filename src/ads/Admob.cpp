@@ -5,7 +5,7 @@
 
 #include "engine/core/director.h"
 #include "sdk/app.h"
-#include "startup/Consent.h"
+#include "startup/consent/Consent.h"
 
 namespace firebase {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "localization/Localization.h"
-#include "menus/ShopView.h"
+#include "menus/popups/ShopView.h"
 #include "profile/UserProfile.h"
 
 using engine::Vec2;

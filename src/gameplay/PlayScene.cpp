@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/AppUtils.h"
-#include "app/FirstScene.h"
+#include "app/entry/FirstScene.h"
 #include "app/SceneConfig.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -27,7 +27,7 @@
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
-#include "menus/PopupRevive.h"
+#include "menus/popups/PopupRevive.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"

@@ -16,8 +16,8 @@
 #include "gameplay/PlayScene.h"
 #include "gameplay/RunResults.h"
 #include "localization/Localization.h"
-#include "menus/PopupMessageUI.h"
-#include "menus/ShopView.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/ShopView.h"
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 

@@ -10,9 +10,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "localization/Localization.h"
-#include "menus/MenuServices.h"
-#include "menus/MenuWidgets.h"
-#include "menus/PopupCommon.h"
+#include "menus/popups/MenuServices.h"
+#include "menus/popups/MenuWidgets.h"
+#include "menus/popups/PopupCommon.h"
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 

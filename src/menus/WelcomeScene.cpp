@@ -9,7 +9,7 @@
 #include "engine/ui/image_view.h"
 #include "gameplay/PlayScene.h"
 #include "localization/Localization.h"
-#include "menus/MenuWidgets.h"
+#include "menus/popups/MenuWidgets.h"
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 #include "songs/SongList.h"

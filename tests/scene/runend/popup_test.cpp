@@ -9,9 +9,9 @@
 #include "app/BaseScene.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/render/label.h"
-#include "menus/PopupMessageUI.h"
-#include "menus/PopupRevive.h"
-#include "menus/ShopView.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/PopupRevive.h"
+#include "menus/popups/ShopView.h"
 #include "runend_fixture.h"
 
 namespace {

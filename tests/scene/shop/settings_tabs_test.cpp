@@ -11,9 +11,12 @@
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
+#include "audio/SoundManager.h"
+#include "engine/core/store.h"
 #include "menus/LanguageMenu.h"
+#include "menus/SettingsTab.h"
 #include "scene/menus/menus_fixture.h"
-#include "startup/Consent.h"
+#include "startup/consent/Consent.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -63,9 +66,10 @@ TEST_F(SettingsTabsTest, SettingsListHasTheConsentRowOnlyForEeaPlayers) {
     struct Case {
         bool eea;
         std::vector<std::string> titles;
+        float innerHeight;  // grows past its least height when the rows need more
     } cases[] = {
-        {false, {"Language", "More games", "Rate us"}},
-        {true, {"Language", "More games", "Rate us", "GDPR"}},
+        {false, {"Language", "Sound effects", "More games", "Rate us"}, 950.f},
+        {true, {"Language", "Sound effects", "More games", "Rate us", "GDPR"}, 1200.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.eea);
@@ -74,10 +78,10 @@ TEST_F(SettingsTabsTest, SettingsListHasTheConsentRowOnlyForEeaPlayers) {
         TopScene* scene = showTopScene();
         auto* list = dynamic_cast<engine::ScrollView*>(scene->getChildByName("settings_menu")->getChildByName("settings_list"));
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->getInnerContainerSize().height, 950.f);
+        EXPECT_EQ(list->getInnerContainerSize().height, c.innerHeight);
         EXPECT_EQ(rowTitles(list), c.titles);
         for (std::size_t k = 0; k < list->getChildren().size(); ++k) {
-            EXPECT_EQ(list->getChildren()[k]->getPosition(), Vec2(540.f, 950.f - 250.f * static_cast<float>(k)));
+            EXPECT_EQ(list->getChildren()[k]->getPosition(), Vec2(540.f, c.innerHeight - 250.f * static_cast<float>(k)));
         }
         if (c.eea) {
             tapName("setting");
@@ -96,7 +100,36 @@ TEST_F(SettingsTabsTest, ConsentRowDoesNotComeLaterInTheSameScene) {
     Consent::setEeaUser(true);
     frames(5);
     auto* list = dynamic_cast<engine::ScrollView*>(scene->getChildByName("settings_menu")->getChildByName("settings_list"));
-    EXPECT_EQ(list->getChildren().size(), 3u);
+    EXPECT_EQ(list->getChildren().size(), 4u);
+}
+
+// The switch shows the sound manager's flag as the tab is built and flips it (which saves it) on
+// every tap.
+TEST_F(SettingsTabsTest, SoundSwitchShowsAndFlipsTheSoundManagersFlag) {
+    auto state = [](engine::Node* scene) -> std::string {
+        engine::Node* row = findSettingRow(scene, kSfxRowName);
+        engine::Node* pill = row ? row->getChildByName("switch") : nullptr;
+        auto* text = pill ? dynamic_cast<engine::Label*>(pill->getChildByName("state")) : nullptr;
+        return text ? text->getString() : "?";
+    };
+    SoundManager::getInstance()->setSFXEnabled(true);
+    TopScene* scene = showTopScene();
+    EXPECT_EQ(state(scene), "On");
+    tapName("setting");
+    frames(2);
+    struct Step {
+        bool enabled;
+        const char* shown;
+    } steps[] = {{false, "Off"}, {true, "On"}, {false, "Off"}};
+    for (const Step& step : steps) {
+        tapName(kSfxRowName);
+        frames(1);
+        EXPECT_EQ(SoundManager::getInstance()->isSFXEnabled(), step.enabled);
+        EXPECT_EQ(engine::KeyValueStore::getInstance()->getBoolForKey("sfx", !step.enabled), step.enabled);
+        EXPECT_EQ(state(scene), step.shown);
+    }
+    director()->end();
+    SoundManager::getInstance()->setSFXEnabled(true);
 }
 
 TEST_F(SettingsTabsTest, DailyBonusButtonCountsDownWhileTakenAndOpensOnceAvailable) {

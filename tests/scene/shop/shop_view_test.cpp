@@ -10,7 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
-#include "menus/ShopView.h"
+#include "menus/popups/ShopView.h"
 #include "scene/menus/menus_fixture.h"
 
 namespace {

@@ -1,0 +1,155 @@
+// The packaged song catalogue and clips, read the way the game reads them: every song the menus
+// list must open a clip that the play scene can turn into a run, the level list needs ids 0..N-1,
+// and a new player's first song must be free.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "songs/import/ClipCheck.h"
+#include "engine/core/files.h"
+#include "songs/MidiFile.h"
+#include "songs/SongList.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kResources = PELLARO_RESOURCES_DIR;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Rows of "SELECT * FROM music" as text, the way the game takes them.
+std::vector<std::vector<std::string>> rowsOf(sqlite3* db) {
+    std::vector<std::vector<std::string>> rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT * FROM music", -1, &stmt, nullptr) != SQLITE_OK) return rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "<NULL>");
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+// The catalogue as the game reads it: the repository's resources, a scratch writable directory.
+class PackagedCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(kResources);
+        files->setSearchPaths({});
+        files->setWritablePath(scratch_.path());
+        list_ = std::make_unique<SongList>();
+        ASSERT_GT(list_->songCount(), 0) << "no songs read from " << kResources << "/db/db.db";
+    }
+
+    test_support::ScratchDir scratch_;
+    std::unique_ptr<SongList> list_;
+};
+
+TEST_F(PackagedCatalogue, IdsRunFromZeroInTableOrder) {
+    const auto& songs = list_->getSongs();
+    for (size_t i = 0; i < songs.size(); ++i)
+        EXPECT_EQ(songs[i]->id, static_cast<int>(i)) << "row " << i << ", \"" << songs[i]->title << "\"";
+}
+
+TEST_F(PackagedCatalogue, FirstSongIsFreeAndPricesNeverFall) {
+    const auto& songs = list_->getSongs();
+    EXPECT_EQ(songs[0]->starPrice, 0);
+    EXPECT_EQ(songs[0]->coinPrice, 0);
+    for (size_t i = 1; i < songs.size(); ++i) {
+        EXPECT_GT(songs[i]->starPrice, 0) << songs[i]->title;
+        EXPECT_GE(songs[i]->starPrice, songs[i - 1]->starPrice) << songs[i]->title;
+        EXPECT_GE(songs[i]->coinPrice, songs[i - 1]->coinPrice) << songs[i]->title;
+    }
+}
+
+TEST_F(PackagedCatalogue, TitlesAndClipsAreDistinct) {
+    std::set<std::string> titles, clips;
+    for (const auto& song : list_->getSongs()) {
+        EXPECT_FALSE(song->title.empty()) << "song " << song->id;
+        EXPECT_FALSE(song->singer.empty()) << "song " << song->id;
+        EXPECT_TRUE(titles.insert(song->title).second) << "title twice: " << song->title;
+        EXPECT_TRUE(clips.insert(song->getMidiPath()).second) << "clip twice: " << song->getMidiPath();
+    }
+}
+
+// What the play scene needs from a clip: it exists, the game's reader takes it, it has a melody
+// with accompaniment, and the tile builder's rules leave at least three main tiles.
+TEST_F(PackagedCatalogue, EverySongOpensAPlayableClip) {
+    for (const auto& song : list_->getSongs()) {
+        SCOPED_TRACE("song " + std::to_string(song->id) + " \"" + song->title + "\", " + song->getMidiPath());
+        const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(song->getMidiPath());
+        ASSERT_FALSE(path.empty()) << "no clip file";
+
+        MidiFile clip;
+        ASSERT_TRUE(clip.load(song->getMidiPath()));
+        EXPECT_GE(clip.getTrackCount(), 2) << "a melody and at least one accompaniment track";
+        float end = 0;
+        for (int t = 0; t < clip.getTrackCount(); ++t) {
+            const MidiTrack* track = clip.getTrack(t);
+            for (int n = 0; n < track->getNoteCount(); ++n) {
+                const MidiNote* note = track->getNote(n);
+                end = std::max(end, note->getSecond() + note->getDurationSecod());
+            }
+        }
+        EXPECT_GE(end, 45.0f) << "seconds long";
+        EXPECT_LE(end, 180.0f) << "seconds long";
+
+        const songimport::CheckReport report = songimport::checkClip(readFile(path));
+        for (const auto& fault : report.faults) ADD_FAILURE() << fault;
+        EXPECT_GE(report.mainTiles, songimport::kMinMainTiles);
+    }
+}
+
+// A clip in the package that no song names is dead weight, and usually a renamed song whose
+// catalogue row still points at the old name.
+TEST_F(PackagedCatalogue, EveryPackagedClipBelongsToASong) {
+    std::set<std::string> named;
+    for (const auto& song : list_->getSongs()) named.insert(song->getMidiPath());
+    const fs::path root = fs::path(kResources);
+    for (const auto& entry : fs::recursive_directory_iterator(root / "res" / "clip")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string rel = fs::relative(entry.path(), root).generic_string();
+        EXPECT_TRUE(named.count(rel)) << rel << " is not in the catalogue";
+    }
+}
+
+// The database is built from tools/songs/catalogue.sql; a source edited without rebuilding ships
+// the old catalogue.
+TEST(CatalogueSource, PackagedDatabaseMatchesTheSql) {
+    const std::string sql = readFile(fs::path(PELLARO_SOURCE_DIR) / "tools" / "songs" / "catalogue.sql");
+    ASSERT_FALSE(sql.empty());
+    sqlite3* fromSource = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &fromSource), SQLITE_OK);
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(fromSource, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+
+    sqlite3* packaged = nullptr;
+    const std::string dbPath = kResources + "/db/db.db";
+    ASSERT_EQ(sqlite3_open_v2(dbPath.c_str(), &packaged, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+
+    EXPECT_EQ(rowsOf(packaged), rowsOf(fromSource)) << "rebuild with tools/songs/build.sh";
+    sqlite3_close(packaged);
+    sqlite3_close(fromSource);
+}
+
+}  // namespace
