@@ -47,6 +47,8 @@ const std::set<std::string> kGameKeys = {
     "popup.copied",          "popup.quit",
     "popup.quit.yes",        "top.music.songs.one",
     "top.music.songs.many",  "popup.revive.have",
+    // Replays: the banner over a watched run and the result screen's Watch.
+    "replay.banner",         "result.watch",
 };
 
 const std::vector<std::string> kLanguageFiles = {"en.json", "fr.json", "de.json", "es.json",

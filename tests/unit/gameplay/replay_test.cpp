@@ -22,12 +22,13 @@ Replay sample() {
     r.step = 1.0f / 60.0f;
     r.otherSteps = {{4, 0.0171234f}, {9, 1e-3f}};
     r.frames = 12;
+    using K = ReplayEvent::Kind;
     r.events = {
-        {0, ReplayEvent::Kind::Down, 7, 135.123456f, 0.1f, 0.25f, ""},
-        {1, ReplayEvent::Kind::Up, 7, 135.123456f, 0.1f, 0.2666f, ""},
-        {3, ReplayEvent::Kind::Key, 0, 0.f, 0.f, 0.3f, "Escape"},
-        {5, ReplayEvent::Kind::Revive, 0, 0.f, 0.f, 1.1f / 3.f, "gems"},
-        {11, ReplayEvent::Kind::Close, 0, 0.f, 0.f, 2.f, ""},
+        {.frame = 0, .kind = K::Down, .id = 7, .x = 135.123456f, .y = 0.1f, .songTime = 0.25f, .bot = true},
+        {.frame = 1, .kind = K::Up, .id = 7, .x = 135.123456f, .y = 0.1f, .songTime = 0.2666f},
+        {.frame = 3, .kind = K::Key, .songTime = 0.3f, .text = "Escape"},
+        {.frame = 5, .kind = K::Revive, .songTime = 1.1f / 3.f, .text = "gems"},
+        {.frame = 11, .kind = K::Close, .songTime = 2.f},
     };
     r.replayHash = "0123456789abcdef";
     r.score = 42;
