@@ -318,6 +318,9 @@ bool AudioEngine::lazyInit() {
     for (int ch = 0; ch < kVoiceCount; ++ch) Mix_Volume(ch, MIX_MAX_VOLUME);
     s.meter.reset();
     Mix_SetPostMix(postMix, nullptr);
+    // SDL_mixer marks a paused voice with the SDL_GetTicks() of the pause, 0 meaning "not
+    // paused": in the first millisecond after SDL starts its clock every pause would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     s.open = true;
     return true;
 }

@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "songs/MidiNote.h"
+#include "songs/TileRule.h"
 
 using engine::Rect;
 using engine::Size;
@@ -78,6 +79,8 @@ bool PianoTile::initWithNote(const MidiNote& note, bool visible) {
     _velocity = note.getVelocity();
     _start = note.getSecond();
     _duration = note.getDurationSecod();
+    _startMs = note.getTick();
+    _durationMs = note.getDurationTick();
     if (!visible) return true;
 
     Size size(kTileWidth, _duration * _speed);
@@ -145,9 +148,10 @@ void PianoTile::setDone() {
 
 void PianoTile::normalize() {
     if (!isVisibleTile()) return;
-    if (_next) _duration = _next->_start - _start;
-    else _duration = std::min(_duration, kLastTileMaxSeconds);
-    if (_duration >= kLongTileSeconds) _flags |= kLong;
+    // In whole milliseconds: notes at 0.8 s and 1.3 s make a tile of exactly 0.5 s, a long one.
+    const int ms = _next ? songs::mainTileMs(_startMs, _next->_startMs) : songs::lastTileMs(_durationMs);
+    _duration = static_cast<float>(ms) / 1000.0f;
+    if (songs::isLongTileMs(ms)) _flags |= kLong;
     else _flags &= ~kLong;
 
     float boardHeight = getParent() ? getParent()->getContentSize().height : visibleSize().height;

@@ -33,8 +33,6 @@ public:
     static float _perfectPosY;  // hit line, board coordinates
 
     static constexpr float kTileWidth = 268.f;
-    static constexpr float kLongTileSeconds = 0.5f;
-    static constexpr float kLastTileMaxSeconds = 1.5f;
     static constexpr int kFadeActionTag = 2003;
     static constexpr int kFailSoundKey = 21;
 
@@ -135,6 +133,8 @@ private:
     float _appearTime = 0.f;
     float _leaveTime = 0.f;
     float _duration = 0.f;
+    int _startMs = 0;  // the note's, for the tile rule
+    int _durationMs = 0;
     int _lane = 0;
     engine::Scale9Sprite* _picture = nullptr;
     PianoTile* _prev = nullptr;

@@ -23,6 +23,7 @@
 #include "engine/render/texture_cache.h"
 #include "gameplay/PianoTile.h"
 #include "gameplay/ReplaySession.h"
+#include "gameplay/ProgressBar.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
@@ -34,6 +35,7 @@
 #include "songs/MidiNote.h"
 #include "songs/SongList.h"
 #include "songs/SongRecord.h"
+#include "songs/TileRule.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -73,10 +75,11 @@ engine::Label* makeLabel(const std::string& text, float size, const engine::Colo
     return label;
 }
 
-// Is a melody note a chord note of the main tile whose note is `reference`? Compared in whole
-// milliseconds, so notes exactly 0.2 s apart are never a chord whatever the float rounding.
-bool inChordWindow(const MidiNote& note, const MidiNote& reference) {
-    return std::abs(note.getTick() - reference.getTick()) < PlayScene::kChordWindowMs;
+std::vector<int> noteStarts(const MidiTrack& track) {
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(track.getNoteCount()));
+    for (int i = 0; i < track.getNoteCount(); ++i) starts.push_back(track.getNote(i)->getTick());
+    return starts;
 }
 
 }  // namespace
@@ -98,6 +101,14 @@ void PlayScene::record() {
         s.maxProgress = _starbar->getMaxProgress();
     }
     s.stars = _starCount;
+    showProgress();
+}
+
+void PlayScene::showProgress() {
+    if (!_progressBar || !_starbar) return;
+    // The gold rush after the song counts tiles of its own: the bar stays full.
+    if (_isGoldRushDone) _progressBar->show(1, 1, 3);
+    else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
 PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
@@ -106,17 +117,7 @@ bool PlayScene::init() { return BaseScene::init(); }
 
 int PlayScene::countMainTiles(const MidiFile& clip) {
     const MidiTrack* melody = clip.getTrack(0);
-    if (!melody) return 0;
-    int count = 0;
-    const MidiNote* tail = nullptr;
-    for (int i = 0; i < melody->getNoteCount(); ++i) {
-        const MidiNote* note = melody->getNote(i);
-        if (tail && tail->getTick() > note->getTick()) continue;
-        if (tail && inChordWindow(*note, *tail)) continue;
-        tail = note;
-        ++count;
-    }
-    return count;
+    return melody ? songs::countMainTiles(noteStarts(*melody)) : 0;
 }
 
 void PlayScene::initState1() {
@@ -212,6 +213,13 @@ void PlayScene::onEnterTransitionDidFinish() {
         addChild(_scoreLabel, kLabelZ);
     }
 
+    _progressBar = ProgressBar::create(visible.width);
+    if (_progressBar) {
+        _progressBar->setPosition(ScreenUtils::bottomLeft() +
+                                  Vec2(0.f, AppUtils::safeArea().getMaxY() - ScreenUtils::minY - ProgressBar::kTopMargin));
+        addChild(_progressBar, kLabelZ);
+    }
+
     showBanner();
     scheduleUpdate();
     AppUtils::addTouchListener<PlayScene>(this);
@@ -264,7 +272,6 @@ void PlayScene::createTiles(bool start, bool goldRush) {
     _tailTile = nullptr;
     _lastHiddenStart = 0.f;
     PianoTile* firstMain = nullptr;
-    const MidiNote* reference = nullptr;
     int progressTotal = 0;
     std::vector<PianoTile*> starCandidates;
 
@@ -274,9 +281,13 @@ void PlayScene::createTiles(bool start, bool goldRush) {
         const bool visible = t == 0 || goldRush;
         const int noteCount = goldRush ? kGoldTiles : track->getNoteCount();
         PianoTile* previousMain = nullptr;
+        // Gold tiles are all main tiles; the melody's notes take the song rule's roles.
+        const std::vector<songs::MelodyRole> roles =
+            goldRush || !visible ? std::vector<songs::MelodyRole>() : songs::melodyRoles(noteStarts(*track));
         MidiNote goldNote;
         for (int i = 0; i < noteCount; ++i) {
-            const MidiNote* note;
+            const songs::MelodyRole role = roles.empty() ? songs::MelodyRole::Main : roles[static_cast<size_t>(i)];
+            if (role == songs::MelodyRole::Dropped) continue;
             PianoTile* tile;
             if (goldRush) {
                 goldNote = MidiNote();
@@ -284,17 +295,13 @@ void PlayScene::createTiles(bool start, bool goldRush) {
                 goldNote.setSecond(kGoldGap * static_cast<float>(i));
                 goldNote.setDurationSecond(kGoldGap);
                 goldNote.setVelocity(1.0f);
-                note = &goldNote;
                 tile = PianoTile::create(goldNote, true);
                 if (tile) tile->setGoldRush();
             } else {
-                note = track->getNote(i);
-                tile = PianoTile::create(*note, visible);
+                tile = PianoTile::create(*track->getNote(i), visible);
             }
             if (!tile) continue;
             if (visible) {
-                // Notes of the melody that go back in time are not played.
-                if (_tailTile && _tailTile->getSecond() > tile->getSecond()) continue;
                 if (!firstMain) firstMain = tile;
             } else if (!firstMain || tile->getSecond() <= firstMain->getSecond()) {
                 continue;
@@ -305,7 +312,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
                 _tiles.push_back(tile);
                 continue;
             }
-            const bool chord = !goldRush && previousMain && reference && inChordWindow(*note, *reference);
+            const bool chord = previousMain && role == songs::MelodyRole::Chord;
             tile->setOnScoreCallback([this](PianoTile* t2, int points) { onScore(t2, points); });
             tile->setOnFailedCallback([this](PianoTile* t2) { onFailed(t2); });
             ++progressTotal;
@@ -320,9 +327,6 @@ void PlayScene::createTiles(bool start, bool goldRush) {
             _tiles.push_back(tile);
             previousMain = tile;
             _tailTile = tile;
-            // The gold notes live in one local that the next note overwrites, so the reference
-            // is only kept for the melody (gold tiles never form chords).
-            reference = goldRush ? nullptr : note;
             if (!goldRush) starCandidates.push_back(tile);
         }
     }
@@ -389,6 +393,7 @@ void PlayScene::runIn(float dt) {
     int progress = 0;
     for (PianoTile* t = _tiles.front(); t && t != _expectedTile; t = t->getNext()) progress += t->getTileCount();
     if (_starbar) _starbar->setProgress(progress);
+    showProgress();
     unschedule(kRunInKey);
 }
 
@@ -685,6 +690,8 @@ void PlayScene::gotoResult() {
     endReplayRun();
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
+    const SongProfile* song = profile->getSongProfileById(profile->getLastSongId());
+    const int earlierBest = song ? song->point : 0;
     profile->setStar(profile->getLastSongId(), _starCount);
     profile->addStar(_starCount);
     profile->setScoreForCurrentSong(score);
@@ -694,6 +701,9 @@ void PlayScene::gotoResult() {
     data.songTitle = _title;
     data.score = score;
     data.stars = _starCount;
+    data.best = std::max(earlierBest, score);
+    data.isRecord = earlierBest > 0 && score > earlierBest;
+    data.isFailed = !_isGoldRushDone;
     record();
     ResultScene* result = ResultScene::createScene(data);
     SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;

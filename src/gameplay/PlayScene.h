@@ -26,6 +26,7 @@
 
 #include "app/BaseScene.h"
 #include "engine/core/touch.h"
+#include "songs/TileRule.h"
 
 namespace engine {
 class Event;
@@ -35,6 +36,7 @@ class Node;
 
 class MidiFile;
 class PianoTile;
+class ProgressBar;
 class Starbar;
 
 class PlayScene : public BaseScene {
@@ -55,8 +57,6 @@ public:
     static constexpr float kRewindTick = 0.01f;
     static constexpr float kRewindRate = 2.0f;
     static constexpr int kPopupZ = 1000;
-    static constexpr float kChordWindow = 0.2f;
-    static constexpr int kChordWindowMs = 200;
     static constexpr float kBaseSpeed = 500.f;
     static constexpr float kDefaultGap = 1000.f;
     static constexpr float kHitLineRatio = 0.3f;
@@ -66,7 +66,6 @@ public:
     static constexpr float kGoldLead = 2.25f;
     static constexpr int kGoldTiles = 100;
     static constexpr float kGoldGap = 0.25f;
-    static constexpr int kMinMainTiles = 3;
     static constexpr int kScorePopTag = 1009;
     static constexpr const char* kDefaultTitle = "Twinkle Twinkle Little Star";
     static constexpr const char* kDefaultSinger = "Traditional";
@@ -105,9 +104,9 @@ public:
     void gotoResult();
 
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
-    // kMinMainTiles has no star tiles to place and is not played.
+    // songs::kMinMainTiles has no star tiles to place and is not played.
     static int countMainTiles(const MidiFile& clip);
-    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= kMinMainTiles; }
+    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= songs::kMinMainTiles; }
 
     // How the scene leaves when it has no run to end with a result: a clip that cannot make a song
     // (every run that was played ends on the result screen). Empty: back to the scene below it, or
@@ -134,6 +133,7 @@ public:
     const std::vector<PianoTile*>& getTiles() const { return _tiles; }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
+    ProgressBar* getProgressBar() const { return _progressBar; }
     engine::Label* getScoreLabel() const { return _scoreLabel; }
     const MidiFile* getClip() const { return _clip.get(); }
     bool isWaitingForTap() const { return _isWaitingForTap; }
@@ -160,6 +160,8 @@ private:
     void startRevive();
     void showReplayBanner();
     void endReplayRun();
+    // The bar across the top follows the star bar's progress and the stars earned.
+    void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
 
     bool _isWaitingForTap = true;
@@ -177,6 +179,7 @@ private:
     int _starCount = 0;
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;
+    ProgressBar* _progressBar = nullptr;
     bool _isGoldRushDone = false;
     float _lastHiddenStart = 0.f;  // the latest accompaniment note of the phase
 

@@ -9,4 +9,7 @@ struct ResultData {
     std::string songTitle;  // the title the run was started with
     int score = 0;          // final score of the run
     int stars = 0;          // stars earned in the run, 0 to 3
+    int best = 0;           // the song's best score, this run counted
+    bool isRecord = false;  // this run beat a best the song already had
+    bool isFailed = false;  // the run ended on a miss, before the song's end
 };

@@ -2,6 +2,7 @@
 
 #include "songs/MidiFile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ads/SceneAdTransition.h"
@@ -9,6 +10,7 @@
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
+#include "engine/core/scheduler.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
@@ -39,6 +41,18 @@ constexpr float kStarSpacing = 250.f;
 constexpr float kStarPop = 0.25f;
 constexpr float kStarGreyFade = 0.4f;
 constexpr float kTitleMaxWidth = 0.9f;  // of the screen width
+constexpr float kFailedFontSize = 70.f;
+constexpr float kFailedDrop = 115.f;   // under the title
+constexpr float kBestFontSize = 60.f;
+constexpr float kBestDrop = 290.f;     // under the score's middle
+constexpr float kRecordFontSize = 70.f;
+constexpr float kRecordDrop = 185.f;   // between the score and the best
+constexpr float kCoinCountFontSize = 80.f;
+constexpr float kCoinCountDrop = 420.f;
+constexpr engine::Color3B kBestColor{60, 60, 90};
+constexpr engine::Color3B kRecordColor{255, 127, 0};
+constexpr engine::Color3B kFailedColor{200, 30, 30};
+constexpr engine::Color3B kCoinCountColor{30, 140, 60};
 
 std::string format(const char* pattern, int value) {
     char buffer[32];
@@ -83,7 +97,12 @@ std::string ResultScene::starSoundFor(int stars) {
     return format("score%d.mp3", stars);
 }
 
-void ResultScene::update(float dt) { BaseScene::update(dt); }
+void ResultScene::update(float dt) {
+    BaseScene::update(dt);
+    // The payout is in the profile at once; the top bar's counter follows the count in the middle.
+    if (_coinLabel && _coinsCounted < _coinsPaid)
+        _coinLabel->setString(format("%d", UserProfile::getInstance()->getCoin() - (_coinsPaid - _coinsCounted)));
+}
 
 void ResultScene::cleanup() { BaseScene::cleanup(); }
 
@@ -146,7 +165,50 @@ void ResultScene::onEnterTransitionDidFinish() {
         addChild(_scoreLabel, kContentZ);
     }
 
+    buildRecordLines();
     payCoins();
+}
+
+void ResultScene::buildRecordLines() {
+    const engine::Size visible = ScreenUtils::visibleSize;
+    const float w = visible.width;
+    const float h = visible.height;
+    auto place = [this](engine::Label* label, const char* name, float x, float y) {
+        if (!label) return;
+        label->setName(name);
+        label->setPosition(x, y);
+        addChild(label, kContentZ);
+    };
+    if (_data.isFailed) {
+        _failedLabel = pinkText(Localization::getString("result.failed"), kFailedFontSize);
+        if (_failedLabel) _failedLabel->setTextColor(engine::Color4B(kFailedColor, 255));
+        place(_failedLabel, "result.failed", 0.5f * w, 0.8f * h - kFailedDrop);
+    }
+    _bestLabel = engine::Label::createWithTTF(Localization::getStringFmt("result.best", _data.best),
+                                              Localization::getFontCommon(), kBestFontSize);
+    if (_bestLabel) _bestLabel->setTextColor(engine::Color4B(kBestColor, 255));
+    place(_bestLabel, "result.best", 0.5f * w, 0.5f * h - kBestDrop);
+    if (_data.isRecord) {
+        _recordLabel = pinkText(Localization::getString("result.newrecord"), kRecordFontSize);
+        if (_recordLabel) {
+            _recordLabel->setTextColor(engine::Color4B(kRecordColor, 255));
+            _recordLabel->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(0.4f, 1.12f), engine::ScaleTo::create(0.4f, 1.f))));
+        }
+        place(_recordLabel, "result.record", 0.5f * w, 0.5f * h - kRecordDrop);
+    }
+}
+
+void ResultScene::countCoins() {
+    const int ticks = std::min(_coinsPaid, kCoinCountTicks);
+    const int step = std::max(1, (_coinsPaid + ticks - 1) / ticks);
+    _coinsCounted = std::min(_coinsPaid, _coinsCounted + step);
+    if (_coinCountLabel) _coinCountLabel->setString(format("+ %d", _coinsCounted));
+    if (_coinLabel)
+        _coinLabel->setString(format("%d", UserProfile::getInstance()->getCoin() - (_coinsPaid - _coinsCounted)));
+    if (_coinsCounted < _coinsPaid) return;
+    unschedule(kCoinCountKey);
+    SoundManager::getInstance()->play2d(kCoinCountSound);
 }
 
 void ResultScene::buildButtons() {
@@ -219,6 +281,31 @@ void ResultScene::payCoins() {
     RunResults::record(_data, coins);
     if (coins <= 0) return;
     UserProfile::getInstance()->addCoin(coins);
+    _coinsPaid = coins;
+    _coinsCounted = 0;
+
+    // The count in the middle of the screen: a coin and "+ n" running up to the payout.
+    const engine::Size visible = ScreenUtils::visibleSize;
+    engine::Node* row = engine::Node::create();
+    row->setName("result.coins");
+    row->setPosition(0.5f * visible.width, 0.5f * visible.height - kCoinCountDrop);
+    addChild(row, kContentZ);
+    _coinCountLabel = engine::Label::createWithTTF(format("+ %d", 0), Localization::getFontCommon(), kCoinCountFontSize);
+    if (_coinCountLabel) {
+        _coinCountLabel->setTextColor(engine::Color4B(kCoinCountColor, 255));
+        _coinCountLabel->enableShadow(engine::Color4B(0, 0, 0, 120), engine::Size(2.f, -2.f));
+        _coinCountLabel->setAnchorPoint(Vec2(0.f, 0.5f));
+        _coinCountLabel->setPosition(10.f, 0.f);
+        row->addChild(_coinCountLabel);
+    }
+    if (engine::Sprite* coin = UI::createNoteSprite()) {
+        coin->setAnchorPoint(Vec2(1.f, 0.5f));
+        coin->setPosition(-10.f, 0.f);
+        row->addChild(coin);
+    }
+    // A small payout is counted coin by coin, a large one in steps: about a second either way.
+    const float tick = kCoinCountTime / static_cast<float>(std::min(coins, kCoinCountTicks));
+    schedule([this](float) { countCoins(); }, tick, engine::Scheduler::kRepeatForever, kCoinCountDelay, kCoinCountKey);
 
     if (!_coinLabel) return;
     auto* label = engine::Label::createWithTTF(format("+ %d", coins), Localization::getFontCommon(), kCoinFontSize);

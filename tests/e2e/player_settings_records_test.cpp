@@ -101,4 +101,31 @@ TEST(SoundSwitchRun, OffSilencesTheNotesAndTheResultAndStaysOffAfterARestart) {
     }
 }
 
+// A run given up after a miss, then the song played through from the result's replay: the first
+// result is failed and sets the best, the second beats it.
+TEST(RecordRun, ASecondBetterRunShowsTheNewBestAsARecord) {
+    TempDir dir("records");
+    seedReturningPlayer(dir);
+    const GameRun r = run(dir, "records",
+                          script({"wait-scene TopScene 15", "wait 1", "tap-node home_play", "wait-scene PlayScene 15",
+                                  "autoplay on", "wait 5", "autoplay off", "wait-node popup.close 30", "wait 0.5",
+                                  "tap-node popup.close", "wait-scene ResultScene 30", "wait 3",
+                                  "screenshot " + dir.file("failed.png"), "wait-node result.best 5",
+                                  "wait-node result.failed 5", "tap-node result.replay", "wait-scene PlayScene 15",
+                                  "autoplay on", "wait-scene ResultScene 240", "wait 3",
+                                  "screenshot " + dir.file("record.png"), "wait-node result.record 5", "quit"}));
+    ASSERT_RUN_OK(r);
+    const rapidjson::Value& results = r.report["results"];
+    ASSERT_EQ(results.Size(), 2u);
+    const rapidjson::Value& given = results[0];
+    const rapidjson::Value& better = results[1];
+    EXPECT_TRUE(given["failed"].GetBool());
+    EXPECT_FALSE(given["record"].GetBool()) << "a first score has no best to beat";
+    EXPECT_EQ(given["best"].GetInt(), given["score"].GetInt());
+    EXPECT_FALSE(better["failed"].GetBool());
+    EXPECT_GT(better["score"].GetInt(), given["score"].GetInt());
+    EXPECT_TRUE(better["record"].GetBool());
+    EXPECT_EQ(better["best"].GetInt(), better["score"].GetInt());
+}
+
 }  // namespace

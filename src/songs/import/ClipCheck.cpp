@@ -9,6 +9,7 @@
 
 #include "songs/import/InputSong.h"
 #include "songs/MidiNote.h"
+#include "songs/TileRule.h"
 
 namespace songimport {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr int kMaxShift = 30;
-constexpr float kChordWindow = 0.2f;  // the tile builder's: closer notes join the previous tile
 
 struct Triple {
     int64_t a = 0, b = 0, c = 0;
@@ -68,7 +68,7 @@ std::string seconds(double s) {
 
 struct CheckedNote {
     int line;
-    float start;  // seconds, as the game holds them
+    int startMs;  // whole milliseconds, as the game holds them
 };
 
 }  // namespace
@@ -158,7 +158,8 @@ CheckReport checkClip(std::string_view text) {
         length = std::max(length, start + duration);
         // Milliseconds as the reader stores them, then seconds as the tile builder sees them.
         const int64_t ms = startTicks * 1000 / kTicksPerSecond;
-        tracks.back().push_back({lineNo, static_cast<float>(ms) / 1000.0f});
+        tracks.back().push_back({lineNo, static_cast<int>(std::clamp<int64_t>(ms, std::numeric_limits<int>::min(),
+                                                                          std::numeric_limits<int>::max()))});
     }
     report.tracks = static_cast<int>(tracks.size());
     report.lengthSeconds = length;
@@ -172,20 +173,16 @@ CheckReport checkClip(std::string_view text) {
         return report;
     }
 
-    // The tile builder's walk over the melody: a note before the last main tile is dropped, one
-    // within the chord window of the last main tile joins it, any other starts a new main tile.
+    // The game's own tile rule over the melody.
     const std::vector<CheckedNote>& melody = tracks[0];
     report.melodyNotes = static_cast<int>(melody.size());
-    std::optional<float> lastMain;
+    std::vector<int> starts;
+    for (const CheckedNote& n : melody) starts.push_back(n.startMs);
+    const std::vector<songs::MelodyRole> roles = songs::melodyRoles(starts);
     int dropped = 0, firstDropped = 0;
-    for (const CheckedNote& n : melody) {
-        if (lastMain && *lastMain > n.start) {
-            if (dropped++ == 0) firstDropped = n.line;
-            continue;
-        }
-        if (lastMain && std::fabs(n.start - *lastMain) < kChordWindow) continue;
-        lastMain = n.start;
-        ++report.mainTiles;
+    for (size_t i = 0; i < melody.size(); ++i) {
+        if (roles[i] == songs::MelodyRole::Main) ++report.mainTiles;
+        if (roles[i] == songs::MelodyRole::Dropped && dropped++ == 0) firstDropped = melody[i].line;
     }
     if (dropped > 0)
         report.warnings.push_back(std::to_string(dropped) +
@@ -197,11 +194,11 @@ CheckReport checkClip(std::string_view text) {
                          std::to_string(kMinMainTiles) + " are needed");
 
     if (!melody.empty()) {
-        const float firstMelody = melody.front().start;
+        const int firstMelody = melody.front().startMs;
         int silent = 0;
         for (size_t t = 1; t < tracks.size(); ++t)
             for (const CheckedNote& n : tracks[t])
-                if (n.start <= firstMelody) ++silent;
+                if (n.startMs <= firstMelody) ++silent;
         if (silent > 0)
             report.warnings.push_back(std::to_string(silent) +
                                       " accompaniment note(s) start at or before the first melody note and are "

@@ -18,11 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "songs/TileRule.h"
+
 namespace songimport {
 
 constexpr double kMaxStartSeconds = 30 * 60;
 constexpr double kMaxDurationSeconds = 60;
-constexpr int kMinMainTiles = 3;
+constexpr int kMinMainTiles = songs::kMinMainTiles;
 
 struct CheckReport {
     std::vector<std::string> faults;

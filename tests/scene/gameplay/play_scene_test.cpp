@@ -2,6 +2,7 @@
 // speed and the run-in.
 #include <cmath>
 
+#include "gameplay/ProgressBar.h"
 #include "play_fixture.h"
 
 namespace gameplay_test {
@@ -292,6 +293,36 @@ TEST_F(PlayScene_, TheBotPlaysASongWithChordsAndLongTilesToTheEnd) {
     EXPECT_EQ(notesPlayed(), static_cast<int>(melody.size()) + 4);
     EXPECT_GE(songEnd + kFrame, 6.0f) << "the run waits for the closing accompaniment";
     EXPECT_GT(run.score, run.maxProgress) << "the long tile was held";
+}
+
+// Nine tiles: the star tiles are the third, the sixth and the ninth, so each mark lights just as
+// the bar's fill reaches it; the gold rush after the song leaves the bar full.
+TEST_F(PlayScene_, TheProgressBarFillsWithTheSongAndLightsEachMarkAsItsStarIsEarned) {
+    start({evenMelody(9, 15)});
+    ProgressBar* bar = scene->getProgressBar();
+    ASSERT_NE(bar, nullptr);
+    AutoPlayer::instance().setEnabled(true);
+    float litAt[3] = {-1.f, -1.f, -1.f};
+    float last = 0.f;
+    for (int frame = 0; frame < 1200 && !scene->isGoldRushDone(); ++frame) {
+        AutoPlayer::instance().step();
+        step();
+        if (scene->isGoldRushDone()) break;
+        const Starbar* stars = scene->getStarbar();
+        EXPECT_FLOAT_EQ(bar->getFraction(), static_cast<float>(stars->getProgress()) / 9.f);
+        EXPECT_GE(bar->getFraction(), last) << "the fill only grows while nothing fails";
+        last = bar->getFraction();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(bar->isLit(i), scene->getStarCount() > i) << "mark " << i;
+            if (bar->isLit(i) && litAt[i] < 0.f) litAt[i] = bar->getFraction();
+        }
+    }
+    AutoPlayer::instance().releaseAll();
+    ASSERT_TRUE(scene->isGoldRushDone());
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(litAt[i], ProgressBar::kMarkAt[i], 1e-5f) << "mark " << i;
+    step(30);
+    EXPECT_FLOAT_EQ(bar->getFraction(), 1.f);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(bar->isLit(i));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "songs/TileRule.h"
+
+namespace songs {
+
+std::vector<MelodyRole> melodyRoles(std::span<const int> startsMs) {
+    std::vector<MelodyRole> roles;
+    roles.reserve(startsMs.size());
+    bool haveMain = false;
+    int lastMain = 0;
+    for (int start : startsMs) {
+        if (haveMain && start < lastMain) {
+            roles.push_back(MelodyRole::Dropped);
+        } else if (haveMain && start - lastMain < kChordWindowMs) {
+            roles.push_back(MelodyRole::Chord);
+        } else {
+            roles.push_back(MelodyRole::Main);
+            haveMain = true;
+            lastMain = start;
+        }
+    }
+    return roles;
+}
+
+int countMainTiles(std::span<const int> startsMs) {
+    int count = 0;
+    for (MelodyRole role : melodyRoles(startsMs))
+        if (role == MelodyRole::Main) ++count;
+    return count;
+}
+
+}  // namespace songs

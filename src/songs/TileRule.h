@@ -1,0 +1,40 @@
+// How a melody becomes tiles: which notes lead a main tile, which join one as a chord, which the
+// board drops, and how long each main tile is. Everything is decided in whole milliseconds (the
+// clip reader's unit), so two notes exactly 0.2 s apart are never a chord and a gap of exactly
+// 0.5 s always makes a long tile, whatever float rounding would say. The play scene, the clip
+// check and the song tools' statistics all decide by this one rule.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace songs {
+
+// A melody note starting less than this after the main tile before it joins that tile as a chord.
+constexpr int kChordWindowMs = 200;
+// A tile at least this long is held rather than tapped.
+constexpr int kLongTileMs = 500;
+// The last main tile has no next one to end it: its own length, at most this.
+constexpr int kLastTileMaxMs = 1500;
+// A melody with fewer main tiles has no star tiles to place and is not played.
+constexpr int kMinMainTiles = 3;
+
+enum class MelodyRole {
+    Main,     // leads a tile of its own
+    Chord,    // joins the main tile before it
+    Dropped,  // starts before the main tile placed just before it: not played
+};
+
+// The role of every melody note, in file order, from the notes' starts.
+std::vector<MelodyRole> melodyRoles(std::span<const int> startsMs);
+
+// Main tiles among those roles.
+int countMainTiles(std::span<const int> startsMs);
+
+// A main tile's length: up to the next main tile, or for the last one its note's own length,
+// capped at kLastTileMaxMs.
+inline int mainTileMs(int startMs, int nextStartMs) { return nextStartMs - startMs; }
+inline int lastTileMs(int durationMs) { return durationMs < kLastTileMaxMs ? durationMs : kLastTileMaxMs; }
+inline bool isLongTileMs(int durationMs) { return durationMs >= kLongTileMs; }
+
+}  // namespace songs
