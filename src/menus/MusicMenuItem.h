@@ -65,17 +65,22 @@ public:
     engine::Button* getUnlockButton() const { return _unlockButton; }
     engine::Button* getUnlockStarButton() const { return _unlockStarButton; }
     bool isFavoriteShown() const { return _isFavoriteShown; }
+    // Filled difficulty marks shown on the row (0: none shown).
+    int getDifficultyMarks() const { return _difficultyMarks; }
+    static constexpr int kMaxDifficulty = 5;
 
-    // The coin price of a song: the remote-configuration integer "unlock_price1" for song 1,
-    // "unlock_price2" for song 2, "unlock_price3" for every other song.
-    static int coinPriceFor(int songId, int catalogueFallback);
+    // The coin price of the song at a place of the level list: the remote-configuration integer
+    // "unlock_price1" for place 1, "unlock_price2" for place 2, "unlock_price3" for every other.
+    static int coinPriceFor(int place, int catalogueFallback);
 
 private:
+    void addDifficultyMarks(engine::Node* root, int difficulty, engine::Vec2 bottomRight);
     void toggleFavorite(engine::Ref* sender);
     void startDemo();
     void stopPlayingDemo();
 
     int _songId = 0;
+    int _difficultyMarks = 0;
     const SongRecord* _record = nullptr;
     int _starPrice = 0;
     int _coinPrice = 0;

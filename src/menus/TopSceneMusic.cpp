@@ -148,12 +148,10 @@ void TopScene::onCategoryClicked(engine::Ref* sender) {
 }
 
 engine::Node* TopScene::createLevelMenu() {
-    // Catalogue ids run from 0 without gaps; an id without a record is left out rather than
-    // shown as an empty row.
+    // The catalogue's table order is the order of difficulty; ids stay what they were when each
+    // song was added, so a song that moves keeps its player's stars and favourite.
     std::vector<const SongRecord*> records;
-    for (int id = 0; id < _songList->songCount(); ++id) {
-        if (const SongRecord* r = _songList->getSongById(id)) records.push_back(r);
-    }
+    for (const auto& r : _songList->getSongs()) records.push_back(r.get());
     engine::ScrollView* list = createMusicList("level_menu", 565, 270, static_cast<int>(records.size()));
     list->setTag(kViewTagBase + 0);
     int row = 0;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/files.h"
@@ -10,6 +11,8 @@ namespace {
 
 // The only statement the catalogue runs; columns are taken by position.
 constexpr const char* kQuery = "SELECT * from music";
+constexpr int kPlaceColumn = 6;
+constexpr int kDifficultyColumn = 7;
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const unsigned char* text = sqlite3_column_text(stmt, column);
@@ -60,6 +63,11 @@ bool SongList::getDataFromSql() {
             record->coinPrice = columnInt(stmt, 4);
             record->fileName = columnText(stmt, 5) + ".clip";
             record->midiPath = "res/clip/" + record->singer + "/" + record->fileName;
+            // Column 6 is the song's place in the level list (the table is stored in that order),
+            // column 7 its difficulty marks; older tables have neither.
+            record->place = sqlite3_column_count(stmt) > kPlaceColumn ? columnInt(stmt, kPlaceColumn) : record->id;
+            if (sqlite3_column_count(stmt) > kDifficultyColumn)
+                record->difficulty = std::clamp(columnInt(stmt, kDifficultyColumn), 0, 5);
             singers_[record->singer].push_back(record.get());
             songs_.push_back(std::move(record));
         }

@@ -11,6 +11,8 @@ struct SongRecord {
     int coinPrice = 0;      // coins to unlock (the song row may take it from remote configuration)
     std::string fileName;   // clip file name, with ".clip"
     std::string midiPath;   // "res/clip/<singer>/<fileName>"
+    int place = 0;          // position in the level list (catalogue order); the id when not given
+    int difficulty = 0;     // 1 (easiest) .. 5; 0 when the catalogue does not say
 
     const std::string& getMidiPath() const { return midiPath; }
 };

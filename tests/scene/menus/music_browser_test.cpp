@@ -86,7 +86,7 @@ TEST_F(MusicBrowser, CategoriesShowOneViewAndTheSelectedButtonIsDisabled) {
         for (engine::Node* b : bar->getChildren()) enabled += dynamic_cast<engine::Button*>(b)->isEnabled();
         EXPECT_EQ(enabled, 3);
     }
-    // The level list holds every catalogue song in id order, 300 points apart.
+    // The level list holds every catalogue song in the catalogue's order, 300 points apart.
     auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
     const int songs = scene->getSongList()->songCount();
     ASSERT_EQ(static_cast<int>(level->getChildrenCount()), songs);
@@ -94,7 +94,7 @@ TEST_F(MusicBrowser, CategoriesShowOneViewAndTheSelectedButtonIsDisabled) {
     for (int i = 0; i < songs; ++i) {
         auto* row = dynamic_cast<MusicMenuItem*>(level->getChildren()[static_cast<std::size_t>(i)]);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->getSongId(), i);
+        EXPECT_EQ(row->getSongId(), scene->getSongList()->getSongs()[static_cast<std::size_t>(i)]->id);
         EXPECT_FLOAT_EQ(row->getPositionY(), 300.f * static_cast<float>(songs - i));
     }
 }
@@ -160,9 +160,10 @@ TEST_F(MusicBrowser, FavouriteFromTheLevelListJoinsTheFavouritesAtItsPlaceById) 
     // Song 5 has a row in the level list and one on its singer's page.
     EXPECT_EQ(hearts(scene, 5), std::vector<bool>({false, false}));
 
-    // Row 5 is below the fold: scroll it into view first.
+    // Song 5's row is below the fold: scroll it into view first.
     auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
-    level->setInnerContainerPosition(Vec2(0, level->getMinInnerY() + 1200));
+    const int place = scene->getSongList()->getSongById(5)->place;
+    level->setInnerContainerPosition(Vec2(0, level->getMinInnerY() + 300.f * static_cast<float>(place - 1)));
     frames(1);
     tapName("favorite_5");
     EXPECT_TRUE(profile()->isFavorite(5));
@@ -203,9 +204,9 @@ TEST_F(MusicBrowser, ChartListsTheMostPlayedSongs) {
     EXPECT_EQ(expected.front(), 11);
 }
 
-// A catalogue whose ids skip 2: the level list leaves the missing id out instead of showing a
-// hole, and the rows stay 300 points apart.
-TEST_F(MusicBrowser, LevelListLeavesOutAnIdWithoutARecord) {
+// Ids are fixed when a song is added; the level list shows the catalogue's own order (by
+// difficulty), numbered by place, and a missing id leaves no hole. The rows stay 300 points apart.
+TEST_F(MusicBrowser, LevelListFollowsTheCatalogueOrder) {
     test_support::ScratchDir root;
     for (const auto& entry : std::filesystem::directory_iterator(PELLARO_RESOURCES_DIR)) {
         if (entry.path().filename() != "db") {
@@ -216,10 +217,10 @@ TEST_F(MusicBrowser, LevelListLeavesOutAnIdWithoutARecord) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((root / "db/db.db").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE music (id, title, singer, star, coin, clip);"
-                           "INSERT INTO music VALUES (0, 'Twinkle', 'Traditional', 0, 0, 'twinkle_twinkle');"
-                           "INSERT INTO music VALUES (1, 'Largo', 'Dvorak', 1, 19, 'largo');"
-                           "INSERT INTO music VALUES (3, 'Grace', 'Traditional', 3, 89, 'amazing_grace');",
+                           "CREATE TABLE music (id, title, singer, star, coin, clip, place INTEGER PRIMARY KEY, marks);"
+                           "INSERT INTO music VALUES (0, 'Twinkle', 'Traditional', 0, 0, 'twinkle_twinkle', 0, 1);"
+                           "INSERT INTO music VALUES (1, 'Largo', 'Dvorak', 2, 40, 'largo', 2, 3);"
+                           "INSERT INTO music VALUES (3, 'Grace', 'Traditional', 1, 30, 'amazing_grace', 1, 2);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -228,11 +229,16 @@ TEST_F(MusicBrowser, LevelListLeavesOutAnIdWithoutARecord) {
     TopScene* scene = open();
     auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
     ASSERT_NE(level, nullptr);
-    std::vector<int> ids;
-    for (engine::Node* n : level->getChildren()) ids.push_back(dynamic_cast<MusicMenuItem*>(n)->getSongId());
-    EXPECT_EQ(ids, (std::vector<int>{0, 1}));
-    EXPECT_FLOAT_EQ(level->getInnerContainerSize().height, 600.f);
-    EXPECT_FLOAT_EQ(level->getChildren()[1]->getPositionY(), 300.f);
+    std::vector<int> ids, marks;
+    for (engine::Node* n : level->getChildren()) {
+        ids.push_back(dynamic_cast<MusicMenuItem*>(n)->getSongId());
+        marks.push_back(dynamic_cast<MusicMenuItem*>(n)->getDifficultyMarks());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{0, 3, 1}));
+    EXPECT_EQ(marks, (std::vector<int>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(level->getInnerContainerSize().height, 900.f);
+    EXPECT_FLOAT_EQ(level->getChildren()[1]->getPositionY(), 600.f);
+    EXPECT_FLOAT_EQ(level->getChildren()[2]->getPositionY(), 300.f);
 }
 
 }  // namespace

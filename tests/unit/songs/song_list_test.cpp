@@ -121,6 +121,31 @@ TEST_F(SongListTest, UnreadableDatabasesGiveAnEmptyCatalogue) {
     }
 }
 
+// The shipped layout: ids fixed for ever, the list order kept by "place" (the storage order),
+// difficulty marks in the eighth column. A six-column table still reads, without marks.
+TEST_F(SongListTest, PlaceOrdersTheRowsAndMarksAreTheDifficulty) {
+    makeDatabase(
+        "CREATE TABLE music (id INTEGER NOT NULL UNIQUE, title TEXT, singer TEXT, star INTEGER, coin INTEGER,"
+        " file TEXT, place INTEGER PRIMARY KEY, marks INTEGER);"
+        "INSERT INTO music VALUES (2, 'added last, easy', 'S', 1, 30, 'c', 1, 1);"
+        "INSERT INTO music VALUES (0, 'first', 'S', 0, 0, 'a', 0, 2);"
+        "INSERT INTO music VALUES (1, 'hard', 'S', 2, 40, 'b', 2, 9);");
+    SongList list;
+    ASSERT_EQ(list.songCount(), 3);
+    const auto& songs = list.getSongs();
+    EXPECT_EQ(songs[0]->id, 0);
+    EXPECT_EQ(songs[1]->id, 2);
+    EXPECT_EQ(songs[2]->id, 1);
+    EXPECT_EQ(songs[0]->difficulty, 2);
+    EXPECT_EQ(songs[1]->difficulty, 1);
+    EXPECT_EQ(songs[2]->difficulty, 5) << "marks beyond five are five";
+
+    makeDatabase(std::string(kTable) + "INSERT INTO music VALUES (0, 'first', 'S', 0, 0, 'a');");
+    SongList plain;
+    ASSERT_EQ(plain.songCount(), 1);
+    EXPECT_EQ(plain.getSongs()[0]->difficulty, 0);
+}
+
 TEST_F(SongListTest, EachListCopiesThePackagedDatabaseAgain) {
     makeDatabase(std::string(kTable) + "INSERT INTO music VALUES (0, 'first', 'S', 0, 0, 'a');");
     SongList first;

@@ -1,6 +1,6 @@
 // The packaged song catalogue and clips, read the way the game reads them: every song the menus
-// list must open a clip that the play scene can turn into a run, the level list needs ids 0..N-1,
-// and a new player's first song must be free.
+// list must open a clip that the play scene can turn into a run, shipped ids never change, and a
+// new player's first song must be free.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -65,10 +65,62 @@ protected:
     std::unique_ptr<SongList> list_;
 };
 
-TEST_F(PackagedCatalogue, IdsRunFromZeroInTableOrder) {
-    const auto& songs = list_->getSongs();
-    for (size_t i = 0; i < songs.size(); ++i)
-        EXPECT_EQ(songs[i]->id, static_cast<int>(i)) << "row " << i << ", \"" << songs[i]->title << "\"";
+// Players' stars, unlocks and favourites are stored under these ids: a song keeps its id when it
+// moves in the list, and a new song takes the next one. Every shipped title stays here.
+struct ShippedSong {
+    int id;
+    const char* title;
+};
+const ShippedSong kShipped[] = {
+    {0, "Twinkle Twinkle Little Star"},
+    {1, "Largo (New World)"},
+    {2, "Sakura Sakura"},
+    {3, "Amazing Grace"},
+    {4, "Mary Had a Little Lamb"},
+    {5, "When the Saints"},
+    {6, "Swan Lake"},
+    {7, "Auld Lang Syne"},
+    {8, "Scarborough Fair"},
+    {9, "Arirang"},
+    {10, "Silent Night"},
+    {11, "Lullaby"},
+    {12, "London Bridge"},
+    {13, "Frère Jacques"},
+    {14, "Ode to Joy"},
+    {15, "Jingle Bells"},
+    {16, "Morning Mood"},
+    {17, "Clementine"},
+    {18, "Yankee Doodle"},
+    {19, "The Blue Danube"},
+    {20, "Row, Row, Row Your Boat"},
+    {21, "Canon in D"},
+    {22, "Minuet in G"},
+    {23, "Merry Christmas"},
+    {24, "William Tell Overture"},
+    {25, "Greensleeves"},
+    {26, "Hall of the Mountain King"},
+    {27, "Symphony No. 40"},
+    {28, "Turkish March"},
+    {29, "Oh! Susanna"},
+    {30, "The Entertainer"},
+    {31, "Für Elise"},
+    {32, "Can-Can"},
+    {33, "Prelude in C"},
+};
+
+TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
+    for (const ShippedSong& shipped : kShipped) {
+        const SongRecord* song = list_->getSongById(shipped.id);
+        ASSERT_NE(song, nullptr) << "song " << shipped.id << " \"" << shipped.title << "\" is gone";
+        EXPECT_EQ(song->title, shipped.title) << "song " << shipped.id;
+    }
+    // New songs are appended with the next id, so the ids stay 0..N-1 (the music box draws from them).
+    std::set<int> ids;
+    for (const auto& song : list_->getSongs()) ids.insert(song->id);
+    ASSERT_EQ(ids.size(), list_->getSongs().size()) << "an id twice";
+    EXPECT_EQ(*ids.begin(), 0);
+    EXPECT_EQ(*ids.rbegin(), static_cast<int>(ids.size()) - 1);
+    EXPECT_EQ(list_->getSongs().front()->id, 0) << "a new player's first song heads the list";
 }
 
 TEST_F(PackagedCatalogue, FirstSongIsFreeAndPricesNeverFall) {
