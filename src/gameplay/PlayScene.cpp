@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
-#include "app/entry/FirstScene.h"
 #include "app/SceneConfig.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -88,6 +88,15 @@ engine::Scene* PlayScene::createScene() { return PlayScene::create(); }
 
 PlayScene* PlayScene::create() { return engine::createRef<PlayScene>(); }
 
+bool& clipRun() {
+    static bool apart = false;
+    return apart;
+}
+
+void PlayScene::setClipRun(bool apart) { clipRun() = apart; }
+
+int PlayScene::currentSongId() { return clipRun() ? kClipSongId : UserProfile::getInstance()->getLastSongId(); }
+
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
 const PlayScene::RunSummary& PlayScene::lastRun() { return summary(); }
@@ -115,10 +124,7 @@ PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForK
 
 bool PlayScene::init() { return BaseScene::init(); }
 
-int PlayScene::countMainTiles(const MidiFile& clip) {
-    const MidiTrack* melody = clip.getTrack(0);
-    return melody ? songs::countMainTiles(noteStarts(*melody)) : 0;
-}
+int PlayScene::countMainTiles(const MidiFile& clip) { return songs::countMainTiles(clip); }
 
 void PlayScene::initState1() {
     if (_isBuilt) return;
@@ -254,7 +260,8 @@ void PlayScene::showBanner() {
     place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
     UserProfile* profile = UserProfile::getInstance();
     char best[16];
-    std::snprintf(best, sizeof best, "%d", profile->getSongProfileById(profile->getLastSongId())->point);
+    const int songId = currentSongId();
+    std::snprintf(best, sizeof best, "%d", songId >= 0 ? profile->getSongProfileById(songId)->point : 0);
     place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
     place(Play::createTrophySprite(), 100.f, 320.f);
 
@@ -690,14 +697,19 @@ void PlayScene::gotoResult() {
     endReplayRun();
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
-    const SongProfile* song = profile->getSongProfileById(profile->getLastSongId());
-    const int earlierBest = song ? song->point : 0;
-    profile->setStar(profile->getLastSongId(), _starCount);
-    profile->addStar(_starCount);
-    profile->setScoreForCurrentSong(score);
+    const int songId = currentSongId();
+    int earlierBest = 0;
+    // A clip from outside the catalogue earns nothing in the catalogue's records.
+    if (songId >= 0) {
+        const SongProfile* song = profile->getSongProfileById(songId);
+        earlierBest = song ? song->point : 0;
+        profile->setStar(songId, _starCount);
+        profile->addStar(_starCount);
+        profile->setScoreForCurrentSong(score);
+    }
 
     ResultData data;
-    data.songId = profile->getLastSongId();
+    data.songId = songId;
     data.songTitle = _title;
     data.score = score;
     data.stars = _starCount;
@@ -721,7 +733,7 @@ void PlayScene::leave() {
     }
     engine::Director* director = engine::Director::getInstance();
     if (director->getSceneStackSize() > 1) BaseScene::popScene();
-    else BaseScene::replaceScene(createFirstScene(), true);
+    else BaseScene::replaceScene(SceneRegistry::createScene(SceneRegistry::SceneId::First), true);
 }
 
 void PlayScene::onExit() {

@@ -113,6 +113,13 @@ public:
     // to the first scene of the game when it is alone on the stack. Direct runs install their own.
     static void setLeaveHandler(std::function<void()> handler);
 
+    // Runs of a clip from outside the catalogue (--clip) keep their results apart: the result
+    // carries kClipSongId and no song's record, star total or best score changes.
+    static constexpr int kClipSongId = -1;
+    static void setClipRun(bool apart);
+    // The catalogue id the run's results go to, or kClipSongId.
+    static int currentSongId();
+
     // How the latest run went, for the run report.
     struct RunSummary {
         std::string title;

@@ -5,7 +5,7 @@
 #include <string>
 
 struct ResultData {
-    int songId = 0;         // catalogue id of the song just played
+    int songId = 0;         // catalogue id of the song just played; -1 for a clip from outside it
     std::string songTitle;  // the title the run was started with
     int score = 0;          // final score of the run
     int stars = 0;          // stars earned in the run, 0 to 3

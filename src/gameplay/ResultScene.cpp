@@ -1,11 +1,13 @@
 #include "gameplay/ResultScene.h"
 
 #include "songs/MidiFile.h"
+#include "songs/TileRule.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "ads/SceneAdTransition.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -20,7 +22,6 @@
 #include "localization/Localization.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/popups/ShopView.h"
-#include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 
 using engine::Vec2;
@@ -219,7 +220,9 @@ void ResultScene::buildButtons() {
     addChild(_buttonBar, kContentZ);
 
     const float w = static_cast<engine::Size>(ScreenUtils::visibleSize).width;
-    const std::string& like = UserProfile::getInstance()->isFavorite(_data.songId) ? Play::like_selected : Play::like_normal;
+    const std::string& like = _data.songId >= 0 && UserProfile::getInstance()->isFavorite(_data.songId)
+                                   ? Play::like_selected
+                                   : Play::like_normal;
     struct ButtonRow {
         engine::Button** button;
         const char* name;
@@ -234,6 +237,8 @@ void ResultScene::buildButtons() {
         {&_favoriteButton, "result.favorite", 0.8f, like, like, &ResultScene::onFavorite},
     };
     for (const ButtonRow& row : rows) {
+        // A clip from outside the catalogue has no song to keep among the favourites.
+        if (row.button == &_favoriteButton && _data.songId < 0) continue;
         engine::Button* button = frameButton(row.normal, row.pressed);
         if (!button) continue;
         button->setName(row.name);
@@ -328,7 +333,7 @@ engine::Label* ResultScene::getCoinPayoutLabel() const {
 
 void ResultScene::onHome() {
     if (_isLeaving) return;
-    leaveTo(TopScene::create(false), true);
+    leaveTo(dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top)), true);
 }
 
 bool ResultScene::onBack() {
@@ -348,8 +353,8 @@ void ResultScene::onReplay() {
     auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
     if (!play) return;
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
-    if (PlayScene::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
-    profile->playSong(_data.songId);
+    if (songs::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
+    if (_data.songId >= 0) profile->playSong(_data.songId);
     leaveTo(play, false);
 }
 

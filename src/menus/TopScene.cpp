@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
 #include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
@@ -14,7 +15,6 @@
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
-#include "gameplay/PlayScene.h"
 #include "localization/Localization.h"
 #include "menus/popups/MenuServices.h"
 #include "menus/popups/MenuWidgets.h"
@@ -23,6 +23,7 @@
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
+#include "songs/TileRule.h"
 
 using engine::Rect;
 using engine::Size;
@@ -400,7 +401,7 @@ void TopScene::playHomeSongWithVideo(const SongRecord* song) {
             profile->setStringForKey("songNameToPlaySinger", record.singer);
             profile->setStringForKey("songNameToPlayPath", record.getMidiPath());
             profile->playSong(record.id);
-            if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+            if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
                 replaceScene(MenuServices::adTransitionTo(next), true);
             }
         }
@@ -429,9 +430,9 @@ void TopScene::playGame(engine::Ref* sender) {
     profile->setStringForKey("songNameToPlaySinger", song->singer);
     profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
-    if (PlayScene::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
+    if (songs::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
     profile->playSong(song->id);
-    if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+    if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
         replaceScene(MenuServices::adTransitionTo(next), true);
     }
 }

@@ -1,5 +1,8 @@
 #include "songs/TileRule.h"
 
+#include "songs/MidiFile.h"
+#include "songs/MidiTrack.h"
+
 namespace songs {
 
 std::vector<MelodyRole> melodyRoles(std::span<const int> startsMs) {
@@ -26,6 +29,15 @@ int countMainTiles(std::span<const int> startsMs) {
     for (MelodyRole role : melodyRoles(startsMs))
         if (role == MelodyRole::Main) ++count;
     return count;
+}
+
+int countMainTiles(const MidiFile& clip) {
+    const MidiTrack* melody = clip.getTrack(0);
+    if (!melody) return 0;
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(melody->getNoteCount()));
+    for (int i = 0; i < melody->getNoteCount(); ++i) starts.push_back(melody->getNote(i)->getTick());
+    return countMainTiles(starts);
 }
 
 }  // namespace songs

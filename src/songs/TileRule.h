@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+class MidiFile;
+
 namespace songs {
 
 // A melody note starting less than this after the main tile before it joins that tile as a chord.
@@ -30,6 +32,10 @@ std::vector<MelodyRole> melodyRoles(std::span<const int> startsMs);
 
 // Main tiles among those roles.
 int countMainTiles(std::span<const int> startsMs);
+
+// Main tiles of a clip's melody (its first track), and whether there are enough to play it.
+int countMainTiles(const MidiFile& clip);
+inline bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= kMinMainTiles; }
 
 // A main tile's length: up to the next main tile, or for the last one its note's own length,
 // capped at kLastTileMaxMs.

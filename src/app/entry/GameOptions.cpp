@@ -82,6 +82,7 @@ void startDirectRun() {
         profile->setStringForKey("songNameToPlay", path.stem().string());
         profile->setStringForKey("songNameToPlaySinger", path.parent_path().filename().string());
         profile->setStringForKey("songNameToPlayPath", d.clipPath);
+        PlayScene::setClipRun(true);
     }
     PlayScene::setLeaveHandler([] { quitRun("closed"); });
     // Headless and without a script, nobody would ever leave the result screen: the run ends once
