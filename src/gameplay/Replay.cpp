@@ -102,6 +102,8 @@ std::string Replay::toJson() const {
     w.StartArray();
     for (float s : speeds) writeFloat(w, s);
     w.EndArray();
+    w.Key("practice");
+    w.Int(practice);
     w.Key("step");
     writeFloat(w, step);
     w.Key("otherSteps");
@@ -186,6 +188,7 @@ std::optional<Replay> Replay::fromJson(const std::string& text, std::string* err
         if (!readFloat(v, f)) return fail("the replay's speeds are not valid");
         r.speeds.push_back(f);
     }
+    if (doc.HasMember("practice") && !readInt(doc["practice"], r.practice, 0, 100)) return fail("the replay's practice speed is not valid");
     if (!doc.HasMember("step") || !readFloat(doc["step"], r.step) || !(r.step > 0.f) || r.step > 1.f)
         return fail("the replay's frame step is not valid");
     if (!doc.HasMember("frames") || !readInt(doc["frames"], r.frames, 0, kMaxFrames)) return fail("the replay's frame count is not valid");

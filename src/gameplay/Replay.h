@@ -40,6 +40,7 @@ struct Replay {
     // What the run drew on.
     std::string random;             // the random generator's state as the scene was built
     std::vector<float> speeds;      // the speed factor for 0..3 stars
+    int practice = 0;               // a practice run's speed in per cent; 0: a normal run
     // The frames and the input.
     float step = 1.0f / 60.0f;                      // the usual step
     std::vector<std::pair<int, float>> otherSteps;  // (play frame, step) where it differed

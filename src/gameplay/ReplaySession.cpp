@@ -75,7 +75,8 @@ void ReplaySession::stopWatching() {
     if (engine::Runner* runner = engine::Runner::current()) runner->setFrameStepSource({});
 }
 
-void ReplaySession::runStarted(int songId, const std::string& clipPath, const std::string& title, const std::string& singer) {
+void ReplaySession::runStarted(int songId, const std::string& clipPath, const std::string& title, const std::string& singer,
+                               int practice) {
     detach();
     _replay = Replay();
     _decisions.clear();
@@ -98,6 +99,7 @@ void ReplaySession::runStarted(int songId, const std::string& clipPath, const st
     _replay.clipPath = clipPath;
     _replay.title = title;
     _replay.singer = singer;
+    _replay.practice = practice;
     const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(clipPath);
     _replay.clipHash = full.empty() ? "" : hashClipFile(full);
     attach();

@@ -37,7 +37,8 @@ public:
 
     // --- the play scene's hooks ----------------------------------------------------------------
     // The scene has entered; the run starts with the next frame.
-    void runStarted(int songId, const std::string& clipPath, const std::string& title, const std::string& singer);
+    void runStarted(int songId, const std::string& clipPath, const std::string& title, const std::string& singer,
+                    int practice);
     // The speed factor for a star level: the watched run's, or the given one (and kept).
     float speedFor(int stars, float live);
     // Input between these calls is the bot's (it plays through the same input as a player).

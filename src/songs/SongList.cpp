@@ -55,6 +55,8 @@ bool SongList::getDataFromSql() {
     if (sqlite3_prepare_v2(db, kQuery, -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             if (sqlite3_column_count(stmt) < 6 || sqlite3_column_type(stmt, 0) == SQLITE_NULL) break;
+            // Ids from kFirstOwnSongId up belong to the player's own songs.
+            if (columnInt(stmt, 0) >= SongRecord::kFirstOwnSongId) continue;
             auto record = std::make_unique<SongRecord>();
             record->id = columnInt(stmt, 0);
             record->title = columnText(stmt, 1);
