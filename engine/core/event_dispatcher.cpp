@@ -252,4 +252,18 @@ void EventDispatcher::handleKey(const std::string& key, bool pressed) {
     for (EventListener* l : list) l->release();
 }
 
+void EventDispatcher::handleText(const std::string& text) {
+    if (!enabled_ || text.empty()) return;
+    std::vector<EventListener*> list = ordered(EventListener::Type::Keyboard);
+    EventKeyboard event(text, true);
+    for (EventListener* l : list) {
+        if (!eligible(l)) continue;
+        auto* k = static_cast<EventListenerKeyboard*>(l);
+        event.currentTarget_ = l->node_;
+        if (k->onTextInput) k->onTextInput(text, &event);
+        if (event.isStopped()) break;
+    }
+    for (EventListener* l : list) l->release();
+}
+
 }  // namespace engine

@@ -118,6 +118,8 @@ public:
 
     std::function<void(const std::string& key, Event*)> onKeyPressed;
     std::function<void(const std::string& key, Event*)> onKeyReleased;
+    // Typed text (UTF-8), for text fields; keys still arrive as presses as well.
+    std::function<void(const std::string& text, Event*)> onTextInput;
 
 private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
@@ -156,6 +158,8 @@ public:
     void handleTouchEnd(int id, Vec2 p) { handleTouchesEnd({id}, {p}); }
     void handleTouchCancel(int id, Vec2 p) { handleTouchesCancel({id}, {p}); }
     void handleKey(const std::string& key, bool pressed);
+    // Typed text to the keyboard listeners, in the same order as keys.
+    void handleText(const std::string& text);
 
     // Touches down now (their ids, ascending).
     std::vector<int> activeTouchIds() const;

@@ -80,6 +80,8 @@ public:
     void touchUp(int id, Vec2 p) override { platform_.touchUp(id, p); }
     void keyDown(const std::string& key) override { platform_.keyDown(key); }
     void keyUp(const std::string& key) override { platform_.keyUp(key); }
+    void typeText(const std::string& text) override { platform_.typeText(text); }
+    void dropFile(const std::string& path) override { platform_.dropFile(path); }
     bool screenshot(const std::string& file) override;
     void quit() override { requestQuit("script"); }
 

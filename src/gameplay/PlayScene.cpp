@@ -28,10 +28,12 @@
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
 #include "menus/popups/PopupRevive.h"
+#include "profile/PracticeRequest.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
+#include "songs/SongRecord.h"
 #include "songs/TileRule.h"
 
 using engine::Size;
@@ -124,11 +126,20 @@ void PlayScene::initState1() {
     _title = profile->getStringForKey("songNameToPlay", kDefaultTitle);
     _singer = profile->getStringForKey("songNameToPlaySinger", kDefaultSinger);
     _clip = std::make_unique<MidiFile>(profile->getStringForKey("songNameToPlayPath", ""));
+    // A practice request is for this run only: it is taken and cleared, so the next start that
+    // writes no request of its own is a normal run.
+    const PracticeRequest::Request practice = PracticeRequest::take();
+    if (practice.speed > 0) {
+        _practiceSpeed = practice.speed;
+        _practiceRate = static_cast<float>(practice.speed) / 100.f;
+        _practiceSongId = practice.songId;
+    }
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
     summary() = RunSummary();
     summary().title = _title;
     summary().rejected = _isRejected;
+    summary().practiceSpeed = _practiceSpeed;
     if (!_isRejected)
         profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
 
@@ -202,6 +213,16 @@ void PlayScene::onEnterTransitionDidFinish() {
         addChild(_scoreLabel, kLabelZ);
     }
 
+    if (_practiceSpeed > 0) {
+        if (engine::Label* practice =
+                makeLabel(Localization::getStringFmt("practice.on", _practiceSpeed), 60.f, engine::Color3B(255, 127, 0))) {
+            practice->setName(kPracticeLabelName);
+            practice->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+            practice->setAnchorPoint(Vec2(0.5f, 0.5f));
+            practice->setPosition(ScreenUtils::middleTop() + Vec2(0.f, -340.f));
+            addChild(practice, kLabelZ);
+        }
+    }
     _progressBar = ProgressBar::create(visible.width);
     if (_progressBar) {
         _progressBar->setPosition(ScreenUtils::bottomLeft() +
@@ -243,7 +264,7 @@ void PlayScene::showBanner() {
     place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
     UserProfile* profile = UserProfile::getInstance();
     char best[16];
-    const int songId = currentSongId();
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
     std::snprintf(best, sizeof best, "%d", songId >= 0 ? profile->getSongProfileById(songId)->point : 0);
     place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
     place(Play::createTrophySprite(), 100.f, 320.f);
@@ -405,7 +426,7 @@ void PlayScene::update(float dt) {
     }
 
     if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
-    const float step = _speedFactor * dt;
+    const float step = _speedFactor * _practiceRate * dt;
     PianoTile::_time += step;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
@@ -561,8 +582,9 @@ void PlayScene::goldRush() {
     createTiles(false, true);
     SoundManager::getInstance()->preload(kClap);
     scheduleOnce([](float) { SoundManager::getInstance()->play2d(kClap, true, 1.0f, -1.0f); },
-                 kGoldRushSoundAt / _speedFactor, kGoldRushSoundKey);
-    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / _speedFactor, kGoldRushTextKey);
+                 kGoldRushSoundAt / (_speedFactor * _practiceRate), kGoldRushSoundKey);
+    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / (_speedFactor * _practiceRate),
+                 kGoldRushTextKey);
 }
 
 void PlayScene::showGoldRushText() {
@@ -634,24 +656,32 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
-    const int songId = currentSongId();
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
     int earlierBest = 0;
     // A clip from outside the catalogue earns nothing in the catalogue's records.
     if (songId >= 0) {
         const SongProfile* song = profile->getSongProfileById(songId);
         earlierBest = song ? song->point : 0;
+    }
+    if (_practiceSpeed > 0) {
+        // Practice keeps no score and no stars: only that the song was practised.
+        if (songId >= 0) PracticeRequest::markPractised(songId);
+    } else if (songId >= 0) {
         profile->setStar(songId, _starCount);
-        profile->addStar(_starCount);
+        // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
+        if (songId < SongRecord::kFirstOwnSongId) profile->addStar(_starCount);
         profile->setScoreForCurrentSong(score);
     }
 
     ResultData data;
     data.songId = songId;
+    data.practiceSpeed = _practiceSpeed;
     data.songTitle = _title;
     data.score = score;
-    data.stars = _starCount;
-    data.best = std::max(earlierBest, score);
-    data.isRecord = earlierBest > 0 && score > earlierBest;
+    data.stars = _practiceSpeed > 0 ? 0 : _starCount;
+    // A practice run is no record: the best stays the song's own.
+    data.best = _practiceSpeed > 0 ? earlierBest : std::max(earlierBest, score);
+    data.isRecord = _practiceSpeed == 0 && earlierBest > 0 && score > earlierBest;
     data.isFailed = !_isGoldRushDone;
     record();
     ResultScene* result = ResultScene::createScene(data);

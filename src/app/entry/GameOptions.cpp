@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -19,10 +21,12 @@
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/PlayScene.h"
 #include "gameplay/RunResults.h"
+#include "menus/OwnSongImport.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
 #include "songs/SongRecord.h"
+#include "songs/TileRule.h"
 
 namespace {
 
@@ -40,6 +44,25 @@ DirectStart& directStart() {
 
 void quitRun(const std::string& reason, int exitCode = engine::Runner::kExitOk) {
     if (engine::Runner* runner = engine::Runner::current()) runner->requestQuit(reason, exitCode);
+}
+
+// Why a clip given on the command line cannot be played, or "" when it can.
+std::string clipRefusal(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return "no such file";
+    if (std::filesystem::is_directory(status)) return "a folder, not a clip file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "the file cannot be read";
+    char magic[4] = {};
+    in.read(magic, 4);
+    if (in.gcount() == 4 && std::string_view(magic, 4) == "MThd")
+        return "a MIDI file, not a clip (pellaro-clip encode makes a clip of it)";
+    const MidiFile clip(path);
+    if (!songs::isPlayable(clip))
+        return "the clip's melody gives " + std::to_string(songs::countMainTiles(clip)) +
+               " tile(s), at least " + std::to_string(songs::kMinMainTiles) + " are needed";
+    return "";
 }
 
 // Runs in the first frame, once the application has launched and the run is in progress.
@@ -61,6 +84,12 @@ void startDirectRun() {
         // A clip the play scene turns away is not a play.
         if (PlayScene::isPlayable(MidiFile(song->getMidiPath()))) profile->playSong(song->id);
     } else {
+        const std::string why = clipRefusal(d.clipPath);
+        if (!why.empty()) {
+            std::fprintf(stderr, "pellaro-piano: cannot play %s: %s\n", d.clipPath.c_str(), why.c_str());
+            quitRun("no-clip", engine::Runner::kExitError);
+            return;
+        }
         std::filesystem::path path(d.clipPath);
         profile->setStringForKey("songNameToPlay", path.stem().string());
         profile->setStringForKey("songNameToPlaySinger", path.parent_path().filename().string());
@@ -125,6 +154,8 @@ std::string playJson() {
     w.Int(s.maxProgress);
     w.Key("stars");
     w.Int(s.stars);
+    w.Key("practiceSpeed");
+    w.Int(s.practiceSpeed);
     w.Key("botTouches");
     w.Int(AutoPlayer::instance().touchesMade());
     w.EndObject();
@@ -134,6 +165,25 @@ std::string playJson() {
 }  // namespace
 
 void registerGameOptions(engine::OptionParser& parser) {
+    parser.addValues("--import", "FILE...", "import MIDI files (.mid .midi .kar) or clips into My songs, then start",
+                     [](const std::string& value) {
+                         if (value.empty()) return false;
+                         std::error_code ec;
+                         std::filesystem::path absolute = std::filesystem::absolute(value, ec);
+                         if (ec) return false;
+                         // The writable directory is known from the first frame on.
+                         engine::main_thread::post([path = absolute.lexically_normal().string()] {
+                             OwnSongImport::importNow(path);
+                         });
+                         return true;
+                     });
+    engine::SdlPlatform::setFileDropHandler([](const std::string& path) { OwnSongImport::drop(path); });
+    engine::Script::registerCommand("import", 1, 64, [](const engine::ScriptCommand& c) {
+        // The rest of the line is the path: it may hold blanks.
+        const std::size_t at = c.text.find_first_not_of(" \t", c.name.size());
+        OwnSongImport::importNow(at == std::string::npos ? std::string() : c.text.substr(at));
+        return true;
+    });
     parser.addValue("--song", "ID", "play catalogue song ID at once (no menus, no energy spent)",
                     [](const std::string& value) {
                         auto id = engine::parseInteger(value);
@@ -170,6 +220,7 @@ void registerGameOptions(engine::OptionParser& parser) {
     report.addSection("notesPlayed", [] { return std::to_string(SoundManager::getInstance()->getNotesPlayed()); });
     report.addSection("sounds", soundsJson);
     report.addSection("play", playJson);
+    report.addSection("imports", OwnSongImport::reportJson);
 }
 
 bool isDirectStart() { return directStart().songId >= 0 || !directStart().clipPath.empty(); }
