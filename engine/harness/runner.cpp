@@ -10,9 +10,11 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
+#include "engine/core/input_time.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/harness/report.h"
@@ -158,6 +160,8 @@ int Runner::run(Application& app) {
         AutoreleasePool::getInstance()->clear();
         Director* d = Director::getInstance();
         report.setEngineSeconds(d->getTotalTime());
+        const AudioEngine::LatencyStats taps = AudioEngine::tapToSound();
+        report.setTapToSound(taps.p50, taps.p99, taps.max, taps.count);
         if (!config_.reportPath.empty() && !report.write(config_.reportPath)) {
             std::fprintf(stderr, "pellaro: cannot write report %s\n", config_.reportPath.c_str());
         }
@@ -180,6 +184,9 @@ int Runner::run(Application& app) {
     pc.width = config_.width;
     pc.height = config_.height;
     pc.title = config_.title;
+    // The loop paces itself (below) instead of blocking in a vsync'd present: a tap that
+    // arrives while a frame is shown is handled at once, not after the present returns.
+    pc.vsync = false;
     std::string error;
     if (!platform_.init(pc, error)) {
         std::fprintf(stderr, "pellaro: cannot start the platform: %s\n", error.c_str());
@@ -196,9 +203,14 @@ int Runner::run(Application& app) {
     bool background = false;
     int exitCode = kExitOk;
 
+    SdlPlatform::PollResult waited;
     while (!quitReason_) {
+        const int64_t wallStart = input_time::nowNs();
         double cpuStart = threadCpuMs();
         auto polled = platform_.pollEvents();
+        polled.quit = polled.quit || waited.quit;
+        if (polled.lifecycle == SdlPlatform::Lifecycle::None) polled.lifecycle = waited.lifecycle;
+        waited = {};
         if (polled.quit) {
             requestQuit("closed");
             break;
@@ -237,18 +249,26 @@ int Runner::run(Application& app) {
             if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
         }
         lastCounter = now;
+        if (stepSource_) {
+            if (std::optional<double> step = stepSource_()) dt = *step;
+        }
         bool stepped = director->isAnimating();
         director->stepFrame(static_cast<float>(dt));
         if (!config_.headless && !background) platform_.renderFrame();
 
         if (stepped) {
-            report.addFrame(threadCpuMs() - cpuStart);
+            report.addFrame(threadCpuMs() - cpuStart, static_cast<double>(input_time::nowNs() - wallStart) / 1e6);
             report.noteScene(runningSceneName());
         }
         if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {
             requestQuit("quit-after");
         }
-        if (background && !config_.headless) SDL_Delay(50);  // nothing to draw while paused
+        if (!config_.headless && !quitReason_) {
+            // Sleep to the next frame (longer in the background: nothing is drawn), handling
+            // input the moment it arrives.
+            const double interval = background ? 0.05 : director->getAnimationInterval();
+            waited = platform_.waitEvents(wallStart + static_cast<int64_t>(interval * 1e9));
+        }
     }
     if (quitReason_) {
         report.setExit(*quitReason_);

@@ -110,6 +110,7 @@ void PianoTile::addLinkedTile(PianoTile* tile) {
     if (!tile || tile == this) return;
     // Held so the destructor can take it off the board whichever of the two goes first.
     tile->retain();
+    tile->_isLinked = true;
     _linkedTiles.push_back(tile);
 }
 
@@ -149,7 +150,8 @@ void PianoTile::setDone() {
 void PianoTile::normalize() {
     if (!isVisibleTile()) return;
     // In whole milliseconds: notes at 0.8 s and 1.3 s make a tile of exactly 0.5 s, a long one.
-    const int ms = _next ? songs::mainTileMs(_startMs, _next->_startMs) : songs::lastTileMs(_durationMs);
+    const int ms = _next ? songs::mainTileMs(_startMs, _next->_startMs)
+                         : songs::lastTileMs(_durationMs, _prev ? songs::mainTileMs(_prev->_startMs, _startMs) : 0);
     _duration = static_cast<float>(ms) / 1000.0f;
     if (songs::isLongTileMs(ms)) _flags |= kLong;
     else _flags &= ~kLong;
@@ -350,8 +352,12 @@ void PianoTile::updateLongTile(float dt, const Vec2& position) {
 bool PianoTile::onTouchBegan(const Vec2& position, PianoTile* expected, int touchId) {
     if (!isVisibleTile() || !isVisible()) return false;
     const bool isExpected = expected == this;
-    for (PianoTile* linked : _linkedTiles)
-        if (linked->onTouchBegan(position, isExpected ? linked : nullptr, touchId)) return true;
+    for (PianoTile* linked : _linkedTiles) {
+        if (linked->onTouchBegan(position, isExpected ? linked : nullptr, touchId)) {
+            startSoundEarly();
+            return true;
+        }
+    }
     if (isTouchDown() || !getBoundingBox().containsPoint(position)) return false;
     // A later tile under the finger takes the touch so nothing fails, but it is not played.
     if (!isExpected && !isGoldRush()) return true;
@@ -376,6 +382,7 @@ bool PianoTile::onTouchBegan(const Vec2& position, PianoTile* expected, int touc
         }
     }
     updateLongTile(0.f, position);
+    startSoundEarly();
     return true;
 }
 
@@ -416,10 +423,24 @@ void PianoTile::flyMark(const std::string& name) {
     mark->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, Vec2(0.f, 300.f)), engine::RemoveSelf::create()));
 }
 
-void PianoTile::playNote() {
-    _flags |= kPlayed;
+void PianoTile::playSound() {
     std::string sound = MidiNote::getSoundPath(_key);
     if (!sound.empty()) SoundManager::getInstance()->play2d(sound, false, _velocity, -1.0f);
+}
+
+void PianoTile::startSoundEarly() {
+    // A linked tile's note follows its main tile's by the chord's own spread (_playDelay).
+    if (_isLinked || !isVisibleTile() || isPlayed() || _soundStarted || !isTouchDown()) return;
+    if (!_linkedTiles.empty() && !_linkedTiles.front()->isTouchDown()) return;
+    if (_time < _appearTime || _time > _leaveTime) return;
+    _soundStarted = true;
+    playSound();
+}
+
+void PianoTile::playNote() {
+    _flags |= kPlayed;
+    if (!_soundStarted) playSound();
+    _soundStarted = true;
     if (_star > 0) flyMark("star");
     else if (isGoldRush()) flyMark("gold");
     if (_onScore) _onScore(this, 1);
@@ -457,6 +478,7 @@ void PianoTile::forceFail(const Vec2& position) {
 
 void PianoTile::revive() {
     _flags &= ~(kFailed | kTouchDown | kTouchUp);
+    _soundStarted = isPlayed();
     if (_picture) {
         _picture->stopActionByTag(kFadeActionTag);
         _picture->setOpacity(255);

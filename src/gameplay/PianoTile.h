@@ -109,7 +109,12 @@ public:
     void onTouchCancelled(const engine::Vec2& position, PianoTile* expected, int touchId);
 
     // --- outcomes ---------------------------------------------------------------------------------
+    // Scores the tile and starts its note (unless the touch started it already).
     void playNote();
+    // The note of a touched tile that its next update will play starts now, as the touch
+    // arrives: a tap is heard without waiting for the frame, the score and the picture change
+    // in the frame as before.
+    void startSoundEarly();
     void failed();
     void forceFail(const engine::Vec2& position);
     void revive();
@@ -123,6 +128,7 @@ private:
     engine::Size tileSize() const;
     void addLongIndicator();
     void releaseTouch();
+    void playSound();
     void flyMark(const std::string& name);
 
     int _flags = 0;
@@ -143,6 +149,8 @@ private:
     float _touchTime = 0.f;
     int _touchId = -1;
     float _playDelay = -1.f;
+    bool _isLinked = false;
+    bool _soundStarted = false;  // the note is sounding (or has), whether or not it scored yet
     ScoreCallback _onScore;
     FailedCallback _onFailed;
 };

@@ -1,11 +1,13 @@
 #include "gameplay/ResultScene.h"
 
 #include "songs/MidiFile.h"
+#include "songs/TileRule.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "ads/SceneAdTransition.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -20,8 +22,9 @@
 #include "localization/Localization.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/popups/ShopView.h"
-#include "menus/TopScene.h"
+#include "profile/PracticeRequest.h"
 #include "profile/UserProfile.h"
+#include "songs/SongRecord.h"
 
 using engine::Vec2;
 using Play = TexturePacker::Sprite_play;
@@ -149,6 +152,14 @@ void ResultScene::onEnterTransitionDidFinish() {
         addChild(_titleLabel, kContentZ);
     }
 
+    if (_data.practiceSpeed > 0) {
+        if (engine::Label* practice = pinkText(Localization::getString("practice.label"), 0.8f * kTitleFontSize)) {
+            practice->setName(kPracticeLabelName);
+            practice->setPosition(0.5f * w, 0.735f * h);
+            addChild(practice, kContentZ);
+        }
+    }
+
     buildStars();
 
     const std::string starSound = starSoundFor(_data.stars);
@@ -219,7 +230,9 @@ void ResultScene::buildButtons() {
     addChild(_buttonBar, kContentZ);
 
     const float w = static_cast<engine::Size>(ScreenUtils::visibleSize).width;
-    const std::string& like = UserProfile::getInstance()->isFavorite(_data.songId) ? Play::like_selected : Play::like_normal;
+    const std::string& like = _data.songId >= 0 && UserProfile::getInstance()->isFavorite(_data.songId)
+                                   ? Play::like_selected
+                                   : Play::like_normal;
     struct ButtonRow {
         engine::Button** button;
         const char* name;
@@ -234,6 +247,8 @@ void ResultScene::buildButtons() {
         {&_favoriteButton, "result.favorite", 0.8f, like, like, &ResultScene::onFavorite},
     };
     for (const ButtonRow& row : rows) {
+        // A clip from outside the catalogue has no song to keep among the favourites.
+        if (row.button == &_favoriteButton && _data.songId < 0) continue;
         engine::Button* button = frameButton(row.normal, row.pressed);
         if (!button) continue;
         button->setName(row.name);
@@ -243,6 +258,8 @@ void ResultScene::buildButtons() {
         _buttonBar->addChild(button);
         *row.button = button;
     }
+    // The favourites list is the catalogue's: an own song has no heart to give.
+    if (_favoriteButton && _data.songId >= SongRecord::kFirstOwnSongId) _favoriteButton->setVisible(false);
 }
 
 void ResultScene::buildStars() {
@@ -276,8 +293,13 @@ void ResultScene::buildStars() {
     }
 }
 
+bool ResultScene::paysNothing() const {
+    return _data.practiceSpeed > 0 || _data.songId >= SongRecord::kFirstOwnSongId;
+}
+
 void ResultScene::payCoins() {
-    const int coins = coinsForScore(_data.score);
+    // Practice runs and the player's own songs leave the economy as it was.
+    const int coins = paysNothing() ? 0 : coinsForScore(_data.score);
     RunResults::record(_data, coins);
     if (coins <= 0) return;
     UserProfile::getInstance()->addCoin(coins);
@@ -328,7 +350,7 @@ engine::Label* ResultScene::getCoinPayoutLabel() const {
 
 void ResultScene::onHome() {
     if (_isLeaving) return;
-    leaveTo(TopScene::create(false), true);
+    leaveTo(dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top)), true);
 }
 
 bool ResultScene::onBack() {
@@ -339,6 +361,19 @@ bool ResultScene::onBack() {
 void ResultScene::onReplay() {
     if (_isLeaving) return;
     UserProfile* profile = UserProfile::getInstance();
+    if (paysNothing()) {
+        // Again, as free as the first time: the practice request is written again (the play scene
+        // cleared it), an own song counts its play.
+        auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
+        if (!play) return;
+        if (_data.practiceSpeed > 0) {
+            PracticeRequest::set(_data.practiceSpeed, _data.songId);
+        } else {
+            profile->playSong(_data.songId);
+        }
+        leaveTo(play, false);
+        return;
+    }
     if (profile->getEnergy() < 1) {
         PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"),
                                                        [this] { openEnergyShop(this); });
@@ -348,8 +383,8 @@ void ResultScene::onReplay() {
     auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
     if (!play) return;
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
-    if (PlayScene::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
-    profile->playSong(_data.songId);
+    if (songs::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
+    if (_data.songId >= 0) profile->playSong(_data.songId);
     leaveTo(play, false);
 }
 

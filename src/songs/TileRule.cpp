@@ -1,5 +1,10 @@
 #include "songs/TileRule.h"
 
+#include <cstdint>
+
+#include "songs/MidiFile.h"
+#include "songs/MidiTrack.h"
+
 namespace songs {
 
 std::vector<MelodyRole> melodyRoles(std::span<const int> startsMs) {
@@ -10,7 +15,7 @@ std::vector<MelodyRole> melodyRoles(std::span<const int> startsMs) {
     for (int start : startsMs) {
         if (haveMain && start < lastMain) {
             roles.push_back(MelodyRole::Dropped);
-        } else if (haveMain && start - lastMain < kChordWindowMs) {
+        } else if (haveMain && int64_t{start} - lastMain < kChordWindowMs) {  // 64 bits: starts may be INT_MIN and INT_MAX
             roles.push_back(MelodyRole::Chord);
         } else {
             roles.push_back(MelodyRole::Main);
@@ -26,6 +31,15 @@ int countMainTiles(std::span<const int> startsMs) {
     for (MelodyRole role : melodyRoles(startsMs))
         if (role == MelodyRole::Main) ++count;
     return count;
+}
+
+int countMainTiles(const MidiFile& clip) {
+    const MidiTrack* melody = clip.getTrack(0);
+    if (!melody) return 0;
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(melody->getNoteCount()));
+    for (int i = 0; i < melody->getNoteCount(); ++i) starts.push_back(melody->getNote(i)->getTick());
+    return countMainTiles(starts);
 }
 
 }  // namespace songs

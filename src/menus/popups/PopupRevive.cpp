@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "localization/Localization.h"
+#include "menus/popups/MenuServices.h"
 #include "menus/popups/ShopView.h"
 #include "menus/popups/PopupCommon.h"
 #include "profile/UserProfile.h"
@@ -29,6 +30,10 @@ constexpr float kTextX = 150.f;
 constexpr float kVideoIconX = 760.f;
 constexpr float kGemIconX = 710.f;
 constexpr float kGemCountX = 770.f;
+constexpr float kPriceRise = 18.f;
+constexpr float kOwnedFontSize = 36.f;
+constexpr float kOwnedY = 38.f;
+constexpr engine::Color3B kOwnedColour{170, 210, 255};
 constexpr int kShopZOrder = 1000;
 
 PopupRevive::VideoSource& videoSource() {
@@ -78,11 +83,19 @@ void addIcon(engine::Node* parent, engine::Sprite* icon, float x, float y) {
     parent->addChild(icon);
 }
 
-// Over the popup, which stays open beneath it: buying gems there does not revive by itself.
+// Over the popup, which stays open beneath it: buying gems there does not revive by itself. The
+// player is told first why the shop comes up.
 void openGemShop() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
-    if (ShopView* shop = ShopView::create(ShopView::SHOP_GEMS)) scene->addChild(shop, kShopZOrder);
+    MenuServices::showMessage(
+        scene, Localization::getString("popup.not_enough.gem"),
+        [] {
+            engine::Scene* now = engine::Director::getInstance()->getRunningScene();
+            if (!now) return;
+            if (ShopView* shop = ShopView::create(ShopView::SHOP_GEMS)) now->addChild(shop, kShopZOrder);
+        },
+        kShopZOrder);
 }
 
 }  // namespace
@@ -125,8 +138,16 @@ bool PopupRevive::init() {
         _gemButton->setName("revive.gem");
         _gemButton->setPosition(panelSize.width / 2.f, panelSize.height * 0.3f);
         if (auto* text = whiteText(reviveText, kTextX, textY)) _gemButton->addChild(text);
-        if (auto* count = whiteText("x 1", kGemCountX, textY)) _gemButton->addChild(count);
-        addIcon(_gemButton, UI::createGem_iconSprite(), kGemIconX, textY);
+        // The price, and under it what the player has to pay it with.
+        if (auto* count = whiteText("x 1", kGemCountX, textY + kPriceRise)) _gemButton->addChild(count);
+        addIcon(_gemButton, UI::createGem_iconSprite(), kGemIconX, textY + kPriceRise);
+        const std::string owned = Localization::getStringFmt("popup.revive.have", UserProfile::getInstance()->getGem());
+        if (auto* have = engine::Label::createWithTTF(owned, Localization::getFontCommon(), kOwnedFontSize)) {
+            have->setName("revive.owned");
+            have->setTextColor(engine::Color4B(kOwnedColour, 255));
+            have->setPosition(kGemIconX + 20.f, kOwnedY);
+            _gemButton->addChild(have);
+        }
         _gemButton->addClickEventListener([this](engine::Ref*) { payGem(); });
         _panel->addChild(_gemButton);
     }

@@ -310,7 +310,10 @@ void ShopView::buyPack(engine::Ref* sender, int pack) {
     UserProfile* profile = UserProfile::getInstance();
     if (profile->getGem() < p.price) {
         popup::clickFeedback();
-        openGemsPage();
+        // Said before the page turns: the shop would otherwise change under the player's finger.
+        // The message is modal over the shop, so the shop is still there when it is answered.
+        MenuServices::showMessage(getParent(), Localization::getString("popup.not_enough.gem"),
+                                  [this] { openGemsPage(); }, getLocalZOrder() + 1);
         return;
     }
     profile->addGem(-p.price);

@@ -26,7 +26,8 @@ TEST_F(PlayScene_, FirstTapMustHitTheFirstTile) {
     down(2, pointOn(first));
     EXPECT_TRUE(scene->isStarted());
     EXPECT_EQ(scene->getChildByName("banner"), nullptr);
-    EXPECT_FALSE(first->isPlayed()) << "the note plays in the frame after the touch";
+    EXPECT_FALSE(first->isPlayed()) << "the tile scores in the frame after the touch";
+    EXPECT_EQ(notesPlayed(), 1) << "its note starts as the touch arrives, not a frame later";
     step();
     EXPECT_TRUE(first->isPlayed());
     EXPECT_EQ(notesPlayed(), 1);
@@ -104,6 +105,7 @@ TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {
     const int before = notesPlayed();
     down(3, pointOn(partner));
     EXPECT_TRUE(partner->isTouchDown());
+    EXPECT_EQ(notesPlayed(), before + 1) << "the chord's first note sounds as its second finger lands";
     step();
     EXPECT_TRUE(chord->isPlayed());
     EXPECT_EQ(notesPlayed(), before + 1);

@@ -85,6 +85,7 @@ TEST_F(SplashTest, PublishedVersionDecidesTheTestBuildAndAnEmptyOneIsNoConfigura
         {"1.1.4", true, true},   // older than this build: still a test build
         {"1.1.5", false, true},  // the published one
         {"1.2", false, true},
+        {"1.1.10", false, true},  // newer by number, though "1" sorts before "5" as text
         {"", true, false},  // no usable configuration: the popup, and waiting
     };
     for (const Case& c : cases) {

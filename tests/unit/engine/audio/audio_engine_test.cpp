@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/input_time.h"
 #include "engine/core/main_thread.h"
 #include "support/audio_test.h"
 
@@ -280,6 +281,28 @@ TEST(AudioEngineNoDevice, PlaysNothingWithoutADevice) {
     AudioEngine::end();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_NE(AudioEngine::play2d("flat.wav"), AudioEngine::INVALID_AUDIO_ID);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioEngineTest, APlayStartedByInputCountsItsDelayOnceFromTheEventToItsFirstBlock) {
+    const int before = AudioEngine::tapToSound().count;
+    const int64_t stamp = engine::input_time::nowNs();
+    int id = AudioEngine::INVALID_AUDIO_ID;
+    {
+        engine::input_time::Scope input(stamp);
+        id = AudioEngine::play2d(flat_);
+    }
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    AudioEngine::play2d(flat_);  // not started by input: not counted
+    ASSERT_TRUE(waitFrames(8 * static_cast<uint64_t>(AudioEngine::deviceFrames())));
+    const auto taps = AudioEngine::tapToSound();
+    EXPECT_EQ(taps.count, before + 1) << "one input, one delay, however many blocks the note lasts";
+    const double sinceInputMs = static_cast<double>(engine::input_time::nowNs() - stamp) / 1e6;
+    EXPECT_GE(taps.max, 0.f);
+    EXPECT_LE(taps.max, sinceInputMs + 1e-3) << "the first block came after the event, not before";
 }
 
 }  // namespace

@@ -147,3 +147,26 @@ TEST_F(DrawListTest, ChangesAfterTheFirstFrameReachTheWindowTransform) {
 }
 
 }  // namespace
+
+TEST_F(DrawListTest, QuadsWhollyOutsideTheWindowAreLeftOut) {
+    // The window is 540 x 960 pixels: 1080 x 1920 design points at half scale.
+    struct Case {
+        const char* name;
+        Vec2 pos;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", {500.f, 900.f}, true},
+        {"across the left edge", {-50.f, 900.f}, true},
+        {"across the top edge", {500.f, 1880.f}, true},
+        {"left of the window", {-200.f, 900.f}, false},
+        {"right of the window", {1090.f, 900.f}, false},
+        {"below the window", {500.f, -200.f}, false},
+        {"above the window", {500.f, 1930.f}, false},
+    };
+    for (const Case& c : cases) {
+        Box* box = Box::make(scene, c.name, c.pos, Size(100.f, 100.f));
+        EXPECT_EQ(draw().vertices.size(), c.drawn ? 4u : 0u) << c.name;
+        box->removeFromParent();
+    }
+}
