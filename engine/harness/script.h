@@ -11,6 +11,8 @@
 //   key NAME                      a key press, released on the next frame (D F J K Escape F11 ...)
 //   focus lost|gained             the window loses / regains the focus (the application goes to
 //                                 the background / comes back); time still passes in between
+//   type TEXT                     the rest of the line as typed text (what a text field receives)
+//   drop FILE                     the file (the rest of the line) dropped on the window
 //   screenshot FILE               save the frame on screen as PNG: the last frame stepped, so a
 //                                 screenshot right after a tap shows the frame before the tap
 //                                 took effect (put a wait in between)
@@ -51,6 +53,8 @@ public:
     virtual void touchUp(int id, Vec2 p) = 0;
     virtual void keyDown(const std::string& key) = 0;
     virtual void keyUp(const std::string& key) = 0;
+    virtual void typeText(const std::string& /*text*/) {}
+    virtual void dropFile(const std::string& /*path*/) {}
     virtual bool screenshot(const std::string& file) = 0;
     // As the window's focus changes: lost sends the application to the background.
     virtual void setFocus(bool gained) = 0;

@@ -125,4 +125,6 @@ bool AppUtils::openUrl(const std::string& url) { return HostBridge::current()->o
 
 void AppUtils::shareApp() { HostBridge::current()->share(); }
 
+bool AppUtils::shareCopiesText() { return HostBridge::current()->shareCopiesText(); }
+
 std::string AppUtils::getDeviceUUID() { return kDevicePlaceholderId; }

@@ -44,6 +44,8 @@ public:
     // Opens any URL with the host's opener; false when it could not.
     static bool openUrl(const std::string& url);
     static void shareApp();
+    // The share puts the text on the clipboard instead of opening a share sheet (the desktop).
+    static bool shareCopiesText();
     // The same placeholder on every device; the profile mixes it into its digest.
     static std::string getDeviceUUID();
 

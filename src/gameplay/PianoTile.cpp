@@ -153,7 +153,8 @@ void PianoTile::setDone() {
 void PianoTile::normalize() {
     if (!isVisibleTile()) return;
     // In whole milliseconds: notes at 0.8 s and 1.3 s make a tile of exactly 0.5 s, a long one.
-    const int ms = _next ? songs::mainTileMs(_startMs, _next->_startMs) : songs::lastTileMs(_durationMs);
+    const int ms = _next ? songs::mainTileMs(_startMs, _next->_startMs)
+                         : songs::lastTileMs(_durationMs, _prev ? songs::mainTileMs(_prev->_startMs, _startMs) : 0);
     _duration = static_cast<float>(ms) / 1000.0f;
     if (songs::isLongTileMs(ms)) _flags |= kLong;
     else _flags &= ~kLong;

@@ -18,12 +18,16 @@
 #include "localization/Localization.h"
 #include "menus/popups/MenuServices.h"
 #include "menus/popups/MenuWidgets.h"
+#include "menus/popups/PopupMessageUI.h"
 #include "menus/MusicMenuItem.h"
+#include "menus/OwnSongImport.h"
 #include "profile/MusicBoxController.h"
+#include "profile/PracticeRequest.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
 #include "songs/TileRule.h"
+#include "songs/import/OwnSongs.h"
 
 using engine::Rect;
 using engine::Size;
@@ -114,7 +118,10 @@ void TopScene::initState1() {
 
 void TopScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
-    if (_currentPanel) return;
+    if (_currentPanel) {
+        OwnSongImport::handlePendingDrops(this);
+        return;
+    }
     // A scene switched to without its deferred build still gets its panels.
     if (!_songList) initState1();
 
@@ -127,6 +134,8 @@ void TopScene::onEnterTransitionDidFinish() {
 
     scheduleUpdate();
     scheduleOnce([this](float) { checkRateApp(); }, kReviewDelay, kRateAppKey);
+    // Files dropped on the window while another scene ran are taken in here.
+    OwnSongImport::handlePendingDrops(this);
 }
 
 void TopScene::cleanup() {
@@ -243,8 +252,21 @@ engine::Node* TopScene::createBottomMenu() {
 bool TopScene::onBack() {
     engine::Node* home = createHomeMenu();
     if (_currentPanel && _currentPanel != home && !_tabs.empty()) onBottomClicked(_tabs[0][0]);
-    else BackHandler::quitGame();
+    else askToQuit();
     return true;
+}
+
+void TopScene::askToQuit() {
+    // One question at a time: the back key on it closes it (the player stays).
+    if (getChildByName(kQuitQuestionName)) return;
+    PopupMessageUI* question = PopupMessageUI::create(Localization::getString("popup.quit"), [] { BackHandler::quitGame(); });
+    if (!question) {
+        BackHandler::quitGame();
+        return;
+    }
+    question->setName(kQuitQuestionName);
+    if (engine::Button* quit = question->getActionButton()) quit->setTitleText(Localization::getString("popup.quit.yes"));
+    addChild(question, kModalZ);
 }
 
 void TopScene::onBottomClicked(engine::Ref* sender) {
@@ -372,10 +394,31 @@ engine::Node* TopScene::createHomeMenu() {
         Localization::getString("top.home.sharethisgame"), UI::item_share, [this](engine::Ref*) {
             playSoundButtonClicked();
             AppUtils::shareApp();
+            // Without a share sheet the text lands on the clipboard: the player is told.
+            if (AppUtils::shareCopiesText()) showCopiedNote();
         });
     setLeftCentre(share, Rect(0, 50, 155, 10));
     place(share, "home_share");
     return panel;
+}
+
+void TopScene::showCopiedNote() {
+    removeChildByName(kCopiedNoteName);
+    engine::Node* note = engine::Node::create();
+    note->setName(kCopiedNoteName);
+    note->setCascadeOpacityEnabled(true);
+    note->setPosition(ScreenUtils::middleBottom() + Vec2(0.f, 400.f));
+    engine::Label* text = MenuWidgets::makeLabel(Localization::getString("popup.copied"), 50, engine::Color3B::WHITE);
+    const float width = text ? text->getContentSize().width + 100.f : 300.f;
+    if (engine::Scale9Sprite* pill = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), Size(width, 110.f))) {
+        pill->setColor(engine::Color3B(30, 40, 70));
+        pill->setOpacity(230);
+        note->addChild(pill);
+    }
+    if (text) note->addChild(text, 1);
+    note->runAction(engine::Sequence::create(engine::DelayTime::create(1.2f), engine::FadeOut::create(0.5f),
+                                             engine::RemoveSelf::create()));
+    addChild(note, kModalZ);
 }
 
 void TopScene::showFreeGemsVideo() {
@@ -416,10 +459,30 @@ void TopScene::playHomeSongWithVideo(const SongRecord* song) {
 void TopScene::playGame(engine::Ref* sender) {
     playSoundButtonClicked();
     auto* node = dynamic_cast<engine::Node*>(sender);
-    const SongRecord* song = node && _songList ? _songList->getSongById(node->getTag()) : nullptr;
-    if (!song) return;
+    if (!node) return;
+    const int id = node->getTag();
+    const SongRecord* song = _songList ? _songList->getSongById(id) : nullptr;
+    for (const SongRecord& own : _ownRecords)
+        if (own.id == id) song = &own;
+    if (song) startSong(*song, practiceSpeedFor(id));
+}
 
+void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
+    const SongRecord* song = &record;
     UserProfile* profile = UserProfile::getInstance();
+    const bool own = OwnSongs::isOwnId(song->id);
+    if (practiceSpeed > 0 || own) {
+        // Practice and the player's own songs are free: no energy, and nothing in the economy moves.
+        profile->setStringForKey("songNameToPlay", song->title);
+        profile->setStringForKey("songNameToPlaySinger", song->singer);
+        profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
+        PracticeRequest::set(practiceSpeed, song->id);
+        if (practiceSpeed == 0) profile->playSong(song->id);
+        if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
+            replaceScene(MenuServices::adTransitionTo(next), true);
+        }
+        return;
+    }
     if (profile->getEnergy() < 1) {
         MenuServices::showMessage(
             this, Localization::getString("popup.not_enough.energy"),

@@ -1,5 +1,7 @@
 #include "songs/TileRule.h"
 
+#include <cstdint>
+
 #include "songs/MidiFile.h"
 #include "songs/MidiTrack.h"
 
@@ -13,7 +15,7 @@ std::vector<MelodyRole> melodyRoles(std::span<const int> startsMs) {
     for (int start : startsMs) {
         if (haveMain && start < lastMain) {
             roles.push_back(MelodyRole::Dropped);
-        } else if (haveMain && start - lastMain < kChordWindowMs) {
+        } else if (haveMain && int64_t{start} - lastMain < kChordWindowMs) {  // 64 bits: starts may be INT_MIN and INT_MAX
             roles.push_back(MelodyRole::Chord);
         } else {
             roles.push_back(MelodyRole::Main);

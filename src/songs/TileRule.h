@@ -5,6 +5,8 @@
 // check and the song tools' statistics all decide by this one rule.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -37,10 +39,19 @@ int countMainTiles(std::span<const int> startsMs);
 int countMainTiles(const MidiFile& clip);
 inline bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= kMinMainTiles; }
 
-// A main tile's length: up to the next main tile, or for the last one its note's own length,
-// capped at kLastTileMaxMs.
-inline int mainTileMs(int startMs, int nextStartMs) { return nextStartMs - startMs; }
-inline int lastTileMs(int durationMs) { return durationMs < kLastTileMaxMs ? durationMs : kLastTileMaxMs; }
+// A main tile's length: up to the next main tile (in 64 bits: a damaged clip's starts span the
+// whole int range), or for the last one its note's own length, capped at kLastTileMaxMs. A last
+// note without a length (a clip cut mid-line) lasts as long as the gap before it, or a long
+// tile's length when there is none.
+inline int mainTileMs(int startMs, int nextStartMs) {
+    const int64_t ms = int64_t{nextStartMs} - startMs;
+    return static_cast<int>(std::clamp<int64_t>(ms, INT32_MIN, INT32_MAX));
+}
+inline int lastTileMs(int durationMs, int gapBeforeMs = 0) {
+    if (durationMs > 0) return std::min(durationMs, kLastTileMaxMs);
+    if (gapBeforeMs > 0) return std::min(gapBeforeMs, kLastTileMaxMs);
+    return kLongTileMs;
+}
 inline bool isLongTileMs(int durationMs) { return durationMs >= kLongTileMs; }
 
 }  // namespace songs

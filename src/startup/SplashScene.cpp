@@ -133,6 +133,7 @@ void SplashScene::update(float) {
         Consent::updateConsentStatus();
         firebase::RemoteConfig* config = firebase::Firebase::instance()->getRemoteConfig();
         config->setDefaults(remoteConfigDefaults());
+        config->setRanges(remoteConfigRanges());
         config->setOnFetchedCallback([this](bool success) { onRemoteConfigFetched(success); });
         ++record().fetches;
         config->fetch();

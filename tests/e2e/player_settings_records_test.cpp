@@ -128,4 +128,33 @@ TEST(RecordRun, ASecondBetterRunShowsTheNewBestAsARecord) {
     EXPECT_EQ(better["best"].GetInt(), better["score"].GetInt());
 }
 
+// Escape on the home tab asks first: Escape again keeps the player in the game, the question's
+// Quit ends the run as a closed window. The share on the desktop says it copied the text.
+TEST(QuitQuestionRun, EscapeOnTheHomeTabAsksBeforeQuitting) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> answer;
+        const char* exit;
+    } cases[] = {
+        {"Escape again stays", {"key Escape", "wait 0.5", "wait-scene TopScene 1", "quit"}, "script"},
+        {"Quit quits", {"tap-node popup.action", "wait 10"}, "closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("quit-question");
+        seedReturningPlayer(dir);
+        std::string text = script({"wait-scene TopScene 15", "wait 1",
+                                   // the share row is at the end of the home list
+                                   "down 1 540 600", "move 1 540 1000", "move 1 540 1500", "up 1 540 1500",
+                                   "wait 1.5", "tap-node home_share", "wait-node home.copied 1",
+                                   "key Escape", "wait-node quitQuestion 5", "wait 0.5"});
+        for (const auto& l : c.answer) text += l + "\n";
+        const GameRun r = run(dir, "quit", text);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(r.hasReport) << r.output;
+        EXPECT_STREQ(r.report["exit"].GetString(), c.exit)
+            << (r.report.HasMember("failedLine") ? r.report["failedLine"].GetString() : "");
+    }
+}
+
 }  // namespace

@@ -143,9 +143,11 @@ CheckReport checkClip(std::string_view text) {
         const int64_t durationTicks = (note->c - offset - keyShift) >> timeShift;
         const double start = double(startTicks) / kTicksPerSecond;
         const double duration = double(durationTicks) / kTicksPerSecond;
+        // The game plays such a tile (silently), so it is worth knowing but not a refusal.
         if (key < MidiNote::kLowestKey || key > MidiNote::kHighestKey)
-            faults.push_back(at(lineNo) + "key " + std::to_string(key) + " has no sound (keys " +
-                             std::to_string(MidiNote::kLowestKey) + ".." + std::to_string(MidiNote::kHighestKey) + ")");
+            report.warnings.push_back(at(lineNo) + "key " + std::to_string(key) + " has no sound (keys " +
+                                      std::to_string(MidiNote::kLowestKey) + ".." +
+                                      std::to_string(MidiNote::kHighestKey) + ")");
         if (start < 0)
             faults.push_back(at(lineNo) + "negative start " + seconds(start));
         else if (start > kMaxStartSeconds)

@@ -84,5 +84,48 @@ TEST_F(RemoteConfigTest, GettersAnswerTheTypedDefaultsAndIgnoreTheirFallbacks) {
     EXPECT_EQ(config()->getString("UNITY_GAME_ID").size(), 7u);
 }
 
+TEST_F(RemoteConfigTest, FetchedNumbersOutsideTheirRangeReadAsTheDefault) {
+    struct Case {
+        const char* key;
+        sdk::Variant fetched;
+        double expected;
+    } cases[] = {
+        {"diamond_per_video_view", sdk::Variant::integer(3), 3},
+        {"diamond_per_video_view", sdk::Variant::integer(2147483647), 1},
+        {"diamond_per_video_view", sdk::Variant::integer(-1000), 1},
+        {"diamond_per_video_view", sdk::Variant::string("9e99"), 1},
+        {"unlock_price1", sdk::Variant::integer(-500), 19},
+        {"unlock_price1", sdk::Variant::integer(-2147483648LL), 19},
+        {"unlock_price1", sdk::Variant::integer(0), 0},
+        {"coin_pack1", sdk::Variant::integer(9223372036854775807LL), 5},
+        {"coin_pack1", sdk::Variant::real(1e300), 5},
+        {"PERIOD_INTERSTITIAL", sdk::Variant::real(1e300), 500},
+        {"PERIOD_INTERSTITIAL", sdk::Variant::integer(60), 60},
+        {"speed3", sdk::Variant::real(2.5), 2.5},
+        {"speed3", sdk::Variant::real(1e-30), 1.75},
+        {"speed0", sdk::Variant::real(-1), 1.0},
+        {"speed0", sdk::Variant::string("nan"), 1.0},
+        {"speed0", sdk::Variant::string("inf"), 1.0},
+        {"ad_full_startup", sdk::Variant::real(7), 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.fetched.asString());
+        fake_->serverValues.clear();
+        fake_->serverValues[c.key] = c.fetched;
+        config()->setDefaults(remoteConfigDefaults());
+        config()->setRanges(remoteConfigRanges());
+        config()->fetch();
+        step();
+        ASSERT_TRUE(config()->isFetched());
+        if (remoteConfigDefaults().at(c.key).kind() == sdk::Variant::Kind::Integer)
+            EXPECT_EQ(config()->getInt(c.key), static_cast<int>(c.expected));
+        else
+            EXPECT_DOUBLE_EQ(config()->getDouble(c.key), c.expected);
+        firebase::Firebase::destroyInstance();
+        fake_ = sdk::testing::FakeBackend::install();
+        firebase::Firebase::instance();
+    }
+}
+
 }  // namespace
 }  // namespace services_test

@@ -1,6 +1,7 @@
 // The melody's tile rule, in whole milliseconds.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "songs/TileRule.h"
@@ -23,6 +24,8 @@ TEST(TileRule, RolesOfMelodyNotes) {
         {"before the main tile placed last: dropped", {1000, 1200, 1100, 1150}, {M, M, D, D}},
         {"after a dropped note the window is still the main tile's", {1000, 900, 1199, 1200}, {M, D, C, M}},
         {"no notes", {}, {}},
+        {"starts at the ends of int are far apart", {INT_MIN, INT_MAX}, {M, M}},
+        {"a damaged clip's clamped starts", {INT_MIN, INT_MIN, 0, 1000}, {M, C, M, M}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(songs::melodyRoles(c.starts), c.roles) << c.name;
@@ -30,6 +33,22 @@ TEST(TileRule, RolesOfMelodyNotes) {
         for (MelodyRole r : c.roles) mains += r == M;
         EXPECT_EQ(songs::countMainTiles(c.starts), mains) << c.name;
     }
+}
+
+TEST(TileRule, TileLengths) {
+    struct Case {
+        const char* name;
+        int ms, expected;
+    } cases[] = {
+        {"up to the next main tile", songs::mainTileMs(800, 1300), 500},
+        {"starts at the ends of int saturate", songs::mainTileMs(INT_MIN, INT_MAX), INT_MAX},
+        {"the last tile: its own length", songs::lastTileMs(700, 250), 700},
+        {"the last tile: at most 1.5 s", songs::lastTileMs(3000), 1500},
+        {"a last note cut to a negative length: the gap before it", songs::lastTileMs(-2966, 266), 266},
+        {"a last note of no length: the gap before it, at most 1.5 s", songs::lastTileMs(0, 4000), 1500},
+        {"a lone note of no length: a long tile", songs::lastTileMs(-5), 500},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.ms, c.expected) << c.name;
 }
 
 }  // namespace

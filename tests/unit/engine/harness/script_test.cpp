@@ -70,6 +70,9 @@ TEST(ScriptLoad, RejectsBadLinesWithTheirLineNumber) {
         {"tap 10 abc\n", "line 1: 'abc' is not a number"},
         {"down x 1 2\n", "line 1: touch id 'x' is not an integer"},
         {"wait-scene PlayScene soon\n", "line 1: 'soon' is not a number"},
+        {"wait-scene NoSuchScene nan\nquit\n", "line 1: 'nan' is not a number"},
+        {"wait-node button -inf\n", "line 1: '-inf' is not a number"},
+        {"wait 1e999\n", "line 1: '1e999' is not a number"},
         {"quit now\n", "line 1: wrong number of arguments"},
         {"focus away\n", "line 1: focus is 'lost' or 'gained'"},
     };

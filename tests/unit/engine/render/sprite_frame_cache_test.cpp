@@ -179,6 +179,11 @@ TEST_F(FrameCacheTest, SkipsBadFramesKeepsGoodOnes) {
                            format2Frame("negative.png", "{{-4,0},{8,8}}", false, "{0,0}", "{8,8}") +
                            format2Frame("empty.png", "{{0,0},{0,8}}", false, "{0,0}", "{8,8}") +
                            "<key>notadict.png</key><string>{{0,0},{8,8}}</string>" +
+                           format2Frame("infiniteSource.png", "{{2,2},{60,20}}", false, "{0,0}", "{99,1e39}") +
+                           format2Frame("nanSource.png", "{{2,2},{8,8}}", false, "{0,0}", "{-nan,8}") +
+                           format2Frame("absurdSource.png", "{{2,2},{8,8}}", false, "{0,0}", "{8,1e7}") +
+                           format2Frame("infiniteOffset.png", "{{2,2},{8,8}}", false, "{-1e39,0}", "{8,8}") +
+                           format3Frame("nanRect.png", "{{0,0},{-nan,8}}", false, "{0,0}", "{8,8}") +
                            format2Frame("noSourceSize.png", "{{8,8},{4,4}}", false, "{0,0}", "") +
                            format2Frame("alsoGood.png", "{{8,0},{8,8}}", false, "{0,0}", "{8,8}"),
                        metadata(2, "page.png")));
@@ -188,7 +193,8 @@ TEST_F(FrameCacheTest, SkipsBadFramesKeepsGoodOnes) {
     ASSERT_NE(cache()->getSpriteFrameByName("noSourceSize.png"), nullptr);
     EXPECT_EQ(cache()->getSpriteFrameByName("noSourceSize.png")->getOriginalSize(), Size(4.f, 4.f));
     for (const char* bad : {"outside.png", "turnedOutside.png", "short.png", "words.png", "negative.png",
-                            "empty.png", "notadict.png"}) {
+                            "empty.png", "notadict.png", "infiniteSource.png", "nanSource.png", "absurdSource.png",
+                            "infiniteOffset.png", "nanRect.png"}) {
         EXPECT_EQ(cache()->getSpriteFrameByName(bad), nullptr) << bad;
     }
 }

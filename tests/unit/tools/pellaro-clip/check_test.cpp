@@ -33,8 +33,6 @@ TEST(CheckTest, Verdicts) {
         {"note before the first T", plain("60-0-15\n" + kThreeNotes), "line 2: a note before the first track"},
         {"not a note line", plain(kThreeNotes + "60-30\n"), "line 6: not a note line"},
         {"text in a note line", plain(kThreeNotes + "60-30-1x\n"), "not a note line"},
-        {"key without a sound (low)", plain(kThreeNotes + "20-45-15\n"), "key 20 has no sound"},
-        {"key without a sound (high)", plain("T\n60-0-15\n62-15-15\n109-30-15\n"), "key 109 has no sound"},
         {"start after 30 minutes", plain(kThreeNotes + "60-54001-15\n"), "is after"},
         {"duration of zero", plain(kThreeNotes + "60-45-0\n"), "shorter than one tick"},
         {"duration above 60 s", plain(kThreeNotes + "60-45-1801\n"), "longer than"},
@@ -73,6 +71,24 @@ TEST(CheckTest, WarningsLeaveTheClipPlayable) {
     EXPECT_NE(r.warnings[0].find("track 2 has no notes"), std::string::npos) << r.warnings[0];
     EXPECT_NE(r.warnings[1].find("1 melody note(s)"), std::string::npos) << r.warnings[1];
     EXPECT_NE(r.warnings[2].find("1 accompaniment note(s)"), std::string::npos) << r.warnings[2];
+}
+
+TEST(CheckTest, KeysWithoutASoundAreWarningsAsTheGamePlaysThem) {
+    struct Case {
+        std::string text;
+        const char* warning;
+    } cases[] = {
+        {plain(kThreeNotes + "20-45-15\n"), "line 6: key 20 has no sound"},
+        {plain("T\n60-0-15\n62-15-15\n109-30-15\n"), "line 5: key 109 has no sound"},
+        {plain("T\n0-0-15\n1-15-15\n2-30-15\n"), "line 3: key 0 has no sound"},
+    };
+    for (const Case& c : cases) {
+        const CheckReport r = checkClip(c.text);
+        EXPECT_TRUE(r.playable()) << c.text << ": " << (r.faults.empty() ? "" : r.faults[0]);
+        bool found = false;
+        for (const std::string& w : r.warnings) found = found || w.find(c.warning) != std::string::npos;
+        EXPECT_TRUE(found) << c.text;
+    }
 }
 
 TEST(CheckTest, EncodedClipsOfEveryHeaderPass) {

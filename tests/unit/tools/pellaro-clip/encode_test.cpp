@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -222,7 +223,11 @@ TEST(EncodeTest, NoteNamesAndComments) {
                    Case{"C8", 108}, Case{"B#3", 60}, Case{"C-1", 0}, Case{"0", 0}, Case{"127", 127}}) {
         EXPECT_EQ(parseKey(c.text), c.key) << c.text;
     }
-    for (const char* bad : {"", "H2", "C", "C#", "Cx4", "-1", "C4x", "A9"}) EXPECT_EQ(parseKey(bad), -1) << bad;
+    for (const char* bad : {"", "H2", "C", "C#", "Cx4", "-1", "C4x", "A9", "E333333333", "Cb-2147483648"})
+        EXPECT_EQ(parseKey(bad), -1) << bad;
+    // A damaged clip's key may be any int: its name is still a pitch and an octave.
+    for (Case c : {Case{"C-1", 0}, Case{"A#-2", -2}, Case{"G178956969", INT_MAX}, Case{"E-178956972", INT_MIN}})
+        EXPECT_EQ(keyName(c.key), c.text) << c.key;
 
     InputSong song;
     std::string error;
