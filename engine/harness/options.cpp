@@ -16,6 +16,11 @@ void OptionParser::addValue(const std::string& name, const std::string& placehol
     options_.push_back({name, placeholder, help, nullptr, std::move(onValue)});
 }
 
+void OptionParser::addValues(const std::string& name, const std::string& placeholder, const std::string& help,
+                             std::function<bool(const std::string&)> onValue) {
+    options_.push_back({name, placeholder, help, nullptr, std::move(onValue), true});
+}
+
 bool OptionParser::parse(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -56,6 +61,13 @@ bool OptionParser::parse(int argc, const char* const* argv) {
         if (!opt->onValue(value)) {
             error_ = "bad value '" + value + "' for " + arg + " " + opt->placeholder;
             return false;
+        }
+        while (opt->many && !inlineValue && i + 1 < argc && argv[i + 1][0] != '-') {
+            value = argv[++i];
+            if (!opt->onValue(value)) {
+                error_ = "bad value '" + value + "' for " + arg + " " + opt->placeholder;
+                return false;
+            }
         }
     }
     return true;

@@ -9,6 +9,8 @@
 //   tap-node NAME                 tap the centre of the first visible node named NAME, front-most first
 //   down ID X Y / move ID X Y / up ID X Y    raw touches with their own ids
 //   key NAME                      a key press, released on the next frame (D F J K Escape F11 ...)
+//   type TEXT                     the rest of the line as typed text (what a text field receives)
+//   drop FILE                     the file (the rest of the line) dropped on the window
 //   screenshot FILE               save the frame on screen as PNG: the last frame stepped, so a
 //                                 screenshot right after a tap shows the frame before the tap
 //                                 took effect (put a wait in between)
@@ -49,6 +51,8 @@ public:
     virtual void touchUp(int id, Vec2 p) = 0;
     virtual void keyDown(const std::string& key) = 0;
     virtual void keyUp(const std::string& key) = 0;
+    virtual void typeText(const std::string& /*text*/) {}
+    virtual void dropFile(const std::string& /*path*/) {}
     virtual bool screenshot(const std::string& file) = 0;
     virtual void quit() = 0;
 };

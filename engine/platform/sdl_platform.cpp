@@ -119,6 +119,23 @@ void SdlPlatform::touchUp(int id, Vec2 p) {
     dispatcher()->handleTouchEnd(id, p);
 }
 
+namespace {
+std::function<void(const std::string&)>& fileDropHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+}  // namespace
+
+void SdlPlatform::setFileDropHandler(std::function<void(const std::string&)> handler) {
+    fileDropHandler() = std::move(handler);
+}
+
+void SdlPlatform::typeText(const std::string& text) { dispatcher()->handleText(text); }
+
+void SdlPlatform::dropFile(const std::string& path) {
+    if (fileDropHandler()) fileDropHandler()(path);
+}
+
 void SdlPlatform::keyDown(const std::string& key) {
     input_time::Scope stamp(stampOrNow());
     handleKey(key, true, false);
@@ -216,6 +233,16 @@ void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 handleKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+                break;
+            case SDL_TEXTINPUT:
+                typeText(e.text.text);
+                break;
+            case SDL_DROPFILE:
+                if (e.drop.file) {
+                    const std::string path = e.drop.file;
+                    SDL_free(e.drop.file);
+                    dropFile(path);
+                }
                 break;
             default:
                 break;

@@ -9,12 +9,15 @@
 //                             hit line (0.3 of the visible height) plus 20 points; key down begins
 //                             it, key up ends it, so a held key holds a long tile
 //   every key                 also a keyboard event by name ("Escape", "F11", "D"...)
+//   typed text                a text event to the keyboard listeners (UTF-8, as composed)
+//   a file dropped on the window   the file-drop handler, with the file's path
 // F11 toggles full screen. Losing the window's focus sends the application to the background,
 // regaining it brings it back. The picture keeps the aspect the game started with: a resized
 // window is letterboxed (SDL's logical size), and input is mapped through the same letterbox.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +71,10 @@ public:
     void touchUp(int id, Vec2 p);
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
+    void typeText(const std::string& text);
+    void dropFile(const std::string& path);
+    // Who takes files dropped on the window (one handler; empty: drops are ignored).
+    static void setFileDropHandler(std::function<void(const std::string&)> handler);
     // Where a lane key (lane 0..3) touches the board.
     static Vec2 laneKeyPoint(int lane);
 

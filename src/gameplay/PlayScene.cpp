@@ -22,16 +22,19 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "gameplay/PianoTile.h"
+#include "gameplay/ReplaySession.h"
 #include "gameplay/ProgressBar.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
 #include "menus/popups/PopupRevive.h"
+#include "profile/PracticeRequest.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
+#include "songs/SongRecord.h"
 #include "songs/TileRule.h"
 
 using engine::Size;
@@ -57,6 +60,7 @@ PlayScene::RunSummary& summary() {
 }
 
 const std::string& fontCommon() { return Localization::getFontCommon(); }
+
 
 engine::Label* makeLabel(const std::string& text, float size, const engine::Color3B& colour) {
     auto* label = engine::Label::createWithTTF(text, fontCommon(), size);
@@ -124,11 +128,26 @@ void PlayScene::initState1() {
     _title = profile->getStringForKey("songNameToPlay", kDefaultTitle);
     _singer = profile->getStringForKey("songNameToPlaySinger", kDefaultSinger);
     _clip = std::make_unique<MidiFile>(profile->getStringForKey("songNameToPlayPath", ""));
+    // A practice request is for this run only: it is taken and cleared, so the next start that
+    // writes no request of its own is a normal run.
+    const PracticeRequest::Request practice = PracticeRequest::take();
+    if (practice.speed > 0) {
+        _practiceSpeed = practice.speed;
+        _practiceRate = static_cast<float>(practice.speed) / 100.f;
+        _practiceSongId = practice.songId;
+    }
+    // A watched run goes at the speed it was recorded at.
+    if (const Replay* watched = ReplaySession::instance().watched()) {
+        _practiceSpeed = PracticeRequest::isPracticeSpeed(watched->practice) ? watched->practice : 0;
+        _practiceRate = _practiceSpeed > 0 ? static_cast<float>(_practiceSpeed) / 100.f : 1.f;
+        _practiceSongId = watched->songId;
+    }
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
     summary() = RunSummary();
     summary().title = _title;
     summary().rejected = _isRejected;
+    summary().practiceSpeed = _practiceSpeed;
     if (!_isRejected)
         profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
 
@@ -169,6 +188,13 @@ void PlayScene::onEnterTransitionDidFinish() {
         leave();
         return;
     }
+    {
+        const std::string clipPath = UserProfile::getInstance()->getStringForKey("songNameToPlayPath", "");
+        ReplaySession& replay = ReplaySession::instance();
+        replay.runStarted(_practiceSpeed > 0 ? _practiceSongId : currentSongId(), clipPath, _title, _singer,
+                          _practiceSpeed);
+        if (replay.isWatching()) showReplayBanner();
+    }
 
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     _board = engine::Node::create();
@@ -202,6 +228,16 @@ void PlayScene::onEnterTransitionDidFinish() {
         addChild(_scoreLabel, kLabelZ);
     }
 
+    if (_practiceSpeed > 0) {
+        if (engine::Label* practice =
+                makeLabel(Localization::getStringFmt("practice.on", _practiceSpeed), 60.f, engine::Color3B(255, 127, 0))) {
+            practice->setName(kPracticeLabelName);
+            practice->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+            practice->setAnchorPoint(Vec2(0.5f, 0.5f));
+            practice->setPosition(ScreenUtils::middleTop() + Vec2(0.f, -340.f));
+            addChild(practice, kLabelZ);
+        }
+    }
     _progressBar = ProgressBar::create(visible.width);
     if (_progressBar) {
         _progressBar->setPosition(ScreenUtils::bottomLeft() +
@@ -243,7 +279,7 @@ void PlayScene::showBanner() {
     place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
     UserProfile* profile = UserProfile::getInstance();
     char best[16];
-    const int songId = currentSongId();
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
     std::snprintf(best, sizeof best, "%d", songId >= 0 ? profile->getSongProfileById(songId)->point : 0);
     place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
     place(Play::createTrophySprite(), 100.f, 320.f);
@@ -389,6 +425,7 @@ void PlayScene::runIn(float dt) {
 
 void PlayScene::update(float dt) {
     BaseScene::update(dt);
+    ReplaySession::instance().setSongTime(PianoTile::_time);
     if (!_isStarted) return;
 
     if (_scoreLabel && _starbar && _scoreLabel->getTag() != _starbar->getScore()) {
@@ -405,7 +442,7 @@ void PlayScene::update(float dt) {
     }
 
     if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
-    const float step = _speedFactor * dt;
+    const float step = _speedFactor * _practiceRate * dt;
     PianoTile::_time += step;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
@@ -457,6 +494,7 @@ void PlayScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
 }
 
 void PlayScene::onScore(PianoTile* tile, int points) {
+    ReplaySession::instance().tilePlayed(tile->getLane(), tile->getSecond(), points);
     if (_starbar) _starbar->addScore(points);
     if (tile->getStar() > _starCount) {
         _starCount = tile->getStar();
@@ -493,6 +531,7 @@ void PlayScene::announceStar() {
 }
 
 void PlayScene::onFailed(PianoTile* tile) {
+    if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
     ++summary().failures;
     // A missed tile fails once it has left the board, where its blinking cannot be seen: its lane
     // flashes red instead, so the player knows what went wrong.
@@ -552,7 +591,7 @@ void PlayScene::updateTileSpeed() {
     std::snprintf(key, sizeof key, "speed%d", _starCount);
     float factor = firebase::Firebase::remoteConfig()->getFloat(key);
     if (!(factor > 0.f) || !std::isfinite(factor)) factor = kFallback[std::clamp(_starCount, 0, 3)];
-    _speedFactor = factor;
+    _speedFactor = ReplaySession::instance().speedFor(_starCount, factor);
 }
 
 void PlayScene::goldRush() {
@@ -561,8 +600,9 @@ void PlayScene::goldRush() {
     createTiles(false, true);
     SoundManager::getInstance()->preload(kClap);
     scheduleOnce([](float) { SoundManager::getInstance()->play2d(kClap, true, 1.0f, -1.0f); },
-                 kGoldRushSoundAt / _speedFactor, kGoldRushSoundKey);
-    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / _speedFactor, kGoldRushTextKey);
+                 kGoldRushSoundAt / (_speedFactor * _practiceRate), kGoldRushSoundKey);
+    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / (_speedFactor * _practiceRate),
+                 kGoldRushTextKey);
 }
 
 void PlayScene::showGoldRushText() {
@@ -583,6 +623,20 @@ void PlayScene::showGoldRushText() {
 
 void PlayScene::showRevivePopup() {
     if (_isGoingToResult || getChildByName("revivePopup")) return;
+    ReplaySession& replay = ReplaySession::instance();
+    if (replay.offerShown()) {
+        // A watched run answers the offer as the recorded one did, and pays nothing for it.
+        replay.setOfferAnswer([this](bool revive) {
+            if (revive) {
+                ReplaySession::instance().revived("replay");
+                startRevive();
+            } else {
+                ReplaySession::instance().offerClosed();
+                gotoResult();
+            }
+        });
+        return;
+    }
     PopupRevive* popup = PopupRevive::create();
     if (!popup) {
         // Without the offer there is no way on: the run ends as if it had been declined.
@@ -590,12 +644,35 @@ void PlayScene::showRevivePopup() {
         return;
     }
     popup->setName("revivePopup");
-    popup->setOnCloseCallback([this] { gotoResult(); });
+    popup->setOnCloseCallback([this] {
+        ReplaySession::instance().offerClosed();
+        gotoResult();
+    });
     popup->setOnReviveCallback([this] {
-        scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
-                     kReviveDelay, kReviveDelayKey);
+        ReplaySession::instance().revived("offer");
+        startRevive();
     });
     addChild(popup, kPopupZ);
+}
+
+void PlayScene::startRevive() {
+    scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
+                 kReviveDelay, kReviveDelayKey);
+}
+
+void PlayScene::showReplayBanner() {
+    auto* banner = makeLabel(Localization::getString("replay.banner"), 64.f, engine::Color3B(255, 255, 255));
+    if (!banner) return;
+    banner->setName("replay.banner");
+    banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+    banner->setAnchorPoint(Vec2(0.5f, 1.f));
+    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 170.f));
+    addChild(banner, kLabelZ + 1);
+}
+
+void PlayScene::endReplayRun() {
+    const int score = _starbar ? _starbar->getScore() : 0;
+    ReplaySession::instance().runEnded(score, _starCount, summary().completed);
 }
 
 void PlayScene::rewind(float dt) {
@@ -632,26 +709,40 @@ void PlayScene::rewind(float dt) {
 void PlayScene::gotoResult() {
     if (_isGoingToResult) return;
     _isGoingToResult = true;
+    if (ReplaySession::instance().isWatching()) {
+        // Watching pays nothing and records nothing: the session says where to go next.
+        endReplayRun();
+        return;
+    }
+    endReplayRun();
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
-    const int songId = currentSongId();
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
     int earlierBest = 0;
     // A clip from outside the catalogue earns nothing in the catalogue's records.
     if (songId >= 0) {
         const SongProfile* song = profile->getSongProfileById(songId);
         earlierBest = song ? song->point : 0;
+    }
+    if (_practiceSpeed > 0) {
+        // Practice keeps no score and no stars: only that the song was practised.
+        if (songId >= 0) PracticeRequest::markPractised(songId);
+    } else if (songId >= 0) {
         profile->setStar(songId, _starCount);
-        profile->addStar(_starCount);
+        // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
+        if (songId < SongRecord::kFirstOwnSongId) profile->addStar(_starCount);
         profile->setScoreForCurrentSong(score);
     }
 
     ResultData data;
     data.songId = songId;
+    data.practiceSpeed = _practiceSpeed;
     data.songTitle = _title;
     data.score = score;
-    data.stars = _starCount;
-    data.best = std::max(earlierBest, score);
-    data.isRecord = earlierBest > 0 && score > earlierBest;
+    data.stars = _practiceSpeed > 0 ? 0 : _starCount;
+    // A practice run is no record: the best stays the song's own.
+    data.best = _practiceSpeed > 0 ? earlierBest : std::max(earlierBest, score);
+    data.isRecord = _practiceSpeed == 0 && earlierBest > 0 && score > earlierBest;
     data.isFailed = !_isGoldRushDone;
     record();
     ResultScene* result = ResultScene::createScene(data);
@@ -674,6 +765,8 @@ void PlayScene::leave() {
 }
 
 void PlayScene::onExit() {
+    // A run left before its result (leave, restart, quit) is over all the same.
+    endReplayRun();
     BaseScene::onExit();
     _clip.reset();
 }

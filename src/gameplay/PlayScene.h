@@ -1,7 +1,8 @@
 // The scene in which a song is played.
 //
 // It reads the chosen song from the profile ("songNameToPlay", "songNameToPlaySinger",
-// "songNameToPlayPath"), loads its clip, lays out the board (background, four lanes, the score,
+// "songNameToPlayPath"; a practice run's request too, which the scene takes and clears:
+// PracticeRequest.h), loads its clip, lays out the board (background, four lanes, the score,
 // the song banner), builds the tiles, runs the first one down to the hit line, then advances the
 // shared song clock every frame and routes every touch to the tiles.
 //
@@ -73,6 +74,9 @@ public:
     static engine::Scene* createScene();
     static PlayScene* create();
 
+    // The label of a practice run's speed on the board.
+    static constexpr const char* kPracticeLabelName = "practice.speed";
+
     ~PlayScene() override;
     bool init() override;
     void initState1() override;
@@ -130,6 +134,7 @@ public:
         int progress = 0;
         int maxProgress = 0;
         int stars = 0;
+        int practiceSpeed = 0;  // per cent; 0 for a normal run
     };
     static const RunSummary& lastRun();
 
@@ -150,6 +155,9 @@ public:
     bool isGoldRushDone() const { return _isGoldRushDone; }
     bool isGoingToResult() const { return _isGoingToResult; }
     float getSpeedFactor() const { return _speedFactor; }
+    // 1 for a normal run, 0.5 or 0.75 for practice: every song-clock step is scaled by it.
+    float getPracticeRate() const { return _practiceRate; }
+    bool isPractice() const { return _practiceSpeed > 0; }
     int getStarCount() const { return _starCount; }
     const std::string& getTitle() const { return _title; }
     const std::string& getSinger() const { return _singer; }
@@ -164,6 +172,9 @@ private:
     void announceStar();
     void leave();
     void record();
+    void startRevive();
+    void showReplayBanner();
+    void endReplayRun();
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
@@ -180,6 +191,9 @@ private:
     bool _isStarted = false;
     bool _isScriptedMotion = false;
     float _speedFactor = 1.0f;
+    int _practiceSpeed = 0;  // per cent; 0: not a practice run
+    int _practiceSongId = -1;
+    float _practiceRate = 1.0f;
     int _starCount = 0;
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;

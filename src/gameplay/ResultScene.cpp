@@ -22,7 +22,9 @@
 #include "localization/Localization.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/popups/ShopView.h"
+#include "profile/PracticeRequest.h"
 #include "profile/UserProfile.h"
+#include "songs/SongRecord.h"
 
 using engine::Vec2;
 using Play = TexturePacker::Sprite_play;
@@ -150,6 +152,14 @@ void ResultScene::onEnterTransitionDidFinish() {
         addChild(_titleLabel, kContentZ);
     }
 
+    if (_data.practiceSpeed > 0) {
+        if (engine::Label* practice = pinkText(Localization::getString("practice.label"), 0.8f * kTitleFontSize)) {
+            practice->setName(kPracticeLabelName);
+            practice->setPosition(0.5f * w, 0.735f * h);
+            addChild(practice, kContentZ);
+        }
+    }
+
     buildStars();
 
     const std::string starSound = starSoundFor(_data.stars);
@@ -248,6 +258,8 @@ void ResultScene::buildButtons() {
         _buttonBar->addChild(button);
         *row.button = button;
     }
+    // The favourites list is the catalogue's: an own song has no heart to give.
+    if (_favoriteButton && _data.songId >= SongRecord::kFirstOwnSongId) _favoriteButton->setVisible(false);
 }
 
 void ResultScene::buildStars() {
@@ -281,8 +293,13 @@ void ResultScene::buildStars() {
     }
 }
 
+bool ResultScene::paysNothing() const {
+    return _data.practiceSpeed > 0 || _data.songId >= SongRecord::kFirstOwnSongId;
+}
+
 void ResultScene::payCoins() {
-    const int coins = coinsForScore(_data.score);
+    // Practice runs and the player's own songs leave the economy as it was.
+    const int coins = paysNothing() ? 0 : coinsForScore(_data.score);
     RunResults::record(_data, coins);
     if (coins <= 0) return;
     UserProfile::getInstance()->addCoin(coins);
@@ -344,6 +361,19 @@ bool ResultScene::onBack() {
 void ResultScene::onReplay() {
     if (_isLeaving) return;
     UserProfile* profile = UserProfile::getInstance();
+    if (paysNothing()) {
+        // Again, as free as the first time: the practice request is written again (the play scene
+        // cleared it), an own song counts its play.
+        auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
+        if (!play) return;
+        if (_data.practiceSpeed > 0) {
+            PracticeRequest::set(_data.practiceSpeed, _data.songId);
+        } else {
+            profile->playSong(_data.songId);
+        }
+        leaveTo(play, false);
+        return;
+    }
     if (profile->getEnergy() < 1) {
         PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"),
                                                        [this] { openEnergyShop(this); });

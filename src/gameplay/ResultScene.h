@@ -38,6 +38,7 @@ public:
     static constexpr float kCoinCountTime = 1.0f;    // a payout of any size is counted in about this
     static constexpr int kCoinCountTicks = 30;       // steps at most
     static constexpr const char* kCoinCountSound = "sfx_coin.mp3";
+    static constexpr const char* kPracticeLabelName = "result.practice";
 
     static ResultScene* createScene(const ResultData& data);
     static ResultScene* create(const ResultData& data);
@@ -53,6 +54,8 @@ public:
     void initState1() override;
     void initState2() override;
 
+    // A practice run or one of the player's own songs: no coins, no energy for a replay.
+    bool paysNothing() const;
     // Coins paid for a score: nothing below kCoinDivisor points.
     static int coinsForScore(int score);
     // "score1.mp3" .. "score3.mp3"; empty for no stars.

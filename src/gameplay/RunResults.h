@@ -18,13 +18,15 @@ struct Entry {
     int best = 0;
     bool record = false;
     bool failed = false;
+    int practiceSpeed = 0;  // per cent of a practice run, 0 for a normal one
 };
 
 // Appends an entry and makes sure the run report carries the "results" section.
 void record(const ResultData& data, int coins);
 const std::vector<Entry>& entries();
 void clear();
-// The section's JSON: [{"songId", "title", "score", "stars", "coins", "best", "record", "failed"}, ...].
+// The section's JSON: [{"songId", "title", "score", "stars", "coins", "best", "record", "failed",
+// "practiceSpeed"}, ...].
 std::string toJson();
 
 }  // namespace RunResults

@@ -224,6 +224,17 @@ bool MusicMenuItem::init(const SongRecord* record) {
     MenuWidgets::addTapHandle(_demoButton, "demo_" + std::to_string(_songId));
     root->addChild(_demoButton);
 
+    _practiceButton = makePracticeButton(_songId, 0);
+    _practiceButton->setPosition(W - 60, 112);
+    _practiceButton->addClickEventListener([this](engine::Ref*) {
+        clickFeedback();
+        if (_practiceCallback) {
+            std::function<void(int)> callback = _practiceCallback;
+            callback(_songId);
+        }
+    });
+    root->addChild(_practiceButton);
+
     addChild(root);
     setUnlock(profile->isUnlocked(_songId));
     return true;
@@ -245,7 +256,31 @@ void MusicMenuItem::setFavorite(bool favorite) {
     _favoriteButton->loadTexturePressed(frame, engine::TextureResType::PLIST);
 }
 
+engine::Button* MusicMenuItem::makePracticeButton(int songId, int percent) {
+    engine::Button* b = MenuWidgets::makeButton(UI::common_button, UI::common_button_highlight);
+    MenuWidgets::sliceButton(b, kRowCaps, Size(260, 72));
+    b->setName("practice_" + std::to_string(songId));
+    b->setAnchorPoint(Vec2(1, 0));
+    showPracticeSpeed(b, percent);
+    return b;
+}
+
+void MusicMenuItem::showPracticeSpeed(engine::Button* b, int percent) {
+    if (!b) return;
+    // Off: a quiet grey; on: the speed, lit.
+    const engine::Color3B face = percent > 0 ? engine::Color3B{255, 127, 0} : engine::Color3B{170, 170, 170};
+    for (engine::Scale9Sprite* picture : {b->getRendererNormal(), b->getRendererClicked()})
+        if (picture) picture->setColor(face);
+    MenuWidgets::setTitle(b,
+                          percent > 0 ? Localization::getStringFmt("practice.on", percent)
+                                      : Localization::getString("practice.label"),
+                          32);
+}
+
+void MusicMenuItem::setPracticeSpeed(int percent) { showPracticeSpeed(_practiceButton, percent); }
+
 void MusicMenuItem::setUnlock(bool unlocked) {
+    if (_practiceButton) _practiceButton->setVisible(unlocked);
     for (engine::Node* n : {static_cast<engine::Node*>(_playButton), static_cast<engine::Node*>(_demoButton),
                             static_cast<engine::Node*>(_favoriteButton), _stars[0], _stars[1], _stars[2]}) {
         if (n) n->setVisible(unlocked);

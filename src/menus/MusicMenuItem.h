@@ -1,6 +1,7 @@
 // One row of the music tab's song lists: number, name, singer and earned stars; for an unlocked
-// song a play button, a favourite toggle and a preview of the song's opening notes; for a locked
-// one an unlock with coins and an unlock with stars.
+// song a play button, a favourite toggle, a practice toggle ("practice_<id>": off, 50 %, 75 %) and
+// a preview of the song's opening notes; for a locked one an unlock with coins and an unlock with
+// stars.
 //
 // Preview. At most one preview plays in the whole game: the row whose preview button is
 // `_currentPlayDemoButton`. Every row checks it in its per-frame update, so pressing another
@@ -37,10 +38,18 @@ public:
     static MusicMenuItem* create(const SongRecord* record);
     ~MusicMenuItem() override;
 
+    using engine::Node::init;
     bool init(const SongRecord* record);
 
     void setPlayCallback(const ClickCallback& callback);
     void setOnFavoriteCallback(const FavoriteCallback& callback) { _favoriteCallback = callback; }
+    void setPracticeCallback(const std::function<void(int)>& callback) { _practiceCallback = callback; }
+    // 0 (off), 50 or 75: what the toggle shows.
+    void setPracticeSpeed(int percent);
+    engine::Button* getPracticeButton() const { return _practiceButton; }
+    // The practice toggle of a row (shared with the rows of own songs), named "practice_<id>".
+    static engine::Button* makePracticeButton(int songId, int percent);
+    static void showPracticeSpeed(engine::Button* button, int percent);
     void onFavorite(int songId, bool favorite);
     void setFavorite(bool favorite);
     void setUnlock(bool unlocked);
@@ -93,7 +102,9 @@ private:
     engine::Button* _playButton = nullptr;
     engine::Button* _unlockButton = nullptr;
     engine::Button* _unlockStarButton = nullptr;
+    engine::Button* _practiceButton = nullptr;
     FavoriteCallback _favoriteCallback;
+    std::function<void(int)> _practiceCallback;
 
     engine::Node* _stars[3] = {nullptr, nullptr, nullptr};
     bool _isFavoriteShown = false;

@@ -20,11 +20,14 @@
 #include "menus/popups/MenuWidgets.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/MusicMenuItem.h"
+#include "menus/OwnSongImport.h"
 #include "profile/MusicBoxController.h"
+#include "profile/PracticeRequest.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
 #include "songs/TileRule.h"
+#include "songs/import/OwnSongs.h"
 
 using engine::Rect;
 using engine::Size;
@@ -115,7 +118,10 @@ void TopScene::initState1() {
 
 void TopScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
-    if (_currentPanel) return;
+    if (_currentPanel) {
+        OwnSongImport::handlePendingDrops(this);
+        return;
+    }
     // A scene switched to without its deferred build still gets its panels.
     if (!_songList) initState1();
 
@@ -128,6 +134,8 @@ void TopScene::onEnterTransitionDidFinish() {
 
     scheduleUpdate();
     scheduleOnce([this](float) { checkRateApp(); }, kReviewDelay, kRateAppKey);
+    // Files dropped on the window while another scene ran are taken in here.
+    OwnSongImport::handlePendingDrops(this);
 }
 
 void TopScene::cleanup() {
@@ -451,10 +459,30 @@ void TopScene::playHomeSongWithVideo(const SongRecord* song) {
 void TopScene::playGame(engine::Ref* sender) {
     playSoundButtonClicked();
     auto* node = dynamic_cast<engine::Node*>(sender);
-    const SongRecord* song = node && _songList ? _songList->getSongById(node->getTag()) : nullptr;
-    if (!song) return;
+    if (!node) return;
+    const int id = node->getTag();
+    const SongRecord* song = _songList ? _songList->getSongById(id) : nullptr;
+    for (const SongRecord& own : _ownRecords)
+        if (own.id == id) song = &own;
+    if (song) startSong(*song, practiceSpeedFor(id));
+}
 
+void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
+    const SongRecord* song = &record;
     UserProfile* profile = UserProfile::getInstance();
+    const bool own = OwnSongs::isOwnId(song->id);
+    if (practiceSpeed > 0 || own) {
+        // Practice and the player's own songs are free: no energy, and nothing in the economy moves.
+        profile->setStringForKey("songNameToPlay", song->title);
+        profile->setStringForKey("songNameToPlaySinger", song->singer);
+        profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
+        PracticeRequest::set(practiceSpeed, song->id);
+        if (practiceSpeed == 0) profile->playSong(song->id);
+        if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
+            replaceScene(MenuServices::adTransitionTo(next), true);
+        }
+        return;
+    }
     if (profile->getEnergy() < 1) {
         MenuServices::showMessage(
             this, Localization::getString("popup.not_enough.energy"),

@@ -1,5 +1,5 @@
-// The music tab of the main menu: four categories (by level, by singer, favourites, the chart),
-// each a list of song rows, the singer drill-down, and keeping every row's heart and the
+// The music tab of the main menu: five categories (by level, by singer, favourites, the chart,
+// the player's own songs), each a list of song rows, the singer drill-down, and keeping every row's heart and the
 // favourites list in step when a favourite is toggled anywhere.
 //
 // Every list is built up front, so switching a category only changes what is visible. Rows sit
@@ -30,12 +30,12 @@ using UI = TexturePacker::Sprite_ui;
 
 namespace {
 
-constexpr int kCategoryCount = 4;
+constexpr int kCategoryCount = 5;
 constexpr int kViewTagBase = 100;
 constexpr int kSingerTagStep = 10000;
 constexpr const char* kSelectedCategory = "category_selected";
 const char* const kCategoryTitles[kCategoryCount] = {"top.music.level", "top.music.singer", "top.music.favorite",
-                                                     "top.music.hot"};
+                                                     "top.music.hot", "top.music.mine"};
 
 Size visibleSize() { return ScreenUtils::visibleSize; }
 float topInset() { return static_cast<float>(ScreenUtils::maxY) - AppUtils::safeArea().getMaxY(); }
@@ -82,6 +82,8 @@ MusicMenuItem* TopScene::createMusicItem(const SongRecord* record) {
     if (!item) return nullptr;
     item->setPlayCallback([this](engine::Ref* sender) { playGame(sender); });
     item->setOnFavoriteCallback([this](int songId, bool favorite) { onFavorite(songId, favorite, true); });
+    item->setPracticeCallback([this](int songId) { cyclePractice(songId); });
+    item->setPracticeSpeed(practiceSpeedFor(record->id));
     _musicItems.push_back(item);
     return item;
 }
@@ -96,7 +98,8 @@ engine::Node* TopScene::createMusicMenu() {
     panel->setPosition(ScreenUtils::bottomLeft());
     addChild(panel, kPanelZ);
 
-    for (engine::Node* view : {createLevelMenu(), createSingerMenu(), createFavoriteMenu(), createChartMenu()}) {
+    for (engine::Node* view :
+         {createLevelMenu(), createSingerMenu(), createFavoriteMenu(), createChartMenu(), createOwnSongsMenu()}) {
         if (view) panel->addChild(view);
     }
 
@@ -112,10 +115,10 @@ engine::Node* TopScene::createMusicMenu() {
         engine::Button* b =
             MenuWidgets::makeButton(UI::music_category_normal, UI::music_category_highlight, UI::music_category_selected);
         b->setTag(i);
-        MenuWidgets::sliceButton(b, Rect(40, 40, 20, 20), Size(0.21f * W, 100));
+        MenuWidgets::sliceButton(b, Rect(40, 40, 20, 20), Size(0.185f * W, 100));
         b->setAnchorPoint(Vec2(0.5f, 0));
-        b->setPosition((static_cast<float>(i) - 1.5f) * 0.25f * W, 0);
-        MenuWidgets::setTitle(b, Localization::getString(kCategoryTitles[i]), 40);
+        b->setPosition((static_cast<float>(i) - 2.f) * 0.195f * W, 0);
+        MenuWidgets::setTitle(b, Localization::getString(kCategoryTitles[i]), 34);
         b->addClickEventListener([this](engine::Ref* sender) { onCategoryClicked(sender); });
         MenuWidgets::addTapHandle(b, "category_" + std::to_string(i));
         bar->addChild(b);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/files.h"
@@ -39,15 +40,25 @@ bool SongList::getDataFromSql() {
     clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string writable = files->getWritablePath();
-    if (!files->createDirectory(writable + "/db")) return false;
     const std::string copyPath = writable + "/" + kDatabaseAsset;
+    const bool haveFolder = files->createDirectory(writable + "/db");
+    if (haveFolder) files->removeStaleTemporaries(copyPath);
 
-    // A fresh copy each time, so an update of the game replaces an older catalogue.
+    // A fresh copy each time, so an update of the game replaces an older catalogue. When the copy
+    // cannot be made (a full disk, a read-only data folder) the earlier copy serves, else the
+    // packaged database itself, read-only: a failed copy must not leave the player without songs.
     auto packaged = files->getDataFromFile(kDatabaseAsset);
-    if (!packaged || !files->writeFileAtomic(copyPath, *packaged)) return false;
+    std::string openPath = copyPath;
+    if (!packaged || !haveFolder || !files->writeFileAtomic(copyPath, *packaged)) {
+        const std::string packagedPath = files->fullPathForFilename(kDatabaseAsset);
+        openPath = files->isFileExist(copyPath) ? copyPath : packagedPath;
+        if (openPath.empty()) return false;
+        std::fprintf(stderr, "catalogue: cannot copy %s to %s; reading %s\n", kDatabaseAsset, copyPath.c_str(),
+                     openPath.c_str());
+    }
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(copyPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(openPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
@@ -55,6 +66,8 @@ bool SongList::getDataFromSql() {
     if (sqlite3_prepare_v2(db, kQuery, -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             if (sqlite3_column_count(stmt) < 6 || sqlite3_column_type(stmt, 0) == SQLITE_NULL) break;
+            // Ids from kFirstOwnSongId up belong to the player's own songs.
+            if (columnInt(stmt, 0) >= SongRecord::kFirstOwnSongId) continue;
             auto record = std::make_unique<SongRecord>();
             record->id = columnInt(stmt, 0);
             record->title = columnText(stmt, 1);

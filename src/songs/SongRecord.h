@@ -4,6 +4,9 @@
 #include <string>
 
 struct SongRecord {
+    // Catalogue ids stay below this; the player's own songs are numbered from it (OwnSongs).
+    static constexpr int kFirstOwnSongId = 1000000000;
+
     int id = 0;
     std::string title;
     std::string singer;     // also the folder of the clip file

@@ -4,6 +4,9 @@
 //                   (the three "songNameToPlay" keys written as the menus write them, no energy
 //                   spent); the run ends when the song does
 //   --clip PATH     the same for any clip file (title: the file's name)
+//   --import FILE...  imports the files into the player's own songs (a line on stderr each), then
+//                   the game starts as usual; the script command "import FILE" does the same and
+//                   "drop FILE" drops a file on the window (the melody panel, the popups)
 //   --autoplay      the bot plays (also in scripts: "autoplay on" / "autoplay off")
 // Report members: "notesPlayed" (note sounds started), "sounds" (every path played through the
 // sound manager, with counts) and "play" (how the run went: score, progress, failures).

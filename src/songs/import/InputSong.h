@@ -16,11 +16,13 @@ struct InputNote {
 
 struct InputTrack {
     std::string name;  // the MIDI track name, or the text after "track"
+    int program = -1;  // the General MIDI program (0..127) the track first sets, or -1
     std::vector<InputNote> notes;
 };
 
 // The tracks of an input, numbered as --melody counts them.
 struct InputSong {
+    std::string title;  // a MIDI file's sequence name (its first track's name), as stored
     std::vector<InputTrack> tracks;
     std::vector<std::string> warnings;
 };

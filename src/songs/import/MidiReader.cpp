@@ -28,6 +28,8 @@ struct TempoEvent {
 
 struct ChunkTrack {
     std::string name;
+    int programs[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // first per channel
+    int firstProgram = -1;  // the first of any pitched channel
     std::vector<NoteEvent> events;
     uint64_t endTick = 0;
 };
@@ -146,6 +148,10 @@ bool readTrackChunk(std::string_view bytes, size_t begin, size_t end, int index,
             }
             if (!r.byte(data[i])) return fail("truncated channel event");
             if (data[i] & 0x80) return fail("status byte inside a channel event");
+        }
+        if (kind == 0xC0 && channel != kDrumChannel) {
+            if (track.programs[channel] < 0) track.programs[channel] = data[0];
+            if (track.firstProgram < 0) track.firstProgram = data[0];
         }
         if ((kind == 0x80 || kind == 0x90) && channel != kDrumChannel) {
             track.events.push_back({tick, channel, data[0], kind == 0x90 && data[1] != 0});
@@ -325,10 +331,13 @@ bool readMidi(std::string_view bytes, InputSong& song, std::string& error) {
     };
 
     song.tracks.clear();
+    song.title = chunks.front().name;  // the sequence name, where the file gives one
     if (format == 0) {
         song.tracks.resize(16);
         for (int c = 0; c < 16; ++c) song.tracks[c].name = "channel " + std::to_string(c + 1);
         for (const ChunkTrack& chunk : chunks) {
+            for (int c = 0; c < 16; ++c)
+                if (song.tracks[c].program < 0) song.tracks[c].program = chunk.programs[c];
             for (const PairedNote& n : pairNotes(chunk.events, chunk.endTick))
                 song.tracks[static_cast<size_t>(n.channel)].notes.push_back(toInput(n));
         }
@@ -336,6 +345,7 @@ bool readMidi(std::string_view bytes, InputSong& song, std::string& error) {
         for (const ChunkTrack& chunk : chunks) {
             InputTrack track;
             track.name = chunk.name;
+            track.program = chunk.firstProgram;
             for (const PairedNote& n : pairNotes(chunk.events, chunk.endTick)) track.notes.push_back(toInput(n));
             song.tracks.push_back(std::move(track));
         }

@@ -69,13 +69,13 @@ TEST_F(MusicBrowser, CategoriesShowOneViewAndTheSelectedButtonIsDisabled) {
     ASSERT_NE(bar, nullptr);
     auto shown = [&] {
         std::vector<int> tags;
-        for (int t = 100; t <= 103; ++t) {
+        for (int t = 100; t <= 104; ++t) {
             if (panel(scene)->getChildByTag(t)->isVisible()) tags.push_back(t);
         }
         return tags;
     };
     EXPECT_EQ(shown(), std::vector<int>{100});
-    for (int category : {1, 2, 3, 0}) {
+    for (int category : {1, 2, 3, 4, 0}) {
         SCOPED_TRACE(category);
         tapName("category_" + std::to_string(category));
         EXPECT_EQ(shown(), std::vector<int>{100 + category});
@@ -85,7 +85,7 @@ TEST_F(MusicBrowser, CategoriesShowOneViewAndTheSelectedButtonIsDisabled) {
         EXPECT_FALSE(selected->isEnabled());
         int enabled = 0;
         for (engine::Node* b : bar->getChildren()) enabled += dynamic_cast<engine::Button*>(b)->isEnabled();
-        EXPECT_EQ(enabled, 3);
+        EXPECT_EQ(enabled, 4);
     }
     // The level list holds every catalogue song in the catalogue's order, 300 points apart.
     auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));

@@ -47,6 +47,44 @@ const std::set<std::string> kGameKeys = {
     "popup.copied",          "popup.quit",
     "popup.quit.yes",        "top.music.songs.one",
     "top.music.songs.many",  "popup.revive.have",
+    // Replays: the banner over a watched run and the result screen's Watch.
+    "replay.banner",         "result.watch",
+    // the player's own songs and practice
+    "top.music.mine",
+    "import.empty",
+    "import.done",
+    "import.refused.unreadable",
+    "import.refused.not_midi",
+    "import.refused.no_notes",
+    "import.refused.too_few",
+    "import.refused.too_long",
+    "import.melody.title",
+    "import.melody.notes",
+    "import.melody.track",
+    "import.ok",
+    "import.row.tiles",
+    "import.row.best",
+    "import.rename",
+    "import.delete",
+    "import.delete.confirm",
+    "practice.label",
+    "practice.on",
+    "import.instrument.0",
+    "import.instrument.1",
+    "import.instrument.2",
+    "import.instrument.3",
+    "import.instrument.4",
+    "import.instrument.5",
+    "import.instrument.6",
+    "import.instrument.7",
+    "import.instrument.8",
+    "import.instrument.9",
+    "import.instrument.10",
+    "import.instrument.11",
+    "import.instrument.12",
+    "import.instrument.13",
+    "import.instrument.14",
+    "import.instrument.15",
 };
 
 const std::vector<std::string> kLanguageFiles = {"en.json", "fr.json", "de.json", "es.json",
@@ -58,7 +96,13 @@ const std::vector<std::string> kLanguageNameKeys = {
     "top.settings.es", "top.settings.kr", "top.settings.jp"};
 
 // Texts a translation may share with English besides the language names: the word is the same.
-const std::set<std::string> kSameInSomeLanguages = {"top.bonus.title"};
+const std::set<std::string> kSameInSomeLanguages = {
+    "top.bonus.title",
+    "import.melody.notes",   // French "%d notes"
+    "import.instrument.0",   // Piano
+    "import.instrument.4",   // German Bass
+    "import.instrument.6",   // Ensemble
+};
 
 using Table = std::map<std::string, std::string>;
 
