@@ -103,7 +103,4 @@ private:
     double awaySeconds_ = 0.0;
 };
 
-// The class name of a node's dynamic type, without namespaces ("PlayScene").
-std::string className(const void* object, const std::type_info& type);
-
 }  // namespace engine
