@@ -171,4 +171,47 @@ TEST(InterruptionsRun, AMissedTileStandsInSightRedBeforeTheOffer) {
     EXPECT_GT(redPixels(dir.file("missed.png")), before + 135 * 100);
 }
 
+TEST(InterruptionsRun, AMissedLastTileIsAFailureLikeAnyOther) {
+    // Nine tiles half a second apart, then the last one 5 s later: the bot is switched off in the
+    // gap. Star tiles: the 3rd, the 6th and the last.
+    std::string clip = "0-0-0\nT\n";
+    for (int i = 0; i < 9; ++i) clip += std::to_string(60 + i) + "-" + std::to_string(30 + 15 * i) + "-5\n";
+    clip += "72-300-5\n";
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool completed;
+        int stars;
+    } cases[] = {
+        {"the offer closed", "tap-node popup.close\nwait-scene ResultScene 10\nwait 1\n", false, 2},
+        {"a gem revive", "tap-node revive.gem\nwait 1\nautoplay on\nwait-scene ResultScene 60\nwait 1\n", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("last-tile");
+        const std::string script = std::string("wait-scene PlayScene 10\nautoplay on\nwait 8.5\nautoplay off\n") +
+                                   "wait-node revive.gem 10\nwait 0.5\n" + c.answer;
+        auto run = runGame(dir, {"--clip", dir.write("gap.clip", clip), "--script", dir.write("s.txt", script)});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_TRUE(run.hasReport);
+        const auto& r = run.report;
+        ASSERT_STREQ(r["exit"].GetString(), "script") << (r.HasMember("failedLine") ? r["failedLine"].GetString() : "");
+        const auto& play = r["play"];
+        EXPECT_EQ(play["failures"].GetInt(), 1);
+        EXPECT_EQ(play["completed"].GetBool(), c.completed);
+        ASSERT_EQ(r["results"].Size(), 1u);
+        const auto& result = r["results"][0];
+        EXPECT_EQ(result["stars"].GetInt(), c.stars) << "stars only for the tiles played";
+        EXPECT_EQ(result["failed"].GetBool(), !c.completed);
+        // The gold rush (and its clapping) only after the song is really finished.
+        EXPECT_EQ(r["sounds"].HasMember("clap.mp3"), c.completed);
+        if (c.completed) {
+            EXPECT_EQ(play["progress"].GetInt(), play["maxProgress"].GetInt());
+            EXPECT_GE(result["score"].GetInt(), play["maxProgress"].GetInt() + 100) << "every gold tile played";
+        } else {
+            EXPECT_EQ(play["progress"].GetInt(), 9);
+        }
+    }
+}
+
 }  // namespace
