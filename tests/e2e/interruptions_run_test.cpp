@@ -214,4 +214,51 @@ TEST(InterruptionsRun, AMissedLastTileIsAFailureLikeAnyOther) {
     }
 }
 
+// The wallet in the profile as saved on disk at the end of the run.
+int savedWallet(const TempDir& dir) {
+    rapidjson::Document saved;
+    const std::string text = fileText(dir.file("data/UserProfile.json"));
+    saved.Parse(text.c_str(), text.size());
+    if (!saved.IsObject() || !saved.HasMember("userProfile")) return -1;
+    const auto& p = saved["userProfile"];
+    return p["coin"].GetInt() + p["energy"].GetInt() + p["gem"].GetInt();
+}
+
+TEST(InterruptionsRun, QuittingPaysADrawPrizeShownButNotClaimed) {
+    // The day's draw spun and stopped on its prize, its claim button not pressed; then the run ends.
+    const std::string spin =
+        "wait-scene TopScene 10\nwait 1\ntap-node bonus\nwait 0.5\ntap-node bonus_daily_open\n"
+        "wait-node daily.action 5\ntap-node daily.action\nwait 7\n";
+    struct Case {
+        const char* name;
+        bool sigterm;
+    } cases[] = {{"the script quits", false}, {"SIGTERM", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("exit-teardown");
+        const std::string services = dir.write("services.json", R"({"remoteConfig": {"values": {"isIgnoreTutorial": "true"}}})");
+        const std::string stopped = dir.file("stopped.png");
+        const std::string script = dir.write("s.txt", spin + "screenshot " + stopped + "\n" + (c.sigterm ? "wait 3000\n" : "quit\n"));
+        const std::string report = dir.file("report.json");
+        std::string cmd = testsupport::shellQuote(PELLARO_GAME_BINARY) + " --headless --report " +
+                          testsupport::shellQuote(report) + " --data-dir " + testsupport::shellQuote(dir.file("data")) +
+                          " --services " + testsupport::shellQuote(services) + " --script " +
+                          testsupport::shellQuote(script) + " >/dev/null 2>&1";
+        if (c.sigterm) {
+            cmd = "(" + cmd + ") & pid=$!; for i in $(seq 600); do [ -f " + testsupport::shellQuote(stopped) +
+                  " ] && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
+        }
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        rapidjson::Document r;
+        const std::string text = fileText(report);
+        r.Parse(text.c_str(), text.size());
+        ASSERT_TRUE(r.IsObject());
+        EXPECT_STREQ(r["exit"].GetString(), c.sigterm ? "closed" : "script");
+        // The report is the profile before the teardown; the prize comes with the scenes' leaving.
+        const auto& p = r["profile"];
+        const int before = p["coin"].GetInt() + p["energy"].GetInt() + p["gem"].GetInt();
+        EXPECT_GT(savedWallet(dir), before);
+    }
+}
+
 }  // namespace
