@@ -83,6 +83,7 @@ public:
 
     void onHome();
     void onReplay();
+    void onWatch();
     void onFavorite();
 
 private:
@@ -101,6 +102,7 @@ private:
     engine::Button* _homeButton = nullptr;
     engine::Button* _replayButton = nullptr;
     engine::Button* _favoriteButton = nullptr;
+    std::string _watchPath;  // the replay of the run shown, when it was kept
     engine::Node* _topMenu = nullptr;
     engine::Sprite* _inactiveStars[3] = {nullptr, nullptr, nullptr};
     engine::Sprite* _activeStars[3] = {nullptr, nullptr, nullptr};
