@@ -32,6 +32,7 @@ class SongList;
 
 class TopScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "TopScene"; }
     static constexpr int kTabCount = 4;
     static constexpr int kPanelZ = 50;
     static constexpr int kBarZ = 500;
