@@ -43,7 +43,7 @@ TEST_F(FileTest, SavedFileHasTheExactCompactForm) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
     now = kStart + 1.5;
-    p->update(0.f);
+    tick(p, 0.f);
     EXPECT_EQ(readProfileFile(), kSampleFile);
     EXPECT_EQ(engine::KeyValueStore::getInstance()->getStringForKey("UserProfileHash"),
               UserProfile::stringToHash(kSampleFile, 1767225601750));
@@ -53,7 +53,7 @@ TEST_F(FileTest, SavedFileHasTheExactCompactForm) {
 TEST_F(FileTest, SavedFileReadsBackMemberByMember) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string saved = readProfileFile();
 
     p = restart();
@@ -98,7 +98,7 @@ TEST_F(FileTest, RefillTimeIsWrittenInShortestFormAndReadsBackExactly) {
         now = c.value;
         p->addEnergy(0);  // at the cap: restarts the refill clock at now
         now = kStart;
-        p->update(0.f);
+        tick(p, 0.f);
         const std::string text = readProfileFile();
         EXPECT_NE(text.find(std::string("\"lastAutoFillEnergyTime\":") + c.text + "}"), std::string::npos)
             << text;
@@ -128,7 +128,7 @@ TEST_F(FileTest, FirstStartIsANewPlayer) {
 TEST_F(FileTest, EveryAlteredByteIsRejected) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string good = readProfileFile();
 
     for (size_t at = 0; at < good.size(); ++at) {
@@ -140,7 +140,7 @@ TEST_F(FileTest, EveryAlteredByteIsRejected) {
         ASSERT_FALSE(p->load()) << "byte " << at;
         EXPECT_EQ(p->getCoin(), 0);
         EXPECT_EQ(p->getSongProfiles().size(), 1u);
-        p->update(0.f);  // a rejected file is not rewritten by itself
+        tick(p, 0.f);  // a rejected file is not rewritten by itself
         EXPECT_EQ(readProfileFile(), bad);
     }
     writeProfileFile(good);
@@ -193,7 +193,7 @@ TEST_F(FileTest, RejectedWhenTimestampDigestOrDeviceChange) {
         UserProfile::setDeviceIdProvider({});
         UserProfile* p = start();
         fillSample(p, randomPicks);
-        p->update(0.f);
+        tick(p, 0.f);
         const std::string good = readProfileFile();
         c.alter(*this, good);
         p = restart();
@@ -207,7 +207,7 @@ TEST_F(FileTest, RejectedWhenTimestampDigestOrDeviceChange) {
 TEST_F(FileTest, MalformedFilesAreRejectedWithoutCrashing) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string good = readProfileFile();
 
     std::vector<std::pair<std::string, std::string>> cases;
@@ -298,7 +298,7 @@ TEST_F(FileTest, VersionOneIdsAreMigrated) {
         }
         // Whatever was read, the next save is in the current version.
         p->addGem(1);
-        p->update(0.f);
+        tick(p, 0.f);
         EXPECT_EQ(readProfileFile().rfind("{\"version\":3,", 0), 0u) << text;
         UserProfile::destroyInstance();
     }
@@ -364,16 +364,16 @@ TEST_F(FileTest, KeyValueGettersConvertLikeAtoi) {
 
 TEST_F(FileTest, OneWritePerFrameWithChangesNoneWithout) {
     UserProfile* p = start();
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_TRUE(writes.empty()) << "a new player is not written before a change";
 
     p->addCoin(10);
     p->addGem(2);
     EXPECT_TRUE(writes.empty()) << "saving waits for the frame";
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
-    p->update(1.f / 60);
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
 
     // Queries that find an existing record, and changes to the same value, are not changes.
@@ -381,12 +381,12 @@ TEST_F(FileTest, OneWritePerFrameWithChangesNoneWithout) {
     p->setFavorite(0, false);
     p->unlock(0);
     p->setStar(0, 0);
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
 
     p = restart();
     writes.clear();
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_TRUE(writes.empty()) << "loading does not mark the profile dirty";
 }
 
@@ -394,12 +394,28 @@ TEST_F(FileTest, EngineFramesDriveTheDeferredSave) {
     UserProfile* p = start();
     p->addCoin(3);
     engine::Director::getInstance()->stepFrame(1.f / 60);
+    EXPECT_TRUE(p->isSaving()) << "the frame hands the save to the writer thread and goes on";
+    p->waitForSave();
     EXPECT_EQ(writesTo(profilePath()), 1);
     EXPECT_FALSE(p->isDirty());
     UserProfile::destroyInstance();
     engine::Director::getInstance()->stepFrame(1.f / 60);  // no update left for a freed profile
     p = start();
     EXPECT_EQ(p->getCoin(), 3);
+}
+
+TEST_F(FileTest, AChangeMadeWhileASaveIsOnItsWayIsSavedByTheNextOne) {
+    UserProfile* p = start();
+    p->addCoin(3);
+    p->update(0.f);  // the save of 3 coins goes to the writer thread
+    p->addCoin(4);   // and this change is made while it is on its way
+    p->waitForSave();
+    EXPECT_TRUE(p->isDirty()) << "the save that landed did not hold the 4 coins";
+    tick(p, 0.f);
+    EXPECT_FALSE(p->isDirty());
+    UserProfile::setFileWriter([](const std::string&, std::string_view) { return false; });
+    p = restart();  // nothing left to save: what is on disk is what the frames saved
+    EXPECT_EQ(p->getCoin(), 7);
 }
 
 TEST_F(FileTest, ChangeInTheLastFrameIsSavedOnQuit) {
@@ -414,7 +430,7 @@ TEST_F(FileTest, ChangeInTheLastFrameIsSavedOnQuit) {
 TEST_F(FileTest, ReportDescribesTheProfile) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     p = restart();
     rapidjson::Document doc;
     const std::string json = p->reportJson();
