@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 #include "engine/core/files.h"
+#include "engine/core/writer_thread.h"
 
 namespace {
 
@@ -35,19 +39,39 @@ void SongList::clear() {
     songs_.clear();
 }
 
+namespace {
+
+// The copy in the writable directory is made once per start (per writable directory), on the
+// writer thread: its fsyncs never hold up a menu. A new version of the game thus still replaces
+// an older copy at its first start.
+void copyOncePerStart(engine::FileUtils* files, const std::string& writable, const std::string& copyPath) {
+    static std::set<std::string> copied;
+    if (!copied.insert(copyPath).second) return;
+    auto packaged = files->getDataFromFile(SongList::kDatabaseAsset);
+    if (!packaged || !files->createDirectory(writable + "/db")) return;
+    engine::writer_thread::post([files, copyPath, data = std::move(*packaged)] { files->writeFileAtomic(copyPath, data); });
+}
+
+}  // namespace
+
 bool SongList::getDataFromSql() {
     clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string writable = files->getWritablePath();
-    if (!files->createDirectory(writable + "/db")) return false;
     const std::string copyPath = writable + "/" + kDatabaseAsset;
+    copyOncePerStart(files, writable, copyPath);
 
-    // A fresh copy each time, so an update of the game replaces an older catalogue.
-    auto packaged = files->getDataFromFile(kDatabaseAsset);
-    if (!packaged || !files->writeFileAtomic(copyPath, *packaged)) return false;
+    // The packaged database is read where it is a file of its own (the desktop's resources);
+    // where it is not (inside an Android package) the copy is, once the writer has made it.
+    std::string openPath = files->fullPathForFilename(kDatabaseAsset);
+    std::error_code ec;
+    if (openPath.empty() || !std::filesystem::is_regular_file(openPath, ec)) {
+        engine::writer_thread::waitIdle();
+        openPath = copyPath;
+    }
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(copyPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(openPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
