@@ -249,6 +249,9 @@ int Runner::run(Application& app) {
             if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
         }
         lastCounter = now;
+        if (stepSource_) {
+            if (std::optional<double> step = stepSource_()) dt = *step;
+        }
         bool stepped = director->isAnimating();
         director->stepFrame(static_cast<float>(dt));
         if (!config_.headless && !background) platform_.renderFrame();

@@ -68,6 +68,9 @@ public:
 
     // Called at the start of every frame, after platform events and before the script.
     void addPreFrameHook(std::function<void()> hook);
+    // Decides the next frame's step instead of the clock (a replay's recorded steps); a source
+    // that answers nothing leaves the step to the clock. Empty removes it.
+    void setFrameStepSource(std::function<std::optional<double>()> source) { stepSource_ = std::move(source); }
 
     SdlPlatform& platform() { return platform_; }
     const RunConfig& config() const { return config_; }
@@ -89,6 +92,7 @@ private:
     RunConfig config_;
     SdlPlatform platform_;
     std::vector<std::function<void()>> preFrameHooks_;
+    std::function<std::optional<double>()> stepSource_;
     std::optional<std::string> quitReason_;
     int quitExitCode_ = kExitOk;
 };

@@ -61,6 +61,7 @@ const int* SoundManager::idOf(const std::string& path) const {
 }
 
 void SoundManager::play2d(const std::string& path, bool loop, float volume, float startPosition) {
+    ++_requestCounts[path];
     if (!_isSFXEnabled) return;
     const int id = engine::AudioEngine::play2d(path, loop, volume);
 
@@ -149,5 +150,6 @@ void SoundManager::unload(const std::string& path) {
 
 void SoundManager::resetPlayRecord() {
     _playCounts.clear();
+    _requestCounts.clear();
     _notesPlayed = 0;
 }

@@ -64,6 +64,9 @@ public:
 
     // --- what was played (plays the audio engine accepted) --------------------------------------
     const std::map<std::string, int>& getPlayCounts() const { return _playCounts; }
+    // Every play asked for, by path, whether or not the switch or the device let it sound: what
+    // the game decided to play.
+    const std::map<std::string, int>& getRequestCounts() const { return _requestCounts; }
     // Plays of paths under "res/music/note/".
     int getNotesPlayed() const { return _notesPlayed; }
     void resetPlayRecord();
@@ -81,5 +84,6 @@ private:
     std::map<std::string, int> _audioIDs;
 
     std::map<std::string, int> _playCounts;
+    std::map<std::string, int> _requestCounts;
     int _notesPlayed = 0;
 };

@@ -22,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "gameplay/PianoTile.h"
+#include "gameplay/ReplaySession.h"
 #include "gameplay/ProgressBar.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
@@ -59,6 +60,7 @@ PlayScene::RunSummary& summary() {
 }
 
 const std::string& fontCommon() { return Localization::getFontCommon(); }
+
 
 engine::Label* makeLabel(const std::string& text, float size, const engine::Color3B& colour) {
     auto* label = engine::Label::createWithTTF(text, fontCommon(), size);
@@ -134,6 +136,12 @@ void PlayScene::initState1() {
         _practiceRate = static_cast<float>(practice.speed) / 100.f;
         _practiceSongId = practice.songId;
     }
+    // A watched run goes at the speed it was recorded at.
+    if (const Replay* watched = ReplaySession::instance().watched()) {
+        _practiceSpeed = PracticeRequest::isPracticeSpeed(watched->practice) ? watched->practice : 0;
+        _practiceRate = _practiceSpeed > 0 ? static_cast<float>(_practiceSpeed) / 100.f : 1.f;
+        _practiceSongId = watched->songId;
+    }
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
     summary() = RunSummary();
@@ -179,6 +187,13 @@ void PlayScene::onEnterTransitionDidFinish() {
     if (_isRejected) {
         leave();
         return;
+    }
+    {
+        const std::string clipPath = UserProfile::getInstance()->getStringForKey("songNameToPlayPath", "");
+        ReplaySession& replay = ReplaySession::instance();
+        replay.runStarted(_practiceSpeed > 0 ? _practiceSongId : currentSongId(), clipPath, _title, _singer,
+                          _practiceSpeed);
+        if (replay.isWatching()) showReplayBanner();
     }
 
     const Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -410,6 +425,7 @@ void PlayScene::runIn(float dt) {
 
 void PlayScene::update(float dt) {
     BaseScene::update(dt);
+    ReplaySession::instance().setSongTime(PianoTile::_time);
     if (!_isStarted) return;
 
     if (_scoreLabel && _starbar && _scoreLabel->getTag() != _starbar->getScore()) {
@@ -478,6 +494,7 @@ void PlayScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
 }
 
 void PlayScene::onScore(PianoTile* tile, int points) {
+    ReplaySession::instance().tilePlayed(tile->getLane(), tile->getSecond(), points);
     if (_starbar) _starbar->addScore(points);
     if (tile->getStar() > _starCount) {
         _starCount = tile->getStar();
@@ -514,6 +531,7 @@ void PlayScene::announceStar() {
 }
 
 void PlayScene::onFailed(PianoTile* tile) {
+    if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
     ++summary().failures;
     // A missed tile fails once it has left the board, where its blinking cannot be seen: its lane
     // flashes red instead, so the player knows what went wrong.
@@ -573,7 +591,7 @@ void PlayScene::updateTileSpeed() {
     std::snprintf(key, sizeof key, "speed%d", _starCount);
     float factor = firebase::Firebase::remoteConfig()->getFloat(key);
     if (!(factor > 0.f) || !std::isfinite(factor)) factor = kFallback[std::clamp(_starCount, 0, 3)];
-    _speedFactor = factor;
+    _speedFactor = ReplaySession::instance().speedFor(_starCount, factor);
 }
 
 void PlayScene::goldRush() {
@@ -605,6 +623,20 @@ void PlayScene::showGoldRushText() {
 
 void PlayScene::showRevivePopup() {
     if (_isGoingToResult || getChildByName("revivePopup")) return;
+    ReplaySession& replay = ReplaySession::instance();
+    if (replay.offerShown()) {
+        // A watched run answers the offer as the recorded one did, and pays nothing for it.
+        replay.setOfferAnswer([this](bool revive) {
+            if (revive) {
+                ReplaySession::instance().revived("replay");
+                startRevive();
+            } else {
+                ReplaySession::instance().offerClosed();
+                gotoResult();
+            }
+        });
+        return;
+    }
     PopupRevive* popup = PopupRevive::create();
     if (!popup) {
         // Without the offer there is no way on: the run ends as if it had been declined.
@@ -612,12 +644,35 @@ void PlayScene::showRevivePopup() {
         return;
     }
     popup->setName("revivePopup");
-    popup->setOnCloseCallback([this] { gotoResult(); });
+    popup->setOnCloseCallback([this] {
+        ReplaySession::instance().offerClosed();
+        gotoResult();
+    });
     popup->setOnReviveCallback([this] {
-        scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
-                     kReviveDelay, kReviveDelayKey);
+        ReplaySession::instance().revived("offer");
+        startRevive();
     });
     addChild(popup, kPopupZ);
+}
+
+void PlayScene::startRevive() {
+    scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
+                 kReviveDelay, kReviveDelayKey);
+}
+
+void PlayScene::showReplayBanner() {
+    auto* banner = makeLabel(Localization::getString("replay.banner"), 64.f, engine::Color3B(255, 255, 255));
+    if (!banner) return;
+    banner->setName("replay.banner");
+    banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+    banner->setAnchorPoint(Vec2(0.5f, 1.f));
+    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 170.f));
+    addChild(banner, kLabelZ + 1);
+}
+
+void PlayScene::endReplayRun() {
+    const int score = _starbar ? _starbar->getScore() : 0;
+    ReplaySession::instance().runEnded(score, _starCount, summary().completed);
 }
 
 void PlayScene::rewind(float dt) {
@@ -654,6 +709,12 @@ void PlayScene::rewind(float dt) {
 void PlayScene::gotoResult() {
     if (_isGoingToResult) return;
     _isGoingToResult = true;
+    if (ReplaySession::instance().isWatching()) {
+        // Watching pays nothing and records nothing: the session says where to go next.
+        endReplayRun();
+        return;
+    }
+    endReplayRun();
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
     const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
@@ -704,6 +765,8 @@ void PlayScene::leave() {
 }
 
 void PlayScene::onExit() {
+    // A run left before its result (leave, restart, quit) is over all the same.
+    endReplayRun();
     BaseScene::onExit();
     _clip.reset();
 }

@@ -172,6 +172,9 @@ private:
     void announceStar();
     void leave();
     void record();
+    void startRevive();
+    void showReplayBanner();
+    void endReplayRun();
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;

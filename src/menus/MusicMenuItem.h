@@ -38,6 +38,7 @@ public:
     static MusicMenuItem* create(const SongRecord* record);
     ~MusicMenuItem() override;
 
+    using engine::Node::init;
     bool init(const SongRecord* record);
 
     void setPlayCallback(const ClickCallback& callback);

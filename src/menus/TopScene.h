@@ -46,6 +46,7 @@ public:
     static TopScene* create(bool settingsFirst);
     ~TopScene() override;
 
+    using BaseScene::init;
     bool init(bool settingsFirst);
     void initState1() override;
     void onEnterTransitionDidFinish() override;

@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <utility>
+
+#include <unistd.h>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -349,11 +353,48 @@ bool UserProfile::acceptFile(std::string_view text, const std::string& storedDig
     return true;
 }
 
+namespace {
+
+constexpr int kKeptRejected = 3;
+
+// Keeps a profile that failed its check as "<path>.rejected-N" (N counts up; the newest few stay)
+// before a save replaces it: a hard link, so nothing is copied and the save's rename leaves it be.
+// The same text kept last time is not kept again. Returns the name kept under, or "".
+std::string keepRejected(const std::string& path, std::string_view text) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".rejected-";
+    std::vector<int> kept;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        int n = 0;
+        auto [end, err] = std::from_chars(name.data() + prefix.size(), name.data() + name.size(), n);
+        if (err == std::errc() && end == name.data() + name.size() && n > 0) kept.push_back(n);
+    }
+    std::sort(kept.begin(), kept.end());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const auto named = [&](int n) { return path + ".rejected-" + std::to_string(n); };
+    if (!kept.empty() && files->getDataFromFile(named(kept.back())) == std::optional<std::string>(text))
+        return named(kept.back());
+    const int next = kept.empty() ? 1 : kept.back() + 1;
+    if (::link(path.c_str(), named(next).c_str()) != 0) return "";
+    for (int n : kept)
+        if (n <= next - kKeptRejected) files->removeFile(named(n));
+    return named(next);
+}
+
+}  // namespace
+
 bool UserProfile::load() {
     takeSaveOutcome(true);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     const std::string pendingPath = _filePath + PENDING_SUFFIX;
+    // Saves killed mid-write leave their temporaries; nothing else ever removes them.
+    files->removeStaleTemporaries(_filePath);
+    files->removeStaleTemporaries(pendingPath);
 
     // A complete staging pair is newer than the main pair: the save that wrote it was cut off
     // before (or while) copying it over. Finish that copy so the main pair is current again.
@@ -367,14 +408,23 @@ bool UserProfile::load() {
         }
     }
     if (auto text = files->getDataFromFile(_filePath)) {
-        if (acceptFile(*text, store->getStringForKey(hashKey(false)))) {
+        const std::string digest = store->getStringForKey(hashKey(false));
+        if (acceptFile(*text, digest)) {
             _isDirty = false;
             _isLoaded = true;
             return true;
         }
+        // Without a digest (the store is missing, or was unreadable and moved aside) the file
+        // cannot be told from an edited one, so it is not taken either: taking it would let anyone
+        // edit the profile and delete the store. Kept aside, the progress can still be restored.
+        const std::string kept = keepRejected(_filePath, *text);
+        std::fprintf(stderr, "profile: %s %s; kept as %s, starting as a new player\n", _filePath.c_str(),
+                     digest.empty() ? "has no digest to be checked against (the store holds none)"
+                                    : "does not match its digest",
+                     kept.empty() ? "(nothing: it could not be kept)" : kept.c_str());
     }
     // No file, or one that was edited or cut short: a new player. The rejected file stays until
-    // the next save replaces it.
+    // the next save replaces it, and is kept aside.
     initValue();
     _isLoaded = false;
     return false;

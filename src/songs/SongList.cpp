@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/files.h"
@@ -42,14 +44,33 @@ void SongList::clear() {
 namespace {
 
 // The copy in the writable directory is made once per start (per writable directory), on the
-// writer thread: its fsyncs never hold up a menu. A new version of the game thus still replaces
-// an older copy at its first start.
+// writer thread, so its fsyncs never hold up a menu; a new version of the game still replaces an
+// older copy at its first start. A copy that could not be made (a full disk, a read-only data
+// folder) is tried again by the next list; until then the earlier copy stays as it was.
 void copyOncePerStart(engine::FileUtils* files, const std::string& writable, const std::string& copyPath) {
-    static std::set<std::string> copied;
-    if (!copied.insert(copyPath).second) return;
+    enum class Copy { None, InFlight, Made };
+    static std::mutex mutex;
+    static std::map<std::string, Copy> copies;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Copy& state = copies[copyPath];
+        if (state == Copy::InFlight) return;
+        if (state == Copy::Made && files->isFileExist(copyPath)) return;
+        state = Copy::InFlight;
+    }
+    // What killed copies left behind; nothing else ever removes it (and no copy is under way).
+    const bool haveFolder = files->createDirectory(writable + "/db");
+    if (haveFolder) files->removeStaleTemporaries(copyPath);
     auto packaged = files->getDataFromFile(SongList::kDatabaseAsset);
-    if (!packaged || !files->createDirectory(writable + "/db")) return;
-    engine::writer_thread::post([files, copyPath, data = std::move(*packaged)] { files->writeFileAtomic(copyPath, data); });
+    engine::writer_thread::post([files, copyPath, haveFolder, packaged = std::move(packaged)] {
+        const bool made = packaged && haveFolder && files->writeFileAtomic(copyPath, *packaged);
+        if (!made)
+            std::fprintf(stderr, "catalogue: cannot copy %s to %s; the songs are read from %s\n",
+                         SongList::kDatabaseAsset, copyPath.c_str(),
+                         packaged ? "the packaged database" : "the earlier copy");
+        std::lock_guard<std::mutex> lock(mutex);
+        copies[copyPath] = made ? Copy::Made : Copy::None;
+    });
 }
 
 }  // namespace
@@ -62,11 +83,13 @@ bool SongList::getDataFromSql() {
     copyOncePerStart(files, writable, copyPath);
 
     // The packaged database is read where it is a file of its own (the desktop's resources);
-    // where it is not (inside an Android package) the copy is, once the writer has made it.
+    // where it is not (inside an Android package), or is gone, the copy is, once the writer has
+    // made it.
     std::string openPath = files->fullPathForFilename(kDatabaseAsset);
     std::error_code ec;
     if (openPath.empty() || !std::filesystem::is_regular_file(openPath, ec)) {
         engine::writer_thread::waitIdle();
+        if (!files->isFileExist(copyPath)) return false;
         openPath = copyPath;
     }
 

@@ -47,7 +47,7 @@ LOWEST_KEY, HIGHEST_KEY = 21, 108
 MIN_RANK_CORRELATION = 0.9
 HARD_COUNT, HARD_TAPS, HARD_PEAK = 10, 4.0, 6.0
 # Difficulty figure thresholds of 2, 3, 4 and 5 marks.
-MARK_STEPS = (1.8, 2.6, 3.6, 4.6)
+MARK_STEPS = (1.7, 2.45, 2.95, 4.0)
 
 
 def star_price(place):

@@ -83,7 +83,7 @@ class Order(unittest.TestCase):
         self.assertAlmostEqual(songcheck.spearman([1, 2, 3, 4], [1, 1, 2, 2]), 0.894427, places=5)
 
     def test_marks_and_prices_of_a_place(self):
-        self.assertEqual([songcheck.marks_for(x) for x in (0.5, 2.0, 3.0, 4.0, 9.0)], [1, 2, 3, 4, 5])
+        self.assertEqual([songcheck.marks_for(x) for x in (0.5, 2.0, 2.7, 3.5, 9.0)], [1, 2, 3, 4, 5])
         self.assertEqual([(songcheck.star_price(p), songcheck.coin_price(p)) for p in (0, 1, 5)],
                          [(0, 0), (1, 30), (5, 70)])
 

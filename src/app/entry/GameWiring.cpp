@@ -11,8 +11,9 @@
 
 namespace {
 
-static_assert(SceneRegistry::ShopEnergy == ShopView::SHOP_ENERGY && SceneRegistry::ShopCoins == ShopView::SHOP_COINS &&
-              SceneRegistry::ShopGems == ShopView::SHOP_GEMS);
+static_assert(int{SceneRegistry::ShopEnergy} == int{ShopView::SHOP_ENERGY} &&
+              int{SceneRegistry::ShopCoins} == int{ShopView::SHOP_COINS} &&
+              int{SceneRegistry::ShopGems} == int{ShopView::SHOP_GEMS});
 
 [[maybe_unused]] const bool kWired = [] {
     using SceneRegistry::SceneId;

@@ -2,8 +2,10 @@
 // first version, and the save policy.
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "engine/core/director.h"
 #include "profile_fixture.h"
@@ -201,6 +203,76 @@ TEST_F(FileTest, RejectedWhenTimestampDigestOrDeviceChange) {
         EXPECT_EQ(p->getCoin(), 0) << c.name;
         std::filesystem::remove(profilePath());
     }
+}
+
+// A profile that fails its check is kept aside before the new player's first save replaces it,
+// and the cause is told: no digest to check against, or a digest that does not match.
+TEST_F(FileTest, ARejectedProfileIsKeptAsideAndTheCauseIsTold) {
+    const std::string store = dir + "/store.json";
+    const struct {
+        const char* name;
+        std::function<void(FileTest&, const std::string&)> alter;
+        const char* told;
+    } cases[] = {
+        {"the store is missing", [&](FileTest&, const std::string&) { std::filesystem::remove(store); },
+         "has no digest"},
+        {"the store is unreadable",
+         [&](FileTest&, const std::string&) { std::ofstream(store, std::ios::trunc) << "{not json"; }, "has no digest"},
+        {"a byte of the profile changed",
+         [](FileTest& t, const std::string& good) {
+             std::string bad = good;
+             bad[bad.find("\"coin\":30")] = 'C';
+             t.writeProfileFile(bad);
+         },
+         "does not match its digest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+        UserProfile* p = restart();
+        fillSample(p, randomPicks);
+        p->update(0.f);
+        UserProfile::destroyInstance();
+        engine::KeyValueStore::destroyInstance();
+        c.alter(*this, readProfileFile());
+        engine::FileUtils::getInstance()->setWritablePath(dir);
+        const std::string before = readProfileFile();
+
+        ::testing::internal::CaptureStderr();
+        p = start();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(told.find("UserProfile.json.rejected-1"), std::string::npos) << told;
+        p->addCoin(1);
+        p->update(0.f);  // the new player's first save
+        EXPECT_NE(readProfileFile(), before);
+        EXPECT_EQ(engine::FileUtils::getInstance()->getDataFromFile(profilePath() + ".rejected-1"), before);
+    }
+}
+
+TEST_F(FileTest, TheNewestRejectedProfilesAreKeptAndStaleTemporariesGo) {
+    for (int i = 1; i <= 5; ++i) {
+        writeProfileFile("{\"edited\":" + std::to_string(i) + "}");
+        restart();
+        restart();  // the same rejected text is not kept twice
+    }
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".rejected-") != std::string::npos) kept.push_back(name);
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"UserProfile.json.rejected-3", "UserProfile.json.rejected-4",
+                                              "UserProfile.json.rejected-5"}));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getDataFromFile(profilePath() + ".rejected-5"), "{\"edited\":5}");
+
+    // Temporaries of saves killed mid-write, of the file and of its staging copy.
+    for (const char* name : {"UserProfile.json.tmp-a1B2c3", "UserProfile.json.new.tmp-Zz9y8x"})
+        std::ofstream(dir + "/" + name) << "half a save";
+    restart();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/UserProfile.json.tmp-a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/UserProfile.json.new.tmp-Zz9y8x"));
 }
 
 // Text that is not a profile at all is refused before any of it is used, however it is broken.

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -163,6 +164,45 @@ TEST_F(SongListTest, TheCopyIsMadeOncePerStartAndListsReadThePackagedDatabase) {
     EXPECT_EQ(second.getSongs()[0]->title, "first");
     std::ifstream in(copy);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "torn");
+}
+
+// A copy that cannot be made leaves the songs readable: the earlier copy serves, else the
+// packaged database; what killed copies left behind is cleared.
+TEST_F(SongListTest, ACopyThatCannotBeMadeStillGivesTheSongs) {
+    const std::string row = std::string(kTable) + "INSERT INTO music VALUES (0, 'first', 'S', 0, 0, 'a');";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"the copy's folder is a file: the packaged database",
+         [&] {
+             makeDatabase(row);
+             std::ofstream(root_ / "data" / "db") << "in the way";
+         }},
+        {"no packaged database to copy: the earlier copy",
+         [&] {
+             makeDatabase(row);
+             SongList earlier;
+             fs::remove(root_ / "res" / "db" / "db.db");
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root_ / "data");
+        fs::create_directories(root_ / "data");
+        c.prepare();
+        SongList list;
+        ASSERT_EQ(list.songCount(), 1) << c.what;
+        EXPECT_EQ(list.getSongs()[0]->title, "first") << c.what;
+    }
+
+    makeDatabase(row);
+    fs::remove_all(root_ / "data");
+    fs::create_directories(root_ / "data" / "db");
+    std::ofstream(root_ / "data" / "db" / "db.db.tmp-Ab3xYz") << "a killed copy";
+    std::ofstream(root_ / "data" / "db" / "db.db.tmp-notours") << "not the temporaries' shape";
+    SongList list;
+    EXPECT_FALSE(fs::exists(root_ / "data" / "db" / "db.db.tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(root_ / "data" / "db" / "db.db.tmp-notours"));
 }
 
 }  // namespace
