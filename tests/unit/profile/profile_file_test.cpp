@@ -231,7 +231,7 @@ TEST_F(FileTest, ARejectedProfileIsKeptAsideAndTheCauseIsTold) {
         for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
         UserProfile* p = restart();
         fillSample(p, randomPicks);
-        p->update(0.f);
+        tick(p, 0.f);
         UserProfile::destroyInstance();
         engine::KeyValueStore::destroyInstance();
         c.alter(*this, readProfileFile());
@@ -245,7 +245,7 @@ TEST_F(FileTest, ARejectedProfileIsKeptAsideAndTheCauseIsTold) {
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         EXPECT_NE(told.find("UserProfile.json.rejected-1"), std::string::npos) << told;
         p->addCoin(1);
-        p->update(0.f);  // the new player's first save
+        tick(p, 0.f);  // the new player's first save
         EXPECT_NE(readProfileFile(), before);
         EXPECT_EQ(engine::FileUtils::getInstance()->getDataFromFile(profilePath() + ".rejected-1"), before);
     }
