@@ -683,13 +683,14 @@ void PlayScene::showReplayBanner() {
     banner->setName("replay.banner");
     banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
     banner->setAnchorPoint(Vec2(0.5f, 1.f));
-    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 170.f));
+    // Below the score, which sits at the top of the board.
+    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 300.f));
     addChild(banner, kLabelZ + 1);
 }
 
-void PlayScene::endReplayRun() {
+void PlayScene::endReplayRun(bool toResult) {
     const int score = _starbar ? _starbar->getScore() : 0;
-    ReplaySession::instance().runEnded(score, _starCount, summary().completed);
+    ReplaySession::instance().runEnded(score, _starCount, summary().completed, toResult);
 }
 
 void PlayScene::rewind(float dt) {
@@ -835,10 +836,10 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     if (ReplaySession::instance().isWatching()) {
         // Watching pays nothing and records nothing: the session says where to go next.
-        endReplayRun();
+        endReplayRun(true);
         return;
     }
-    endReplayRun();
+    endReplayRun(true);
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
     const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
@@ -890,7 +891,7 @@ void PlayScene::leave() {
 
 void PlayScene::onExit() {
     // A run left before its result (leave, restart, quit) is over all the same.
-    endReplayRun();
+    endReplayRun(false);
     BaseScene::onExit();
     _clip.reset();
 }

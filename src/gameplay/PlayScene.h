@@ -204,7 +204,7 @@ private:
     void record();
     void startRevive();
     void showReplayBanner();
-    void endReplayRun();
+    void endReplayRun(bool toResult);
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
