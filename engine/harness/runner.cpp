@@ -1,14 +1,12 @@
 #include "engine/harness/runner.h"
 
 #include <SDL.h>
-#include <cxxabi.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <typeinfo>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/core/application.h"
@@ -48,15 +46,6 @@ const Node* findFrontMost(const Node* node, const std::string& name) {
 }
 
 }  // namespace
-
-std::string className(const void*, const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
-}
 
 void registerRunOptions(OptionParser& p, RunConfig& c) {
     p.addFlag("--headless", "no window: offscreen rendering, dummy audio, fixed frame steps",
@@ -134,7 +123,7 @@ std::string Runner::runningSceneName() const {
     Director* d = Director::getInstance();
     if (d->isInTransition()) return "";
     Scene* s = d->getRunningScene();
-    return s ? className(s, typeid(*s)) : "";
+    return s ? s->sceneName() : "";
 }
 
 std::optional<Vec2> Runner::findVisibleNode(const std::string& name) const {

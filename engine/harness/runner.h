@@ -97,7 +97,4 @@ private:
     int quitExitCode_ = kExitOk;
 };
 
-// The class name of a node's dynamic type, without namespaces ("PlayScene").
-std::string className(const void* object, const std::type_info& type);
-
 }  // namespace engine

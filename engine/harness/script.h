@@ -1,7 +1,7 @@
 // Scripted input for headless runs: one command a line, '#' starts a comment.
 //
 //   wait SECONDS                  let engine time pass
-//   wait-scene NAME [TIMEOUT]     until the running scene's class name is NAME and its entry
+//   wait-scene NAME [TIMEOUT]     until the running scene's name (sceneName) is NAME and its entry
 //                                 transition has finished (default 10 s)
 //   wait-node NAME [TIMEOUT]      until a visible node named NAME is on the stage (default 10 s)
 //   tap X Y                       touch down, and up on the next frame (design points, origin

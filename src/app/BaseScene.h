@@ -24,6 +24,7 @@ struct Color4F {
 
 class BaseScene : public engine::Scene {
 public:
+    std::string sceneName() const override { return "BaseScene"; }
     // A sound of the click feedback. The list is kept for the feedback hook; nothing fills it yet.
     class ClickSound {
     public:

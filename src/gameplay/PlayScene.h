@@ -42,6 +42,7 @@ class Starbar;
 
 class PlayScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "PlayScene"; }
     static constexpr const char* kRunInKey = "start game move tile down";
     static constexpr const char* kRevivePopupKey = "showRevivePopup";
     static constexpr const char* kGotoResultKey = "gotoResult";

@@ -25,6 +25,7 @@ class Sprite;
 
 class ResultScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "ResultScene"; }
     static constexpr const char* kBackground = "background/bg_result.jpg";
     static constexpr const char* kFavoriteSound = "favo.mp3";
     static constexpr const char* kStarSoundKey = "ResultScene:starSound";

@@ -224,7 +224,8 @@ bool MusicMenuItem::init(const SongRecord* record) {
     root->addChild(_demoButton);
 
     _practiceButton = makePracticeButton(_songId, 0);
-    _practiceButton->setPosition(W - 60, 112);
+    // Above the play button, left of the difficulty mark.
+    _practiceButton->setPosition(W - 140, 109);
     _practiceButton->addClickEventListener([this](engine::Ref*) {
         clickFeedback();
         if (_practiceCallback) {
@@ -257,7 +258,7 @@ void MusicMenuItem::setFavorite(bool favorite) {
 
 engine::Button* MusicMenuItem::makePracticeButton(int songId, int percent) {
     engine::Button* b = MenuWidgets::makeButton(UI::common_button, UI::common_button_highlight);
-    MenuWidgets::sliceButton(b, kRowCaps, Size(260, 72));
+    MenuWidgets::sliceButton(b, kRowCaps, Size(250, 62));
     b->setName("practice_" + std::to_string(songId));
     b->setAnchorPoint(Vec2(1, 0));
     showPracticeSpeed(b, percent);

@@ -56,13 +56,13 @@ void TopScene::cyclePractice(int songId) {
     _practiceSpeeds[songId] = next;
     for (MusicMenuItem* item : _musicItems)
         if (item->getSongId() == songId) item->setPracticeSpeed(next);
-    if (OwnSongs::isOwnId(songId)) {
-        if (engine::Node* list = getChildByName("music_menu") ? getChildByName("music_menu")->getChildByName(kOwnListName)
-                                                               : nullptr) {
-            for (engine::Node* row : list->getChildren()) {
-                if (auto* b = dynamic_cast<engine::Button*>(row->getChildByName("practice_" + std::to_string(songId))))
-                    MusicMenuItem::showPracticeSpeed(b, next);
-            }
+    engine::Node* panel = getChildByName("music_menu");
+    auto* list = dynamic_cast<engine::ScrollView*>(panel ? panel->getChildByName(kOwnListName) : nullptr);
+    if (OwnSongs::isOwnId(songId) && list) {
+        // The rows live in the list's inner container.
+        for (engine::Node* row : list->getInnerContainer()->getChildren()) {
+            if (auto* b = dynamic_cast<engine::Button*>(row->getChildByName("practice_" + std::to_string(songId))))
+                MusicMenuItem::showPracticeSpeed(b, next);
         }
     }
 }
@@ -122,7 +122,7 @@ engine::Node* TopScene::createOwnSongRow(const SongRecord& song, const std::stri
     row->addChild(play);
 
     engine::Button* practice = MusicMenuItem::makePracticeButton(song.id, practiceSpeedFor(song.id));
-    practice->setPosition(W - 60, 112);
+    practice->setPosition(W - 60, 109);
     const int id = song.id;
     practice->addClickEventListener([this, id](engine::Ref*) {
         playSoundButtonClicked();
