@@ -9,7 +9,7 @@
 //                   drawing, not the sleep to the next frame): it sees waits on disk and stalls
 //   "tapToSoundMs"  {"p50", "p99", "max", "count"}: from an input event to the first mixed
 //                   block holding the note it started
-//   "scenes"        class names of the scenes run, in order
+//   "scenes"        the names of the scenes run (Scene::sceneName), in order
 //   "screenshots"   files written by the script
 // Other modules add members of their own through addSection; a section is called at write time
 // and returns a JSON value as text.
@@ -30,7 +30,7 @@ public:
     void addFrame(double cpuMs, double wallMs = 0.0);
     void setTapToSound(double p50, double p99, double max, int count);
     void setEngineSeconds(double s) { engineSeconds_ = s; }
-    void noteScene(const std::string& className);   // appends when it differs from the last one
+    void noteScene(const std::string& name);   // appends when it differs from the last one
     void addScreenshot(const std::string& file) { screenshots_.push_back(file); }
     void addSection(const std::string& name, std::function<std::string()> json);
 

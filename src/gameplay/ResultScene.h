@@ -25,6 +25,7 @@ class Sprite;
 
 class ResultScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "ResultScene"; }
     static constexpr const char* kBackground = "background/bg_result.jpg";
     static constexpr const char* kFavoriteSound = "favo.mp3";
     static constexpr const char* kStarSoundKey = "ResultScene:starSound";
@@ -83,6 +84,7 @@ public:
 
     void onHome();
     void onReplay();
+    void onWatch();
     void onFavorite();
 
 private:
@@ -101,6 +103,7 @@ private:
     engine::Button* _homeButton = nullptr;
     engine::Button* _replayButton = nullptr;
     engine::Button* _favoriteButton = nullptr;
+    std::string _watchPath;  // the replay of the run shown, when it was kept
     engine::Node* _topMenu = nullptr;
     engine::Sprite* _inactiveStars[3] = {nullptr, nullptr, nullptr};
     engine::Sprite* _activeStars[3] = {nullptr, nullptr, nullptr};

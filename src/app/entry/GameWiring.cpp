@@ -1,9 +1,12 @@
-// Fills the scene registry with the game's scenes before main() runs. Built as an object file of
+// Fills the scene registry with the game's scenes, and hands the platform the keys that touch the
+// board, before main() runs. Built as an object file of
 // its own into everything that links `game` (the executable, the tests, the benchmarks): an object
 // in a static library would be dropped by the linker, since nothing calls into it.
 #include "app/SceneRegistry.h"
 #include "app/entry/FirstScene.h"
 #include "app/entry/GameLoading.h"
+#include "engine/platform/sdl_platform.h"
+#include "gameplay/LaneKeys.h"
 #include "gameplay/PlayScene.h"
 #include "menus/TopScene.h"
 #include "menus/WelcomeScene.h"
@@ -26,6 +29,7 @@ static_assert(int{SceneRegistry::ShopEnergy} == int{ShopView::SHOP_ENERGY} &&
         return ShopView::create(static_cast<ShopView::ShopCategory>(page));
     });
     SceneRegistry::setResourceLoader(loadGameResources);
+    engine::SdlPlatform::setKeyTouches(laneKeyTouches());
     return true;
 }();
 
