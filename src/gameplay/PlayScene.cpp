@@ -16,6 +16,7 @@
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/harness/report.h"
 #include "engine/render/label.h"
 #include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
@@ -54,10 +55,7 @@ std::function<void()>& leaveHandler() {
     return handler;
 }
 
-PlayScene::RunSummary& summary() {
-    static PlayScene::RunSummary s;
-    return s;
-}
+PlayScene::RunSummary& summary() { return engine::RunReport::instance().state<PlayScene::RunSummary>(); }
 
 const std::string& fontCommon() { return Localization::getFontCommon(); }
 
