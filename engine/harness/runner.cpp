@@ -200,6 +200,10 @@ int Runner::run(Application& app) {
         polled.quit = polled.quit || waited.quit;
         if (polled.lifecycle == SdlPlatform::Lifecycle::None) polled.lifecycle = waited.lifecycle;
         waited = {};
+        if (scriptedFocus_ && polled.lifecycle == SdlPlatform::Lifecycle::None) {
+            polled.lifecycle = *scriptedFocus_ ? SdlPlatform::Lifecycle::Foreground : SdlPlatform::Lifecycle::Background;
+        }
+        scriptedFocus_.reset();
         if (polled.quit) {
             requestQuit("closed");
             break;
@@ -216,7 +220,7 @@ int Runner::run(Application& app) {
         }
         for (auto& hook : preFrameHooks_) hook();
         if (script) {
-            auto state = script->step(director->getTotalTime());
+            auto state = script->step(director->getTotalTime() + awaySeconds_);
             if (state == ScriptRunner::State::Failed) {
                 std::fprintf(stderr, "pellaro: script failed: %s\n", script->failure().c_str());
                 report.setExit("script-failed", script->failure());
@@ -243,6 +247,7 @@ int Runner::run(Application& app) {
         }
         bool stepped = director->isAnimating();
         director->stepFrame(static_cast<float>(dt));
+        if (!stepped) awaySeconds_ += dt;
         if (!config_.headless && !background) platform_.renderFrame();
 
         if (stepped) {

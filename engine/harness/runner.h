@@ -87,6 +87,8 @@ public:
     void dropFile(const std::string& path) override { platform_.dropFile(path); }
     bool screenshot(const std::string& file) override;
     void quit() override { requestQuit("script"); }
+    // Taken as the platform's next focus event.
+    void setFocus(bool gained) override { scriptedFocus_ = gained; }
 
 private:
     RunConfig config_;
@@ -95,6 +97,10 @@ private:
     std::function<std::optional<double>()> stepSource_;
     std::optional<std::string> quitReason_;
     int quitExitCode_ = kExitOk;
+    std::optional<bool> scriptedFocus_;
+    // Time that passed while the director stood still (in the background): a script's waits
+    // count it, so a script can stay away for a while and come back.
+    double awaySeconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ public:
     ~BaseScene() override;
 
     bool init() override;
+    // A scene that goes for good stops every sound it started (loops included).
+    void cleanup() override;
     // Refreshes the top bar's counters (refreshTopMenu).
     void update(float dt) override;
 
@@ -49,6 +51,10 @@ public:
     // The back key when nothing on stage answers it (BackHandler). True when the scene took it;
     // the base takes nothing.
     virtual bool onBack() { return false; }
+    // The window's focus (the application going to the background and back), for the running
+    // scene; the base does nothing.
+    virtual void onFocusLost() {}
+    virtual void onFocusGained() {}
 
     // Sky blue (135, 206, 250), opaque.
     void createBackground();

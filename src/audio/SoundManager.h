@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class SoundManager {
 public:
@@ -48,6 +49,9 @@ public:
     // The current volume plus delta (the audio engine keeps volumes within 0..1).
     void increaseVolume(const std::string& path, float delta);
 
+    // Stops every sound started while `scene` was the running scene, loops included (a scene
+    // that goes takes its sounds with it: BaseScene calls this on its way out).
+    void stopSoundsOf(const void* scene);
     // Every sound of the audio engine (the application goes to the background / comes back).
     void pauseAll();
     void resumeAll();
@@ -82,6 +86,8 @@ private:
 
     bool _isSFXEnabled = true;
     std::map<std::string, int> _audioIDs;
+    // Audio ids by the scene running when they started (ended ones are pruned as plays come).
+    std::map<const void*, std::vector<int>> _sceneSounds;
 
     std::map<std::string, int> _playCounts;
     std::map<std::string, int> _requestCounts;

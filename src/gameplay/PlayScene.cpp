@@ -8,6 +8,7 @@
 #include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
 #include "app/SceneConfig.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "ads/Firebase.h"
@@ -22,6 +23,8 @@
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
+#include "engine/ui/button.h"
+#include "gameplay/PausePanel.h"
 #include "gameplay/PianoTile.h"
 #include "gameplay/ReplaySession.h"
 #include "gameplay/ProgressBar.h"
@@ -29,7 +32,9 @@
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
+#include "menus/popups/PopupMessageUI.h"
 #include "menus/popups/PopupRevive.h"
+#include "menus/popups/ShopView.h"
 #include "profile/PracticeRequest.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
@@ -244,8 +249,23 @@ void PlayScene::onEnterTransitionDidFinish() {
     }
 
     showBanner();
+    addPauseButton();
     scheduleUpdate();
     AppUtils::addTouchListener<PlayScene>(this);
+}
+
+void PlayScene::addPauseButton() {
+    _pauseButton = engine::Button::create(TexturePacker::Sprite_ui::pause_demo, TexturePacker::Sprite_ui::pause_demo_highlight,
+                                          "", engine::TextureResType::PLIST);
+    if (!_pauseButton) return;
+    _pauseButton->setName(kPauseButtonName);
+    const engine::Size size = _pauseButton->getContentSize();
+    // Top left, under the progress bar: away from the hit line, where taps land.
+    _pauseButton->setPosition(ScreenUtils::bottomLeft() +
+                              Vec2(kPauseButtonInset + size.width / 2.f,
+                                   AppUtils::safeArea().getMaxY() - ScreenUtils::minY - kPauseButtonDrop - size.height / 2.f));
+    _pauseButton->addClickEventListener([this](engine::Ref*) { pauseSong(); });
+    addChild(_pauseButton, kLabelZ);
 }
 
 void PlayScene::showBanner() {
@@ -443,6 +463,9 @@ void PlayScene::update(float dt) {
     const float step = _speedFactor * _practiceRate * dt;
     PianoTile::_time += step;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
+    // A tile that failed in these very updates (the last one, missed) ends nothing: the board
+    // stands for the revive offer.
+    if (_isScriptedMotion) return;
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
     // last note: a closing chord after the melody's last tile is part of the song.
     if (_tailTile && _tailTile->isFinished() && PianoTile::_time >= _lastHiddenStart) finish();
@@ -453,6 +476,7 @@ engine::Vec2 PlayScene::toBoard(engine::Touch* touch) const {
 }
 
 bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (_isPaused || _isCountingIn) return false;
     if (!_isWaitingForTap && _isScriptedMotion) return false;
     if (!_expectedTile) return false;
     const Vec2 position = toBoard(touch);
@@ -531,25 +555,18 @@ void PlayScene::announceStar() {
 void PlayScene::onFailed(PianoTile* tile) {
     if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
     ++summary().failures;
-    // A missed tile fails once it has left the board, where its blinking cannot be seen: its lane
-    // flashes red instead, so the player knows what went wrong.
-    if (_board && tile && !tile->isVisible()) {
-        const Size visible = engine::Director::getInstance()->getVisibleSize();
-        const float laneWidth = visible.width / 4.f;
-        auto* flash = engine::LayerColor::create(engine::Color4B(230, 40, 40, 255), laneWidth, visible.height);
-        if (flash) {
-            flash->setName("missedLane");
-            flash->setPosition(static_cast<float>(tile->getLane() - 1) * laneWidth, 0.f);
-            flash->setOpacity(140);
-            flash->runAction(engine::Sequence::create(engine::Blink::create(0.75f, 3), engine::FadeOut::create(0.25f),
-                                                      engine::RemoveSelf::create()));
-            _board->addChild(flash, 1);
-        }
-    }
     record();
     _isWaitingForTap = false;
     _isScriptedMotion = true;
-    scheduleOnce([this](float) { showRevivePopup(); }, 1.0f, kRevivePopupKey);
+    // A tile missed fails once it has left the board: the board rolls back (as a revive does) so
+    // the player sees the very tile, standing above the bottom edge and blinking red, before the
+    // offer. A wrong tap fails the expected tile where it stands, in sight.
+    _isShowingMiss = tile && tile == _expectedTile && tile->isFinished();
+    if (_isShowingMiss) {
+        schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey);
+        return;
+    }
+    scheduleOnce([this](float) { showRevivePopup(); }, kMissShowSeconds, kRevivePopupKey);
 }
 
 void PlayScene::clearTiles() {
@@ -664,13 +681,14 @@ void PlayScene::showReplayBanner() {
     banner->setName("replay.banner");
     banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
     banner->setAnchorPoint(Vec2(0.5f, 1.f));
-    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 170.f));
+    // Below the score, which sits at the top of the board.
+    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 300.f));
     addChild(banner, kLabelZ + 1);
 }
 
-void PlayScene::endReplayRun() {
+void PlayScene::endReplayRun(bool toResult) {
     const int score = _starbar ? _starbar->getScore() : 0;
-    ReplaySession::instance().runEnded(score, _starCount, summary().completed);
+    ReplaySession::instance().runEnded(score, _starCount, summary().completed, toResult);
 }
 
 void PlayScene::rewind(float dt) {
@@ -690,7 +708,14 @@ void PlayScene::rewind(float dt) {
     const float step = target - PianoTile::_time;
     PianoTile::_time = target;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
+    unschedule(kReviveRewindKey);
 
+    if (_isShowingMiss) {
+        _isShowingMiss = false;
+        _expectedTile->showMissed(kMissBlinkSeconds);
+        scheduleOnce([this](float) { showRevivePopup(); }, kMissBlinkSeconds + kMissStandSeconds, kRevivePopupKey);
+        return;
+    }
     _isWaitingForTap = true;
     _isScriptedMotion = false;
     _expectedTile->revive();
@@ -701,7 +726,107 @@ void PlayScene::rewind(float dt) {
     }
     if (_starbar) _starbar->setProgress(progress);
     record();
-    unschedule(kReviveRewindKey);
+}
+
+// --- pause ----------------------------------------------------------------------------------------
+
+bool PlayScene::canPause() const {
+    // Before the tiles are built there is nothing to stop (and the banner's arrival would start
+    // the run-in under the panel); the revive offer holds the board still by itself.
+    return _board && !_tiles.empty() && !_isGoingToResult && !_isRejected && !_isPaused &&
+           !getChildByName("revivePopup");
+}
+
+void PlayScene::pauseSong() {
+    if (_isCountingIn) {
+        // The scene is still paused under the count-in: back to the panel.
+        _isCountingIn = false;
+        removeChildByName(kCountInName);
+    } else {
+        if (!canPause()) return;
+        // The scene's own callbacks stop: the song clock and the tiles (update), the run-in and
+        // the rewinds, the offer's, the gold rush's and the result's timers.
+        engine::Node::pause();
+        SoundManager::getInstance()->pause(kClap);
+    }
+    _isPaused = true;
+    if (_pauseButton) _pauseButton->setVisible(false);
+    PausePanel* panel = PausePanel::create({[this] { resumeSong(); }, [this] { restartSong(); }, [this] { leaveSong(); }});
+    if (panel) addChild(panel, kPopupZ);
+}
+
+void PlayScene::resumeSong() {
+    if (!_isPaused) return;
+    _isPaused = false;
+    removeChildByName(PausePanel::kName);
+    _isCountingIn = true;
+    auto* count = makeLabel("3", kCountInFontSize, engine::Color3B(255, 255, 255));
+    if (!count) {
+        endCountIn();
+        return;
+    }
+    count->setName(kCountInName);
+    count->enableShadow(engine::Color4B(0, 0, 0, 255), Size(4.f, -4.f));
+    count->setAnchorPoint(Vec2(0.5f, 0.5f));
+    count->setPosition(ScreenUtils::middle());
+    // The label's own actions: the scene's are paused until the count ends.
+    count->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("2"); }),
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("1"); }),
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([this] { endCountIn(); }),
+        engine::RemoveSelf::create()));
+    addChild(count, kPopupZ);
+}
+
+void PlayScene::endCountIn() {
+    _isCountingIn = false;
+    if (_pauseButton) _pauseButton->setVisible(true);
+    engine::Node::resume();
+    SoundManager::getInstance()->resume(kClap);
+}
+
+void PlayScene::restartSong() {
+    UserProfile* profile = UserProfile::getInstance();
+    // Charged as a replay from the result screen: a unit of energy, and a play of the song.
+    if (profile->getEnergy() < 1) {
+        PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"), [this] {
+            if (ShopView* shop = ShopView::create(ShopView::SHOP_ENERGY)) addChild(shop, kPopupZ + 2);
+        });
+        if (popup) addChild(popup, kPopupZ + 1);
+        return;
+    }
+    PlayScene* play = PlayScene::create();
+    if (!play) return;
+    if (songs::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
+    if (currentSongId() >= 0) profile->playSong(currentSongId());
+    SceneAdTransition* cover = SceneAdTransition::createReplaceScene(play, false);
+    if (!cover) return;
+    _isGoingToResult = true;  // nothing of this run is recorded from here on
+    BaseScene::replaceScene(cover, true);
+}
+
+void PlayScene::leaveSong() {
+    auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
+    SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;
+    if (!cover) return;
+    // The play was counted when the song started; nothing else of the run is recorded.
+    _isGoingToResult = true;
+    BaseScene::replaceScene(cover, true);
+}
+
+bool PlayScene::onBack() {
+    if (_isPaused) resumeSong();
+    else pauseSong();
+    return true;
+}
+
+void PlayScene::onFocusLost() {
+    if (_isCountingIn || canPause()) pauseSong();
+}
+
+void PlayScene::onFocusGained() {
+    // Coming back resumes every sound; the loop of a paused gold rush waits for the count-in.
+    if (_isPaused || _isCountingIn) SoundManager::getInstance()->pause(kClap);
 }
 
 void PlayScene::gotoResult() {
@@ -709,10 +834,10 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     if (ReplaySession::instance().isWatching()) {
         // Watching pays nothing and records nothing: the session says where to go next.
-        endReplayRun();
+        endReplayRun(true);
         return;
     }
-    endReplayRun();
+    endReplayRun(true);
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
     const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
@@ -764,7 +889,7 @@ void PlayScene::leave() {
 
 void PlayScene::onExit() {
     // A run left before its result (leave, restart, quit) is over all the same.
-    endReplayRun();
+    endReplayRun(false);
     BaseScene::onExit();
     _clip.reset();
 }

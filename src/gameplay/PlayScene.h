@@ -31,6 +31,7 @@
 
 namespace engine {
 class Event;
+class Button;
 class Label;
 class Node;
 }  // namespace engine
@@ -52,6 +53,15 @@ public:
     static constexpr const char* kReviveRewindKey = "revive run tile up";
     static constexpr const char* kGoldRushTextName = "goldRushText";
     static constexpr const char* kClapSound = "clap.mp3";
+    static constexpr const char* kPauseButtonName = "pause.button";
+    static constexpr const char* kCountInName = "pause.countIn";
+    static constexpr float kCountInStep = 1.0f;  // each of 3, 2, 1
+    static constexpr float kCountInFontSize = 400.f;
+    static constexpr float kPauseButtonInset = 40.f;
+    static constexpr float kPauseButtonDrop = 60.f;  // under the top of the safe area
+    static constexpr float kMissShowSeconds = 1.0f;  // a wrong tap's frozen board before the offer
+    static constexpr float kMissBlinkSeconds = 0.75f;  // the missed tile, rolled back into sight, blinks
+    static constexpr float kMissStandSeconds = 0.5f;   // and then stands red before the offer
     static constexpr float kResultDelay = 2.0f;
     static constexpr float kGoldRushSoundAt = 4.0f;  // song seconds after the gold rush starts
     static constexpr float kGoldRushTextAt = 2.0f;
@@ -86,6 +96,11 @@ public:
     void onExit() override;
     void cleanup() override;
     void update(float dt) override;
+    // Escape / back: pauses, or on the panel resumes.
+    bool onBack() override;
+    // Losing the focus pauses (the panel waits for the player's return).
+    void onFocusLost() override;
+    void onFocusGained() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
@@ -107,6 +122,18 @@ public:
     void showRevivePopup();
     // Records the run in the profile and switches to the result screen (once).
     void gotoResult();
+
+    // Pause: the song clock, the tiles, the accompaniment and the gold rush stop and the panel
+    // opens; resuming closes it and counts in 3-2-1 (a second each) before the board moves on.
+    bool canPause() const;
+    void pauseSong();
+    void resumeSong();
+    // A new run of the song, charged as a replay (energy, a play); without energy, the shop.
+    void restartSong();
+    // Back to the main menu; nothing of the run is recorded (the play was counted at its start).
+    void leaveSong();
+    bool isPaused() const { return _isPaused; }
+    bool isCountingIn() const { return _isCountingIn; }
 
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
     // songs::kMinMainTiles has no star tiles to place and is not played.
@@ -167,6 +194,8 @@ public:
 
 private:
     void runIn(float dt);
+    void addPauseButton();
+    void endCountIn();
     void rewind(float dt);
     void showGoldRushText();
     void showBanner();
@@ -175,7 +204,7 @@ private:
     void record();
     void startRevive();
     void showReplayBanner();
-    void endReplayRun();
+    void endReplayRun(bool toResult);
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
@@ -205,4 +234,8 @@ private:
     bool _isBuilt = false;     // initState1 has run
     bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry
     bool _isGoingToResult = false;
+    bool _isPaused = false;       // the panel is up
+    bool _isCountingIn = false;   // the panel is gone, the board not moving yet
+    bool _isShowingMiss = false;  // rolling back to the missed tile, before the offer
+    engine::Button* _pauseButton = nullptr;
 };

@@ -60,6 +60,8 @@ public:
     // On the home tab: the question whether to quit, answered by its Quit button.
     bool onBack() override;
     void askToQuit();
+    // "1 song", "N songs" in the player's language, for the singer rows.
+    static std::string songCountText(int songs);
     // A short note over the bottom bar that the share text was copied.
     void showCopiedNote();
     static constexpr const char* kQuitQuestionName = "quitQuestion";

@@ -167,6 +167,12 @@ engine::Node* TopScene::createLevelMenu() {
     return list;
 }
 
+std::string TopScene::songCountText(int songs) {
+    // Counted in the player's language: a Japanese menu read "2 songs" among its own texts.
+    if (songs == 1) return Localization::getString("top.music.songs.one");
+    return Localization::getStringFmt("top.music.songs.many", songs);
+}
+
 engine::Node* TopScene::createSingerMenu() {
     const Size visible = visibleSize();
     const float W = visible.width, H = visible.height, T = topInset();
@@ -182,8 +188,7 @@ engine::Node* TopScene::createSingerMenu() {
 
     int g = 0;
     for (const auto& [singer, songs] : _songList->getSingerList()) {
-        char description[64];
-        std::snprintf(description, sizeof description, "%d songs", static_cast<int>(songs.size()));
+        const std::string description = songCountText(static_cast<int>(songs.size()));
         engine::Node* row =
             createCommonItem(singer, description, "", Localization::getString("top.music.expand"), "", nullptr);
         row->setTag(kSingerTagStep * (g + 1));

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppUtils.h"
+#include "app/BaseScene.h"
 #include "app/entry/FirstScene.h"
 #include "ads/AdsManager.h"
 #include "ads/Firebase.h"
@@ -63,7 +64,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+namespace {
+BaseScene* runningGameScene() { return dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene()); }
+}  // namespace
+
 void AppDelegate::applicationDidEnterBackground() {
+    if (BaseScene* scene = runningGameScene()) scene->onFocusLost();
     engine::Director::getInstance()->stopAnimation();
     SoundManager::getInstance()->pauseAll();
     firebase::Firebase::instance()->pause();
@@ -72,5 +78,6 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     SoundManager::getInstance()->resumeAll();
+    if (BaseScene* scene = runningGameScene()) scene->onFocusGained();
     firebase::Firebase::instance()->resume();
 }

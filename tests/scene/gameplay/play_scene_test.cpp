@@ -75,7 +75,7 @@ TEST_F(PlayScene_, TapOnAnEmptySpotFailsAndOffersTheReviveAfterASecond) {
     EXPECT_EQ(PlayScene::lastRun().failures, 1);
 }
 
-TEST_F(PlayScene_, AMissedTileFails) {
+TEST_F(PlayScene_, AMissedTileRollsBackIntoSightBlinkingRedBeforeTheOffer) {
     start({evenMelody(8, 15)});
     ASSERT_TRUE(waitForTapState());
     tap(1, pointOn(scene->getExpectedTile()));
@@ -83,7 +83,18 @@ TEST_F(PlayScene_, AMissedTileFails) {
     ASSERT_TRUE(stepUntil([&] { return second->isFailed(); }, 200));
     EXPECT_FALSE(second->isPlayed());
     EXPECT_TRUE(scene->isScriptedMotion());
-    EXPECT_NE(scene->getBoard()->getChildByName("missedLane"), nullptr) << "the player sees which lane was missed";
+    EXPECT_LT(second->getPositionY(), 0.f) << "it fails once it has slid off the bottom";
+
+    // Rolled back to the hit line, where the revive would put it, and blinking there.
+    ASSERT_TRUE(stepUntil([&] { return second->getActionByTag(PianoTile::kMissedBlinkTag) != nullptr; }, 120));
+    EXPECT_NEAR(PianoTile::_time, second->getSecond(), 1e-4f);
+    EXPECT_GE(second->getPositionY(), 0.f);
+    EXPECT_LE(second->getPositionY() + second->getContentSize().height, scene->getBoard()->getContentSize().height);
+    EXPECT_NE(second->getChildByName(PianoTile::kMissedCoverName), nullptr) << "covered red";
+    EXPECT_EQ(scene->getChildByName("revivePopup"), nullptr) << "the offer waits until the tile has been seen";
+    ASSERT_TRUE(stepUntil([&] { return scene->getChildByName("revivePopup") != nullptr; }, 90));
+    EXPECT_TRUE(second->isVisible()) << "it stands in sight under the offer";
+    EXPECT_EQ(PlayScene::lastRun().failures, 1);
 }
 
 TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {
