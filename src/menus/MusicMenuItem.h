@@ -83,7 +83,7 @@ public:
     static int coinPriceFor(int place, int catalogueFallback);
 
 private:
-    void addDifficultyMarks(engine::Node* root, int difficulty, engine::Vec2 bottomRight);
+    void addDifficultyMarks(engine::Node* parent, int difficulty, engine::Vec2 bottomCentre);
     void toggleFavorite(engine::Ref* sender);
     void startDemo();
     void stopPlayingDemo();
