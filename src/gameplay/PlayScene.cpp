@@ -452,6 +452,55 @@ void PlayScene::runIn(float dt) {
     if (_starbar) _starbar->setProgress(progress);
     showProgress();
     unschedule(kRunInKey);
+    if (!_isStarted && currentSongId() == kFirstSongId) showFirstSongLine();
+}
+
+std::string PlayScene::firstSongLineText() {
+    // Two short sentences read best one over the other than wrapped wherever the width ends.
+    std::string text = Localization::getString("play.firstsong");
+    for (const char* stop : {". ", "\xe3\x80\x82", "! "}) {  // "。" closes a Japanese sentence
+        const std::size_t at = text.find(stop);
+        const std::size_t end = at == std::string::npos ? at : at + std::char_traits<char>::length(stop);
+        if (end == std::string::npos || end >= text.size()) continue;
+        text = text.substr(0, stop[0] == '.' || stop[0] == '!' ? at + 1 : end) + "\n" + text.substr(end);
+        break;
+    }
+    return text;
+}
+
+void PlayScene::showFirstSongLine() {
+    if (!_expectedTile || !_board || getChildByName(kFirstSongLineName)) return;
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::TTFConfig font(fontCommon(), kFirstSongLineFontSize);
+    engine::Label* text = engine::Label::createWithTTF(font, firstSongLineText(), engine::TextHAlignment::CENTER,
+                                                       visible.width - 120.f);
+    if (!text) return;
+    text->setTextColor(engine::Color4B(engine::Color3B::WHITE, 255));
+    const Size textSize = text->getContentSize();
+    const Size box(visible.width - 80.f, textSize.height + 50.f);
+
+    // Just over the start tile, whose hint points at where to tap; above the tiles coming down.
+    auto* line = engine::Node::create();
+    line->setName(kFirstSongLineName);
+    line->setContentSize(box);
+    line->setAnchorPoint(Vec2(0.5f, 0.f));
+    line->setCascadeOpacityEnabled(true);
+    const engine::Rect tile = _expectedTile->getBoundingBox();
+    const Vec2 top = _board->convertToWorldSpace(Vec2(visible.width / 2.f, tile.getMaxY()));
+    line->setPosition(convertToNodeSpace(top) + Vec2(0.f, 30.f));
+    if (auto* backing = engine::Scale9Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::common_button,
+                                                                        engine::Rect(40.f, 40.f, 20.f, 20.f))) {
+        backing->setContentSize(box);
+        backing->setAnchorPoint(Vec2(0.f, 0.f));
+        backing->setColor(engine::Color3B(20, 30, 60));
+        backing->setOpacity(215);
+        line->addChild(backing);
+    }
+    text->setPosition(box.width / 2.f, box.height / 2.f);
+    line->addChild(text, 1);
+    line->setOpacity(0);
+    line->runAction(engine::FadeIn::create(0.3f));
+    addChild(line, kLabelZ);
 }
 
 void PlayScene::update(float dt) {
@@ -500,6 +549,9 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
         if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
         _isStarted = true;
         removeChildByName("banner");
+        if (engine::Node* line = getChildByName(kFirstSongLineName)) {
+            line->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
+        }
         _isWaitingForTap = false;
         return true;
     }
@@ -747,13 +799,14 @@ void PlayScene::showReplayBanner() {
     banner->setName("replay.banner");
     banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
     banner->setAnchorPoint(Vec2(0.5f, 1.f));
-    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 170.f));
+    // Below the score, which sits at the top of the board.
+    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 300.f));
     addChild(banner, kLabelZ + 1);
 }
 
-void PlayScene::endReplayRun() {
+void PlayScene::endReplayRun(bool toResult) {
     const int score = _starbar ? _starbar->getScore() : 0;
-    ReplaySession::instance().runEnded(score, _starCount, summary().completed);
+    ReplaySession::instance().runEnded(score, _starCount, summary().completed, toResult);
 }
 
 void PlayScene::rewind(float dt) {
@@ -899,10 +952,10 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     if (ReplaySession::instance().isWatching()) {
         // Watching pays nothing and records nothing: the session says where to go next.
-        endReplayRun();
+        endReplayRun(true);
         return;
     }
-    endReplayRun();
+    endReplayRun(true);
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
     const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
@@ -954,7 +1007,7 @@ void PlayScene::leave() {
 
 void PlayScene::onExit() {
     // A run left before its result (leave, restart, quit) is over all the same.
-    endReplayRun();
+    endReplayRun(false);
     BaseScene::onExit();
     _clip.reset();
 }

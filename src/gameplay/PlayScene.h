@@ -52,6 +52,9 @@ public:
     static constexpr const char* kReviveDelayKey = "revive wait";
     static constexpr const char* kReviveRewindKey = "revive run tile up";
     static constexpr const char* kGoldRushTextName = "goldRushText";
+    static constexpr const char* kFirstSongLineName = "firstSongLine";
+    static constexpr int kFirstSongId = 0;  // every new player's first song
+    static constexpr float kFirstSongLineFontSize = 46.f;
     static constexpr const char* kClapSound = "clap.mp3";
     static constexpr const char* kPauseButtonName = "pause.button";
     static constexpr const char* kCountInName = "pause.countIn";
@@ -166,6 +169,9 @@ public:
     };
     static const RunSummary& lastRun();
 
+    // The first song's line over its start tile, in the player's language, a sentence a line.
+    static std::string firstSongLineText();
+
     // --- state, for the bot, the tests and the report ---------------------------------------------
     PianoTile* getExpectedTile() const { return _expectedTile; }
     PianoTile* getStartTile() const { return _startTile; }
@@ -203,12 +209,14 @@ private:
     void rewind(float dt);
     void showGoldRushText();
     void showBanner();
+    // The first song teaches: a line over the start tile until the first tap.
+    void showFirstSongLine();
     void announceStar();
     void leave();
     void record();
     void startRevive();
     void showReplayBanner();
-    void endReplayRun();
+    void endReplayRun(bool toResult);
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;

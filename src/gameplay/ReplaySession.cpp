@@ -235,7 +235,7 @@ std::string ReplaySession::soundsPlayed() const {
     return out;
 }
 
-void ReplaySession::runEnded(int score, int stars, bool completed) {
+void ReplaySession::runEnded(int score, int stars, bool completed, bool toResult) {
     if (!_running) return;
     _running = false;
     detach();
@@ -250,7 +250,7 @@ void ReplaySession::runEnded(int score, int stars, bool completed) {
     if (_watching) {
         std::function<void()> done = std::move(_onDone);
         stopWatching();
-        if (done) done();
+        if (done && toResult) done();
         return;
     }
     if (_replay.clipHash.empty()) return;

@@ -54,8 +54,10 @@ public:
     // How the offer ended: revived (paid how: "gems", "video", ...) or closed.
     void revived(const std::string& how);
     void offerClosed();
-    // The run is over (result, leave, restart): the replay is finished and written.
-    void runEnded(int score, int stars, bool completed);
+    // The run is over: the replay is finished and written. `toResult`: the run reached its end
+    // (the result, or where a watched run goes on from); otherwise it was left part-way (leave,
+    // restart, quit), and a watched run goes nowhere of its own.
+    void runEnded(int score, int stars, bool completed, bool toResult);
     // While watching: what the scene does when the replay answers the offer.
     void setOfferAnswer(std::function<void(bool revive)> answer) { _answer = std::move(answer); }
 

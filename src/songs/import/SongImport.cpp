@@ -6,7 +6,9 @@
 #include <fstream>
 #include <optional>
 
+#include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
+#include "songs/TileRule.h"
 #include "songs/import/ClipCheck.h"
 #include "songs/import/ClipWriter.h"
 #include "songs/import/MidiReader.h"
@@ -233,11 +235,14 @@ ImportedSong buildSong(const ImportSource& source, int candidate) {
     }
 
     const CheckReport report = checkClip(song.clipText);
-    song.tiles = report.mainTiles;
+    // The tiles the play scene will build: the clip as the game reads it, under its tile rule.
+    MidiFile asPlayed;
+    asPlayed.parse(song.clipText);
+    song.tiles = songs::countMainTiles(asPlayed);
     song.seconds = report.lengthSeconds;
-    if (report.mainTiles < kMinMainTiles)
-        return refuse(Refusal::TooFewMelodyNotes, "the melody gives " + std::to_string(report.mainTiles) +
-                                                      " tile(s); a song needs " + std::to_string(kMinMainTiles));
+    if (song.tiles < songs::kMinMainTiles)
+        return refuse(Refusal::TooFewMelodyNotes, "the melody gives " + std::to_string(song.tiles) +
+                                                      " tile(s); a song needs " + std::to_string(songs::kMinMainTiles));
     if (report.lengthSeconds > kMaxSongSeconds) return refuse(Refusal::TooLong, "longer than 10 minutes");
     if (!report.playable()) return refuse(Refusal::NotMidi, report.faults.front());
     return song;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/ProgressBar.h"
+#include "localization/Localization.h"
 #include "play_fixture.h"
 
 namespace gameplay_test {
@@ -337,6 +338,48 @@ TEST_F(PlayScene_, TheProgressBarFillsWithTheSongAndLightsEachMarkAsItsStarIsEar
     step(30);
     EXPECT_FLOAT_EQ(bar->getFraction(), 1.f);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(bar->isLit(i));
+}
+
+// The first song's line stands over the start tile while the scene waits for the first tap and
+// goes with that tap; other songs start without it.
+TEST_F(PlayScene_, TheFirstSongShowsItsLineOverTheStartTileUntilTheFirstTap) {
+    struct Case {
+        int songId;
+        bool shown;
+    } cases[] = {{PlayScene::kFirstSongId, true}, {4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.songId);
+        UserProfile::getInstance()->playSong(c.songId);
+        start({evenMelody(6, 12)});
+        ASSERT_TRUE(waitForTapState());
+        engine::Node* line = scene->getChildByName(PlayScene::kFirstSongLineName);
+        EXPECT_EQ(line != nullptr, c.shown);
+        if (!line) continue;
+        PianoTile* first = scene->getExpectedTile();
+        const engine::Rect tile = first->getBoundingBox();
+        EXPECT_GE(line->getBoundingBox().getMinY(), scene->getBoard()->convertToWorldSpace(engine::Vec2(0.f, tile.getMaxY())).y)
+            << "over the start tile, not on it";
+        down(1, pointOn(first));
+        step(30);
+        up(1, pointOn(first));
+        EXPECT_EQ(scene->getChildByName(PlayScene::kFirstSongLineName), nullptr);
+    }
+}
+
+TEST_F(PlayScene_, TheFirstSongLineIsASentenceALineInThePlayersLanguage) {
+    struct Case {
+        int language;
+        const char* text;
+    } cases[] = {
+        {Localization::ENGLISH, "Tap the dark tiles in order.\nHold the long ones."},
+        {Localization::JAPANESE, "黒いタイルを順番にタップ。\n長いタイルは押したまま。"},
+        {Localization::VIETNAMESE, "Chạm các ô tối theo thứ tự.\nGiữ các ô dài."},
+    };
+    for (const Case& c : cases) {
+        Localization::getInstance()->load(c.language);
+        EXPECT_EQ(PlayScene::firstSongLineText(), c.text) << c.language;
+    }
+    Localization::getInstance()->load(Localization::ENGLISH);
 }
 
 }  // namespace
