@@ -318,6 +318,10 @@ void MusicMenuItem::unlock(engine::Ref*) {
     profile->unlock(_songId);
     playEffect(kUnlockSound);
     setUnlock(true);
+    if (_unlockCallback) {
+        std::function<void(int)> callback = _unlockCallback;
+        callback(_songId);
+    }
 }
 
 void MusicMenuItem::unlockStar(engine::Ref*) {
@@ -335,6 +339,10 @@ void MusicMenuItem::unlockStar(engine::Ref*) {
     profile->unlock(_songId);
     playEffect(kUnlockSound);
     setUnlock(true);
+    if (_unlockCallback) {
+        std::function<void(int)> callback = _unlockCallback;
+        callback(_songId);
+    }
 }
 
 void MusicMenuItem::onDemoClicked(engine::Ref*) {
