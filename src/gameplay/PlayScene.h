@@ -176,7 +176,11 @@ public:
     PianoTile* getExpectedTile() const { return _expectedTile; }
     PianoTile* getStartTile() const { return _startTile; }
     PianoTile* getTailTile() const { return _tailTile; }
+    // Every main and hidden tile of the phase, in build order (the scene holds them).
     const std::vector<PianoTile*>& getTiles() const { return _tiles; }
+    // The live window: the tiles on the board, from the first unfinished to the last that has
+    // come into play. Only these are updated and see touches.
+    const std::vector<PianoTile*>& getLiveTiles() const { return _liveTiles; }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
     ProgressBar* getProgressBar() const { return _progressBar; }
@@ -213,14 +217,27 @@ private:
     void startRevive();
     void showReplayBanner();
     void endReplayRun(bool toResult);
+    bool endWatching();
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
+    void keepTile(PianoTile* tile);
+    void putOnBoard(PianoTile* tile);
+    void takeOffBoard(PianoTile* tile);
+    static bool isTileOver(const PianoTile* tile);
+    // Brings the tiles whose time has come onto the board, updates the live ones by `dt`, and
+    // takes the finished ones off.
+    void updateLiveTiles(float dt);
+    void releaseSomeTiles();
 
     bool _isWaitingForTap = true;
     engine::Node* _board = nullptr;
     std::unique_ptr<MidiFile> _clip;
-    std::vector<PianoTile*> _tiles;
+    std::vector<PianoTile*> _tiles;         // retained
+    std::vector<PianoTile*> _byAppearance;  // _tiles by the time each comes into play
+    std::size_t _nextToAppear = 0;
+    std::vector<PianoTile*> _liveTiles;     // on the board
+    std::vector<PianoTile*> _toRelease;     // retained: cleared tiles let go a slice per frame
     PianoTile* _tailTile = nullptr;
     PianoTile* _expectedTile = nullptr;
     PianoTile* _startTile = nullptr;

@@ -1,5 +1,6 @@
 // The play loop on the real scene: the start, touch routing, chords, long tiles, scoring, stars,
 // speed and the run-in.
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/ProgressBar.h"
@@ -379,6 +380,41 @@ TEST_F(PlayScene_, TheFirstSongLineIsASentenceALineInThePlayersLanguage) {
         EXPECT_EQ(PlayScene::firstSongLineText(), c.text) << c.language;
     }
     Localization::getInstance()->load(Localization::ENGLISH);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// The board holds the live window only: tiles join it as they come into play and leave it once
+// finished, so a frame's work follows what is on screen, not how long the song is.
+TEST_F(PlayScene_, OnlyTheLiveWindowOfTilesIsOnTheBoard) {
+    std::vector<Note> accompaniment;
+    for (int i = 0; i < 40; ++i) accompaniment.push_back({48 + i % 12, 40 + i * 15, 10});
+    start({evenMelody(40, 15), accompaniment});
+    AutoPlayer::instance().setEnabled(true);
+    std::size_t widest = 0;
+    int checked = 0;
+    for (int frame = 0; frame < 2400 && !scene->isGoldRushDone(); ++frame) {
+        AutoPlayer::instance().step();
+        step();
+        if (scene->isGoldRushDone()) break;
+        const auto& live = scene->getLiveTiles();
+        widest = std::max(widest, live.size());
+        for (PianoTile* t : scene->getTiles()) {
+            const bool isLive = std::find(live.begin(), live.end(), t) != live.end();
+            ASSERT_EQ(t->getParent() == scene->getBoard(), isLive) << "frame " << frame;
+            if (isLive) ASSERT_FALSE(t->isDone()) << "a finished tile stayed, frame " << frame;
+        }
+        ++checked;
+    }
+    AutoPlayer::instance().releaseAll();
+    ASSERT_TRUE(scene->isGoldRushDone());
+    EXPECT_GT(checked, 600);
+    EXPECT_EQ(PlayScene::lastRun().failures, 0);
+    EXPECT_LE(widest, 12u) << "80 tiles in the song, a handful on screen at a time";
 }
 
 }  // namespace
