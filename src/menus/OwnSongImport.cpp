@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/core/director.h"
+#include "engine/harness/report.h"
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "localization/Localization.h"
@@ -21,10 +22,10 @@ namespace {
 
 constexpr int kPopupZ = 9999;
 
-std::vector<Outcome>& outcomeList() {
-    static std::vector<Outcome> list;
-    return list;
-}
+struct Outcomes {
+    std::vector<Outcome> list;
+};
+std::vector<Outcome>& outcomeList() { return engine::RunReport::instance().state<Outcomes>().list; }
 
 std::vector<std::string>& pendingDrops() {
     static std::vector<std::string> list;
