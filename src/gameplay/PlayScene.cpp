@@ -203,6 +203,7 @@ void PlayScene::onEnterTransitionDidFinish() {
     {
         const std::string clipPath = UserProfile::getInstance()->getStringForKey("songNameToPlayPath", "");
         ReplaySession& replay = ReplaySession::instance();
+        if (replay.isWatching()) replay.setFocusLostHandler([this] { onFocusLost(); });
         replay.runStarted(_practiceSpeed > 0 ? _practiceSongId : currentSongId(), clipPath, _title, _singer,
                           _practiceSpeed);
         if (replay.isWatching()) showReplayBanner();
@@ -903,6 +904,7 @@ void PlayScene::endCountIn() {
 }
 
 void PlayScene::restartSong() {
+    if (endWatching()) return;
     UserProfile* profile = UserProfile::getInstance();
     // Charged as a replay from the result screen: a unit of energy, and a play of the song.
     if (profile->getEnergy() < 1) {
@@ -922,7 +924,16 @@ void PlayScene::restartSong() {
     BaseScene::replaceScene(cover, true);
 }
 
+bool PlayScene::endWatching() {
+    // A watched run is left as it ends: back where the watching started, nothing paid or spent.
+    if (!ReplaySession::instance().isWatching()) return false;
+    _isGoingToResult = true;
+    endReplayRun(true);
+    return true;
+}
+
 void PlayScene::leaveSong() {
+    if (endWatching()) return;
     auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
     SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;
     if (!cover) return;
@@ -938,6 +949,7 @@ bool PlayScene::onBack() {
 }
 
 void PlayScene::onFocusLost() {
+    ReplaySession::instance().focusLost();
     if (_isCountingIn || canPause()) pauseSong();
 }
 

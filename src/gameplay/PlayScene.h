@@ -218,6 +218,7 @@ private:
     void startRevive();
     void showReplayBanner();
     void endReplayRun(bool toResult);
+    bool endWatching();
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;

@@ -60,6 +60,10 @@ public:
     void runEnded(int score, int stars, bool completed, bool toResult);
     // While watching: what the scene does when the replay answers the offer.
     void setOfferAnswer(std::function<void(bool revive)> answer) { _answer = std::move(answer); }
+    // The window lost its focus while the run was on (the scene pauses); while watching, what the
+    // scene does when the replay comes to that moment.
+    void focusLost();
+    void setFocusLostHandler(std::function<void()> handler) { _onFocusLost = std::move(handler); }
 
     // The hash of the latest run that ended ("" before any), and its replay's path.
     const std::string& lastHash() const { return _lastHash; }
@@ -88,6 +92,7 @@ private:
     std::optional<Replay> _watching;  // the replay to watch, until its run ends
     std::function<void()> _onDone;
     std::function<void(bool)> _answer;
+    std::function<void()> _onFocusLost;
     std::size_t _next = 0;           // watching: the next event to hand over
     ReplayDecisions _decisions;
     std::map<std::string, int> _soundsAtStart;
