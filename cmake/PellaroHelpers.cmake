@@ -6,6 +6,11 @@ function(pellaro_target_defaults target)
     return()
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # RapidJSON 1.1's member iterators compare through a conversion that C++20's reversed
+    # operators make ambiguous in clang's eyes; the comparison itself is well defined.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-ambiguous-reversed-operator>)
+  endif()
   if(PELLARO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -188,6 +188,7 @@ void Director::advanceTransition(float dt) {
 
 void Director::stepFrame(float dt) {
     if (!animating_) return;
+    if (frameObserver_) frameObserver_(dt);
     ++totalFrames_;
     totalTime_ += dt;
     deltaTime_ = dt;

@@ -208,20 +208,36 @@ void EventDispatcher::touchFollowUp(int id, Vec2 p, int code) {
     if (finished) delete touch;
 }
 
+void EventDispatcher::observe(InputKind kind, int id, Vec2 p) {
+    if (inputObserver_) inputObserver_(InputEvent{kind, id, p, {}});
+}
+
 void EventDispatcher::handleTouchesBegin(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) touchBegan(ids[i], points[i]);
+    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+        observe(InputKind::TouchBegan, ids[i], points[i]);
+        touchBegan(ids[i], points[i]);
+    }
 }
 
 void EventDispatcher::handleTouchesMove(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) touchFollowUp(ids[i], points[i], kMoved);
+    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+        observe(InputKind::TouchMoved, ids[i], points[i]);
+        touchFollowUp(ids[i], points[i], kMoved);
+    }
 }
 
 void EventDispatcher::handleTouchesEnd(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) touchFollowUp(ids[i], points[i], kEnded);
+    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+        observe(InputKind::TouchEnded, ids[i], points[i]);
+        touchFollowUp(ids[i], points[i], kEnded);
+    }
 }
 
 void EventDispatcher::handleTouchesCancel(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) touchFollowUp(ids[i], points[i], kCancelled);
+    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+        observe(InputKind::TouchCancelled, ids[i], points[i]);
+        touchFollowUp(ids[i], points[i], kCancelled);
+    }
 }
 
 std::vector<int> EventDispatcher::activeTouchIds() const {
@@ -233,11 +249,15 @@ std::vector<int> EventDispatcher::activeTouchIds() const {
 void EventDispatcher::cancelAllTouches() {
     for (int id : activeTouchIds()) {
         auto it = touches_.find(id);
-        if (it != touches_.end()) touchFollowUp(id, it->second.touch->getLocation(), kCancelled);
+        if (it == touches_.end()) continue;
+        const Vec2 at = it->second.touch->getLocation();
+        observe(InputKind::TouchCancelled, id, at);
+        touchFollowUp(id, at, kCancelled);
     }
 }
 
 void EventDispatcher::handleKey(const std::string& key, bool pressed) {
+    if (inputObserver_) inputObserver_(InputEvent{pressed ? InputKind::KeyPressed : InputKind::KeyReleased, 0, {}, key});
     if (!enabled_) return;
     std::vector<EventListener*> list = ordered(EventListener::Type::Keyboard);
     EventKeyboard event(key, pressed);

@@ -69,9 +69,9 @@ void RunReport::setTapToSound(double p50, double p99, double max, int count) {
     taps_.count = count;
 }
 
-void RunReport::noteScene(const std::string& className) {
-    if (className.empty()) return;
-    if (scenes_.empty() || scenes_.back() != className) scenes_.push_back(className);
+void RunReport::noteScene(const std::string& name) {
+    if (name.empty()) return;
+    if (scenes_.empty() || scenes_.back() != name) scenes_.push_back(name);
 }
 
 void RunReport::addSection(const std::string& name, std::function<std::string()> json) {

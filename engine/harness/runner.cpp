@@ -1,14 +1,12 @@
 #include "engine/harness/runner.h"
 
 #include <SDL.h>
-#include <cxxabi.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <typeinfo>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/core/application.h"
@@ -48,15 +46,6 @@ const Node* findFrontMost(const Node* node, const std::string& name) {
 }
 
 }  // namespace
-
-std::string className(const void*, const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
-}
 
 void registerRunOptions(OptionParser& p, RunConfig& c) {
     p.addFlag("--headless", "no window: offscreen rendering, dummy audio, fixed frame steps",
@@ -134,7 +123,7 @@ std::string Runner::runningSceneName() const {
     Director* d = Director::getInstance();
     if (d->isInTransition()) return "";
     Scene* s = d->getRunningScene();
-    return s ? className(s, typeid(*s)) : "";
+    return s ? s->sceneName() : "";
 }
 
 std::optional<Vec2> Runner::findVisibleNode(const std::string& name) const {
@@ -211,6 +200,10 @@ int Runner::run(Application& app) {
         polled.quit = polled.quit || waited.quit;
         if (polled.lifecycle == SdlPlatform::Lifecycle::None) polled.lifecycle = waited.lifecycle;
         waited = {};
+        if (scriptedFocus_ && polled.lifecycle == SdlPlatform::Lifecycle::None) {
+            polled.lifecycle = *scriptedFocus_ ? SdlPlatform::Lifecycle::Foreground : SdlPlatform::Lifecycle::Background;
+        }
+        scriptedFocus_.reset();
         if (polled.quit) {
             requestQuit("closed");
             break;
@@ -227,7 +220,7 @@ int Runner::run(Application& app) {
         }
         for (auto& hook : preFrameHooks_) hook();
         if (script) {
-            auto state = script->step(director->getTotalTime());
+            auto state = script->step(director->getTotalTime() + awaySeconds_);
             if (state == ScriptRunner::State::Failed) {
                 std::fprintf(stderr, "pellaro: script failed: %s\n", script->failure().c_str());
                 report.setExit("script-failed", script->failure());
@@ -249,8 +242,12 @@ int Runner::run(Application& app) {
             if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
         }
         lastCounter = now;
+        if (stepSource_) {
+            if (std::optional<double> step = stepSource_()) dt = *step;
+        }
         bool stepped = director->isAnimating();
         director->stepFrame(static_cast<float>(dt));
+        if (!stepped) awaySeconds_ += dt;
         if (!config_.headless && !background) platform_.renderFrame();
 
         if (stepped) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "engine/core/director.h"
@@ -15,18 +16,27 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 constexpr int kFingerTouchBase = 1;
-constexpr int kLaneTouchBase = 1001;
-constexpr int kLanes = 4;
 
 // Key names as scripts and listeners see them: SDL's names ("D", "Escape", "F11", "Space").
 std::string keyName(SDL_Keycode code) { return SDL_GetKeyName(code); }
 
-int laneOfKey(const std::string& key) {
-    if (key == "D" || key == "d") return 0;
-    if (key == "F" || key == "f") return 1;
-    if (key == "J" || key == "j") return 2;
-    if (key == "K" || key == "k") return 3;
-    return -1;
+std::vector<SdlPlatform::KeyTouch>& keyTouches() {
+    static std::vector<SdlPlatform::KeyTouch> table;
+    return table;
+}
+
+bool sameKey(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+const SdlPlatform::KeyTouch* keyTouchOf(const std::string& key) {
+    for (const SdlPlatform::KeyTouch& k : keyTouches())
+        if (sameKey(k.key, key)) return &k;
+    return nullptr;
 }
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
@@ -103,12 +113,13 @@ Vec2 SdlPlatform::windowPixelToDesign(float x, float y) const {
     return view ? view->windowToDesign({x, y}) : Vec2{x, y};
 }
 
-Vec2 SdlPlatform::laneKeyPoint(int lane) {
+void SdlPlatform::setKeyTouches(std::vector<KeyTouch> table) { keyTouches() = std::move(table); }
+
+Vec2 SdlPlatform::keyTouchPoint(const KeyTouch& k) {
     Director* d = Director::getInstance();
     Size visible = d->getVisibleSize();
     Vec2 origin = d->getVisibleOrigin();
-    float laneWidth = visible.width / kLanes;
-    return {origin.x + laneWidth * (static_cast<float>(lane) + 0.5f), origin.y + visible.height * 0.3f + 20.f};
+    return {origin.x + visible.width * k.at.x + k.offset.x, origin.y + visible.height * k.at.y + k.offset.y};
 }
 
 void SdlPlatform::touchDown(int id, Vec2 p) {
@@ -152,11 +163,10 @@ void SdlPlatform::keyUp(const std::string& key) {
 
 void SdlPlatform::handleKey(const std::string& key, bool pressed, bool repeat) {
     if (repeat) return;
-    int lane = laneOfKey(key);
-    if (lane >= 0) {
-        Vec2 p = laneKeyPoint(lane);
-        if (pressed) touchDown(kLaneTouchBase + lane, p);
-        else touchUp(kLaneTouchBase + lane, p);
+    if (const KeyTouch* k = keyTouchOf(key)) {
+        Vec2 p = keyTouchPoint(*k);
+        if (pressed) touchDown(k->touchId, p);
+        else touchUp(k->touchId, p);
     }
     if (pressed && key == "F11") toggleFullscreen();
     dispatcher()->handleKey(key, pressed);

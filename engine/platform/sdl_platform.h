@@ -5,9 +5,8 @@
 // Input to touches:
 //   left mouse button         touch id 0 (began on press, moved while held, ended on release)
 //   a touch screen's fingers  ids 1 + n, one per finger, in design points
-//   keys D F J K              a touch in lanes 1 to 4 (id 1001..1004): the lane's centre, at the
-//                             hit line (0.3 of the visible height) plus 20 points; key down begins
-//                             it, key up ends it, so a held key holds a long tile
+//   the game's touch keys     a touch each (setKeyTouches: id and point per key); key down
+//                             begins it, key up ends it, so a held key holds a touch
 //   every key                 also a keyboard event by name ("Escape", "F11", "D"...)
 //   typed text                a text event to the keyboard listeners (UTF-8, as composed)
 //   a file dropped on the window   the file-drop handler, with the file's path
@@ -75,8 +74,18 @@ public:
     void dropFile(const std::string& path);
     // Who takes files dropped on the window (one handler; empty: drops are ignored).
     static void setFileDropHandler(std::function<void(const std::string&)> handler);
-    // Where a lane key (lane 0..3) touches the board.
-    static Vec2 laneKeyPoint(int lane);
+    // A key that stands for a finger: while held, touch `touchId` is down at `at` (fractions of the
+    // visible area's width and height, from its bottom-left corner) moved by `offset` points.
+    struct KeyTouch {
+        std::string key;  // as the keyboard events name it ("D"); matched without regard to case
+        int touchId = 0;
+        Vec2 at;
+        Vec2 offset;
+    };
+    // The keys the game turns into touches (none until it hands its table over).
+    static void setKeyTouches(std::vector<KeyTouch> table);
+    // Where a key's touch lands now, in design points.
+    static Vec2 keyTouchPoint(const KeyTouch& keyTouch);
 
     // Draws the director's current draw list and presents it (in a window). A draw list equal to
     // the one last presented (same geometry, colours, textures, clear colour) draws nothing,

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     // The report is written inside run(), with the profile as it stands at the end; the teardown
     // after it saves what the last frame changed.
     int code = runner.run(*pellaro_app());
+    // However the run ended (the window closed, Escape from home, SIGTERM, a script), the scenes
+    // leave while the services they may call are still there.
+    pellaro_app()->applicationWillTerminate();
     stopServices();
     sdk::Backend::install(nullptr);
     desktop::stopDesktopHost();

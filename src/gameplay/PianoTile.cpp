@@ -31,6 +31,9 @@ namespace {
 const Rect kTileInsets(4.f, 4.f, 260.f, 260.f);
 constexpr uint8_t kTouchedOpacity = 64;
 constexpr float kTouchedFadeSeconds = 0.3f;
+const engine::Color3B kMissedColour(230, 40, 40);
+constexpr uint8_t kMissedCoverAlpha = 210;
+constexpr int kMissedBlinks = 4;
 
 // The visible size, fixed for a run: lanes are quarters of its width.
 Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
@@ -476,9 +479,29 @@ void PianoTile::forceFail(const Vec2& position) {
     addChild(mark);
 }
 
+void PianoTile::showMissed(float seconds) {
+    // A red cover over the dark picture (tinting the picture itself only darkens it).
+    if (isVisibleTile() && !getChildByName(kMissedCoverName)) {
+        const Size size = getContentSize();
+        if (auto* cover = engine::LayerColor::create(engine::Color4B(kMissedColour, kMissedCoverAlpha), size.width,
+                                                     size.height)) {
+            cover->setName(kMissedCoverName);
+            addChild(cover);
+        }
+    }
+    stopActionByTag(kMissedBlinkTag);
+    auto* blink = engine::Sequence::create(engine::Blink::create(seconds, kMissedBlinks),
+                                           engine::CallFunc::create([this] { setVisible(true); }));
+    blink->setTag(kMissedBlinkTag);
+    runAction(blink);
+    for (PianoTile* linked : _linkedTiles) linked->showMissed(seconds);
+}
+
 void PianoTile::revive() {
     _flags &= ~(kFailed | kTouchDown | kTouchUp);
     _soundStarted = isPlayed();
+    stopActionByTag(kMissedBlinkTag);
+    removeChildByName(kMissedCoverName);
     if (_picture) {
         _picture->stopActionByTag(kFadeActionTag);
         _picture->setOpacity(255);

@@ -34,6 +34,8 @@ public:
 
     static constexpr float kTileWidth = 268.f;
     static constexpr int kFadeActionTag = 2003;
+    static constexpr int kMissedBlinkTag = 2004;
+    static constexpr const char* kMissedCoverName = "missed";
     static constexpr int kFailSoundKey = 21;
 
     enum Flag : int {
@@ -118,6 +120,9 @@ public:
     void failed();
     void forceFail(const engine::Vec2& position);
     void revive();
+    // The missed tile, back in sight: covered red, blinking for `seconds`, then standing red
+    // (with its chord notes); revive() takes the cover off.
+    void showMissed(float seconds);
 
     void setOnScoreCallback(ScoreCallback callback) { _onScore = std::move(callback); }
     void setOnFailedCallback(FailedCallback callback) { _onFailed = std::move(callback); }

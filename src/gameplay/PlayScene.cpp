@@ -5,29 +5,37 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
 #include "app/SceneConfig.h"
+#include "app/SceneRegistry.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "ads/Firebase.h"
 #include "ads/RemoteConfig.h"
 #include "ads/SceneAdTransition.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/harness/report.h"
 #include "engine/render/label.h"
 #include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
+#include "engine/ui/button.h"
+#include "gameplay/PausePanel.h"
 #include "gameplay/PianoTile.h"
+#include "gameplay/ReplaySession.h"
 #include "gameplay/ProgressBar.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
+#include "menus/popups/PopupMessageUI.h"
 #include "menus/popups/PopupRevive.h"
+#include "menus/popups/ShopView.h"
 #include "profile/PracticeRequest.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
@@ -44,21 +52,19 @@ namespace {
 
 constexpr const char* kBackground = "background/bg_play.jpg";
 constexpr const char* kClap = PlayScene::kClapSound;
-constexpr int kBoardZ = 10;
-constexpr int kDecorationZ = 100;
-constexpr int kLabelZ = 500;
+constexpr int kBoardZ = ZOrder::kBoard;
+constexpr int kDecorationZ = ZOrder::kDecoration;
+constexpr int kLabelZ = ZOrder::kContent;
 
 std::function<void()>& leaveHandler() {
     static std::function<void()> handler;
     return handler;
 }
 
-PlayScene::RunSummary& summary() {
-    static PlayScene::RunSummary s;
-    return s;
-}
+PlayScene::RunSummary& summary() { return engine::RunReport::instance().state<PlayScene::RunSummary>(); }
 
 const std::string& fontCommon() { return Localization::getFontCommon(); }
+
 
 engine::Label* makeLabel(const std::string& text, float size, const engine::Color3B& colour) {
     auto* label = engine::Label::createWithTTF(text, fontCommon(), size);
@@ -72,6 +78,10 @@ std::vector<int> noteStarts(const MidiTrack& track) {
     for (int i = 0; i < track.getNoteCount(); ++i) starts.push_back(track.getNote(i)->getTick());
     return starts;
 }
+
+// The song time from which a tile takes part: a visible tile once its top edge enters the board,
+// a hidden one when its note is due.
+float comesInAt(const PianoTile* tile) { return tile->isVisibleTile() ? tile->getAppearTime() : tile->getSecond(); }
 
 }  // namespace
 
@@ -111,7 +121,11 @@ void PlayScene::showProgress() {
     else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
-PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
+PlayScene::~PlayScene() {
+    for (PianoTile* tile : _tiles) tile->release();
+    for (PianoTile* tile : _toRelease) tile->release();
+    engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
+}
 
 bool PlayScene::init() { return BaseScene::init(); }
 
@@ -133,6 +147,12 @@ void PlayScene::initState1() {
         _practiceSpeed = practice.speed;
         _practiceRate = static_cast<float>(practice.speed) / 100.f;
         _practiceSongId = practice.songId;
+    }
+    // A watched run goes at the speed it was recorded at.
+    if (const Replay* watched = ReplaySession::instance().watched()) {
+        _practiceSpeed = PracticeRequest::isPracticeSpeed(watched->practice) ? watched->practice : 0;
+        _practiceRate = _practiceSpeed > 0 ? static_cast<float>(_practiceSpeed) / 100.f : 1.f;
+        _practiceSongId = watched->songId;
     }
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
@@ -179,6 +199,14 @@ void PlayScene::onEnterTransitionDidFinish() {
     if (_isRejected) {
         leave();
         return;
+    }
+    {
+        const std::string clipPath = UserProfile::getInstance()->getStringForKey("songNameToPlayPath", "");
+        ReplaySession& replay = ReplaySession::instance();
+        if (replay.isWatching()) replay.setFocusLostHandler([this] { onFocusLost(); });
+        replay.runStarted(_practiceSpeed > 0 ? _practiceSongId : currentSongId(), clipPath, _title, _singer,
+                          _practiceSpeed);
+        if (replay.isWatching()) showReplayBanner();
     }
 
     const Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -231,8 +259,23 @@ void PlayScene::onEnterTransitionDidFinish() {
     }
 
     showBanner();
+    addPauseButton();
     scheduleUpdate();
     AppUtils::addTouchListener<PlayScene>(this);
+}
+
+void PlayScene::addPauseButton() {
+    _pauseButton = engine::Button::create(TexturePacker::Sprite_ui::pause_demo, TexturePacker::Sprite_ui::pause_demo_highlight,
+                                          "", engine::TextureResType::PLIST);
+    if (!_pauseButton) return;
+    _pauseButton->setName(kPauseButtonName);
+    const engine::Size size = _pauseButton->getContentSize();
+    // Top left, under the progress bar: away from the hit line, where taps land.
+    _pauseButton->setPosition(ScreenUtils::bottomLeft() +
+                              Vec2(kPauseButtonInset + size.width / 2.f,
+                                   AppUtils::safeArea().getMaxY() - ScreenUtils::minY - kPauseButtonDrop - size.height / 2.f));
+    _pauseButton->addClickEventListener([this](engine::Ref*) { pauseSong(); });
+    addChild(_pauseButton, kLabelZ);
 }
 
 void PlayScene::showBanner() {
@@ -317,10 +360,9 @@ void PlayScene::createTiles(bool start, bool goldRush) {
             } else if (!firstMain || tile->getSecond() <= firstMain->getSecond()) {
                 continue;
             }
-            _board->addChild(tile);
             if (!visible) {
                 _lastHiddenStart = std::max(_lastHiddenStart, tile->getSecond());
-                _tiles.push_back(tile);
+                keepTile(tile);
                 continue;
             }
             const bool chord = previousMain && role == songs::MelodyRole::Chord;
@@ -335,7 +377,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
                 previousMain->setNext(tile);
                 tile->setPrev(previousMain);
             }
-            _tiles.push_back(tile);
+            keepTile(tile);
             previousMain = tile;
             _tailTile = tile;
             if (!goldRush) starCandidates.push_back(tile);
@@ -363,6 +405,10 @@ void PlayScene::createTiles(bool start, bool goldRush) {
         tile->normalize();
         tile->updatePosX();
     }
+    _byAppearance = _tiles;
+    std::stable_sort(_byAppearance.begin(), _byAppearance.end(),
+                     [](const PianoTile* a, const PianoTile* b) { return comesInAt(a) < comesInAt(b); });
+    _nextToAppear = 0;
     if (_tiles.empty()) return;
     _expectedTile = _tiles.front();
 
@@ -373,7 +419,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
     } else {
         PianoTile::_time = (_expectedTile->getSecond() - kGoldLead) * _speedFactor;
     }
-    for (PianoTile* tile : _tiles) tile->updateTile(0.f);
+    updateLiveTiles(0.f);
     record();
 }
 
@@ -392,7 +438,7 @@ void PlayScene::runIn(float dt) {
         arrived = true;
     }
     PianoTile* target = _expectedTile;
-    for (PianoTile* tile : _tiles) tile->updateTile(step);
+    updateLiveTiles(step);
     // A tap just before the arrival plays the target in these very updates: the run-in then goes
     // on to the next expected tile instead of stopping with it far above the hit line.
     if (!arrived || !_expectedTile || _expectedTile != target) return;
@@ -406,10 +452,61 @@ void PlayScene::runIn(float dt) {
     if (_starbar) _starbar->setProgress(progress);
     showProgress();
     unschedule(kRunInKey);
+    if (!_isStarted && currentSongId() == kFirstSongId) showFirstSongLine();
+}
+
+std::string PlayScene::firstSongLineText() {
+    // Two short sentences read best one over the other than wrapped wherever the width ends.
+    std::string text = Localization::getString("play.firstsong");
+    for (const char* stop : {". ", "\xe3\x80\x82", "! "}) {  // "。" closes a Japanese sentence
+        const std::size_t at = text.find(stop);
+        const std::size_t end = at == std::string::npos ? at : at + std::char_traits<char>::length(stop);
+        if (end == std::string::npos || end >= text.size()) continue;
+        text = text.substr(0, stop[0] == '.' || stop[0] == '!' ? at + 1 : end) + "\n" + text.substr(end);
+        break;
+    }
+    return text;
+}
+
+void PlayScene::showFirstSongLine() {
+    if (!_expectedTile || !_board || getChildByName(kFirstSongLineName)) return;
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::TTFConfig font(fontCommon(), kFirstSongLineFontSize);
+    engine::Label* text = engine::Label::createWithTTF(font, firstSongLineText(), engine::TextHAlignment::CENTER,
+                                                       visible.width - 120.f);
+    if (!text) return;
+    text->setTextColor(engine::Color4B(engine::Color3B::WHITE, 255));
+    const Size textSize = text->getContentSize();
+    const Size box(visible.width - 80.f, textSize.height + 50.f);
+
+    // Just over the start tile, whose hint points at where to tap; above the tiles coming down.
+    auto* line = engine::Node::create();
+    line->setName(kFirstSongLineName);
+    line->setContentSize(box);
+    line->setAnchorPoint(Vec2(0.5f, 0.f));
+    line->setCascadeOpacityEnabled(true);
+    const engine::Rect tile = _expectedTile->getBoundingBox();
+    const Vec2 top = _board->convertToWorldSpace(Vec2(visible.width / 2.f, tile.getMaxY()));
+    line->setPosition(convertToNodeSpace(top) + Vec2(0.f, 30.f));
+    if (auto* backing = engine::Scale9Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::common_button,
+                                                                        engine::Rect(40.f, 40.f, 20.f, 20.f))) {
+        backing->setContentSize(box);
+        backing->setAnchorPoint(Vec2(0.f, 0.f));
+        backing->setColor(engine::Color3B(20, 30, 60));
+        backing->setOpacity(215);
+        line->addChild(backing);
+    }
+    text->setPosition(box.width / 2.f, box.height / 2.f);
+    line->addChild(text, 1);
+    line->setOpacity(0);
+    line->runAction(engine::FadeIn::create(0.3f));
+    addChild(line, kLabelZ);
 }
 
 void PlayScene::update(float dt) {
     BaseScene::update(dt);
+    if (!_toRelease.empty()) releaseSomeTiles();
+    ReplaySession::instance().setSongTime(PianoTile::_time);
     if (!_isStarted) return;
 
     if (_scoreLabel && _starbar && _scoreLabel->getTag() != _starbar->getScore()) {
@@ -428,7 +525,10 @@ void PlayScene::update(float dt) {
     if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
     const float step = _speedFactor * _practiceRate * dt;
     PianoTile::_time += step;
-    for (PianoTile* tile : _tiles) tile->updateTile(step);
+    updateLiveTiles(step);
+    // A tile that failed in these very updates (the last one, missed) ends nothing: the board
+    // stands for the revive offer.
+    if (_isScriptedMotion) return;
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
     // last note: a closing chord after the melody's last tile is part of the song.
     if (_tailTile && _tailTile->isFinished() && PianoTile::_time >= _lastHiddenStart) finish();
@@ -439,6 +539,7 @@ engine::Vec2 PlayScene::toBoard(engine::Touch* touch) const {
 }
 
 bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (_isPaused || _isCountingIn) return false;
     if (!_isWaitingForTap && _isScriptedMotion) return false;
     if (!_expectedTile) return false;
     const Vec2 position = toBoard(touch);
@@ -448,6 +549,9 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
         if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
         _isStarted = true;
         removeChildByName("banner");
+        if (engine::Node* line = getChildByName(kFirstSongLineName)) {
+            line->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
+        }
         _isWaitingForTap = false;
         return true;
     }
@@ -456,7 +560,7 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
         _isWaitingForTap = false;
         return true;
     }
-    for (PianoTile* tile : _tiles)
+    for (PianoTile* tile : _liveTiles)
         if (tile->onTouchBegan(position, _expectedTile, id)) return true;
     if (_expectedTile->isVisible()) _expectedTile->forceFail(position);
     return false;
@@ -464,20 +568,21 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void PlayScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _tiles) tile->onTouchMoved(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _liveTiles) tile->onTouchMoved(position, _expectedTile, touch->getID());
 }
 
 void PlayScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _tiles) tile->onTouchEnded(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _liveTiles) tile->onTouchEnded(position, _expectedTile, touch->getID());
 }
 
 void PlayScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _tiles) tile->onTouchCancelled(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _liveTiles) tile->onTouchCancelled(position, _expectedTile, touch->getID());
 }
 
 void PlayScene::onScore(PianoTile* tile, int points) {
+    ReplaySession::instance().tilePlayed(tile->getLane(), tile->getSecond(), points);
     if (_starbar) _starbar->addScore(points);
     if (tile->getStar() > _starCount) {
         _starCount = tile->getStar();
@@ -514,30 +619,76 @@ void PlayScene::announceStar() {
 }
 
 void PlayScene::onFailed(PianoTile* tile) {
+    if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
     ++summary().failures;
-    // A missed tile fails once it has left the board, where its blinking cannot be seen: its lane
-    // flashes red instead, so the player knows what went wrong.
-    if (_board && tile && !tile->isVisible()) {
-        const Size visible = engine::Director::getInstance()->getVisibleSize();
-        const float laneWidth = visible.width / 4.f;
-        auto* flash = engine::LayerColor::create(engine::Color4B(230, 40, 40, 255), laneWidth, visible.height);
-        if (flash) {
-            flash->setName("missedLane");
-            flash->setPosition(static_cast<float>(tile->getLane() - 1) * laneWidth, 0.f);
-            flash->setOpacity(140);
-            flash->runAction(engine::Sequence::create(engine::Blink::create(0.75f, 3), engine::FadeOut::create(0.25f),
-                                                      engine::RemoveSelf::create()));
-            _board->addChild(flash, 1);
-        }
-    }
     record();
     _isWaitingForTap = false;
     _isScriptedMotion = true;
-    scheduleOnce([this](float) { showRevivePopup(); }, 1.0f, kRevivePopupKey);
+    // A tile missed fails once it has left the board: the board rolls back (as a revive does) so
+    // the player sees the very tile, standing above the bottom edge and blinking red, before the
+    // offer. A wrong tap fails the expected tile where it stands, in sight.
+    _isShowingMiss = tile && tile == _expectedTile && tile->isFinished();
+    if (_isShowingMiss) {
+        schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey);
+        return;
+    }
+    scheduleOnce([this](float) { showRevivePopup(); }, kMissShowSeconds, kRevivePopupKey);
+}
+
+void PlayScene::keepTile(PianoTile* tile) {
+    // Held here, not by the board: a tile is on the board only while it is live.
+    tile->retain();
+    _tiles.push_back(tile);
+}
+
+void PlayScene::putOnBoard(PianoTile* tile) {
+    _board->addChild(tile);
+    for (PianoTile* linked : tile->getLinkedTiles()) _board->addChild(linked);
+}
+
+void PlayScene::takeOffBoard(PianoTile* tile) {
+    for (PianoTile* linked : tile->getLinkedTiles()) linked->removeFromParent();
+    tile->removeFromParent();
+}
+
+bool PlayScene::isTileOver(const PianoTile* tile) {
+    // A hidden tile has played once and for all; a visible one is done, or a gold tile that
+    // slipped by (gold tiles never fail, so nothing else ends them).
+    if (!tile->isVisibleTile()) return tile->isPlayed();
+    return tile->isDone() || (tile->isGoldRush() && tile->isFinished());
+}
+
+void PlayScene::updateLiveTiles(float dt) {
+    // Tiles whose time has come join the board, in the order they come.
+    while (_nextToAppear < _byAppearance.size() && comesInAt(_byAppearance[_nextToAppear]) <= PianoTile::_time) {
+        PianoTile* tile = _byAppearance[_nextToAppear++];
+        putOnBoard(tile);
+        _liveTiles.push_back(tile);
+    }
+    for (PianoTile* tile : _liveTiles) tile->updateTile(dt);
+    // Finished tiles leave it: a frame costs what is on screen, not what the song has had.
+    auto over = std::stable_partition(_liveTiles.begin(), _liveTiles.end(),
+                                      [](const PianoTile* t) { return !isTileOver(t); });
+    for (auto it = over; it != _liveTiles.end(); ++it) takeOffBoard(*it);
+    _liveTiles.erase(over, _liveTiles.end());
+}
+
+void PlayScene::releaseSomeTiles() {
+    constexpr std::size_t kPerFrame = 2048;
+    const std::size_t n = std::min(kPerFrame, _toRelease.size());
+    for (std::size_t i = _toRelease.size() - n; i < _toRelease.size(); ++i) _toRelease[i]->release();
+    _toRelease.resize(_toRelease.size() - n);
 }
 
 void PlayScene::clearTiles() {
-    for (PianoTile* tile : _tiles) tile->removeFromParent();
+    // One pass: only the live tiles are on the board, and each tile is let go once.
+    for (PianoTile* tile : _liveTiles) takeOffBoard(tile);
+    _liveTiles.clear();
+    _byAppearance.clear();
+    _nextToAppear = 0;
+    // Letting go of a long song's tiles at once would stall the frame that ends it: they go a
+    // slice per frame instead (releaseSomeTiles), none of them on the board any more.
+    _toRelease.insert(_toRelease.end(), _tiles.begin(), _tiles.end());
     _tiles.clear();
     _expectedTile = nullptr;
     _tailTile = nullptr;
@@ -573,11 +724,11 @@ void PlayScene::updateTileSpeed() {
     std::snprintf(key, sizeof key, "speed%d", _starCount);
     float factor = firebase::Firebase::remoteConfig()->getFloat(key);
     if (!(factor > 0.f) || !std::isfinite(factor)) factor = kFallback[std::clamp(_starCount, 0, 3)];
-    _speedFactor = factor;
+    _speedFactor = ReplaySession::instance().speedFor(_starCount, factor);
 }
 
 void PlayScene::goldRush() {
-    _tiles.clear();
+    clearTiles();
     updateTileSpeed();
     createTiles(false, true);
     SoundManager::getInstance()->preload(kClap);
@@ -605,6 +756,20 @@ void PlayScene::showGoldRushText() {
 
 void PlayScene::showRevivePopup() {
     if (_isGoingToResult || getChildByName("revivePopup")) return;
+    ReplaySession& replay = ReplaySession::instance();
+    if (replay.offerShown()) {
+        // A watched run answers the offer as the recorded one did, and pays nothing for it.
+        replay.setOfferAnswer([this](bool revive) {
+            if (revive) {
+                ReplaySession::instance().revived("replay");
+                startRevive();
+            } else {
+                ReplaySession::instance().offerClosed();
+                gotoResult();
+            }
+        });
+        return;
+    }
     PopupRevive* popup = PopupRevive::create();
     if (!popup) {
         // Without the offer there is no way on: the run ends as if it had been declined.
@@ -612,12 +777,36 @@ void PlayScene::showRevivePopup() {
         return;
     }
     popup->setName("revivePopup");
-    popup->setOnCloseCallback([this] { gotoResult(); });
+    popup->setOnCloseCallback([this] {
+        ReplaySession::instance().offerClosed();
+        gotoResult();
+    });
     popup->setOnReviveCallback([this] {
-        scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
-                     kReviveDelay, kReviveDelayKey);
+        ReplaySession::instance().revived("offer");
+        startRevive();
     });
     addChild(popup, kPopupZ);
+}
+
+void PlayScene::startRevive() {
+    scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
+                 kReviveDelay, kReviveDelayKey);
+}
+
+void PlayScene::showReplayBanner() {
+    auto* banner = makeLabel(Localization::getString("replay.banner"), 64.f, engine::Color3B(255, 255, 255));
+    if (!banner) return;
+    banner->setName("replay.banner");
+    banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+    banner->setAnchorPoint(Vec2(0.5f, 1.f));
+    // Below the score, which sits at the top of the board.
+    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 300.f));
+    addChild(banner, kLabelZ + 1);
+}
+
+void PlayScene::endReplayRun(bool toResult) {
+    const int score = _starbar ? _starbar->getScore() : 0;
+    ReplaySession::instance().runEnded(score, _starCount, summary().completed, toResult);
 }
 
 void PlayScene::rewind(float dt) {
@@ -631,13 +820,20 @@ void PlayScene::rewind(float dt) {
     const float candidate = PianoTile::_time + kRewindRate * dt * d;
     if (direction(candidate) == d) {
         PianoTile::_time = candidate;
-        for (PianoTile* tile : _tiles) tile->updateTile(dt);
+        updateLiveTiles(dt);
         return;
     }
     const float step = target - PianoTile::_time;
     PianoTile::_time = target;
-    for (PianoTile* tile : _tiles) tile->updateTile(step);
+    updateLiveTiles(step);
+    unschedule(kReviveRewindKey);
 
+    if (_isShowingMiss) {
+        _isShowingMiss = false;
+        _expectedTile->showMissed(kMissBlinkSeconds);
+        scheduleOnce([this](float) { showRevivePopup(); }, kMissBlinkSeconds + kMissStandSeconds, kRevivePopupKey);
+        return;
+    }
     _isWaitingForTap = true;
     _isScriptedMotion = false;
     _expectedTile->revive();
@@ -648,12 +844,129 @@ void PlayScene::rewind(float dt) {
     }
     if (_starbar) _starbar->setProgress(progress);
     record();
-    unschedule(kReviveRewindKey);
+}
+
+// --- pause ----------------------------------------------------------------------------------------
+
+bool PlayScene::canPause() const {
+    // Before the tiles are built there is nothing to stop (and the banner's arrival would start
+    // the run-in under the panel); the revive offer holds the board still by itself.
+    return _board && !_tiles.empty() && !_isGoingToResult && !_isRejected && !_isPaused &&
+           !getChildByName("revivePopup");
+}
+
+void PlayScene::pauseSong() {
+    if (_isCountingIn) {
+        // The scene is still paused under the count-in: back to the panel.
+        _isCountingIn = false;
+        removeChildByName(kCountInName);
+    } else {
+        if (!canPause()) return;
+        // The scene's own callbacks stop: the song clock and the tiles (update), the run-in and
+        // the rewinds, the offer's, the gold rush's and the result's timers.
+        engine::Node::pause();
+        SoundManager::getInstance()->pause(kClap);
+    }
+    _isPaused = true;
+    if (_pauseButton) _pauseButton->setVisible(false);
+    PausePanel* panel = PausePanel::create({[this] { resumeSong(); }, [this] { restartSong(); }, [this] { leaveSong(); }});
+    if (panel) addChild(panel, kPopupZ);
+}
+
+void PlayScene::resumeSong() {
+    if (!_isPaused) return;
+    _isPaused = false;
+    removeChildByName(PausePanel::kName);
+    _isCountingIn = true;
+    auto* count = makeLabel("3", kCountInFontSize, engine::Color3B(255, 255, 255));
+    if (!count) {
+        endCountIn();
+        return;
+    }
+    count->setName(kCountInName);
+    count->enableShadow(engine::Color4B(0, 0, 0, 255), Size(4.f, -4.f));
+    count->setAnchorPoint(Vec2(0.5f, 0.5f));
+    count->setPosition(ScreenUtils::middle());
+    // The label's own actions: the scene's are paused until the count ends.
+    count->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("2"); }),
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("1"); }),
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([this] { endCountIn(); }),
+        engine::RemoveSelf::create()));
+    addChild(count, kPopupZ);
+}
+
+void PlayScene::endCountIn() {
+    _isCountingIn = false;
+    if (_pauseButton) _pauseButton->setVisible(true);
+    engine::Node::resume();
+    SoundManager::getInstance()->resume(kClap);
+}
+
+void PlayScene::restartSong() {
+    if (endWatching()) return;
+    UserProfile* profile = UserProfile::getInstance();
+    // Charged as a replay from the result screen: a unit of energy, and a play of the song.
+    if (profile->getEnergy() < 1) {
+        PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"), [this] {
+            if (ShopView* shop = ShopView::create(ShopView::SHOP_ENERGY)) addChild(shop, kPopupZ + 2);
+        });
+        if (popup) addChild(popup, kPopupZ + 1);
+        return;
+    }
+    PlayScene* play = PlayScene::create();
+    if (!play) return;
+    if (songs::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
+    if (currentSongId() >= 0) profile->playSong(currentSongId());
+    SceneAdTransition* cover = SceneAdTransition::createReplaceScene(play, false);
+    if (!cover) return;
+    _isGoingToResult = true;  // nothing of this run is recorded from here on
+    BaseScene::replaceScene(cover, true);
+}
+
+bool PlayScene::endWatching() {
+    // A watched run is left as it ends: back where the watching started, nothing paid or spent.
+    if (!ReplaySession::instance().isWatching()) return false;
+    _isGoingToResult = true;
+    endReplayRun(true);
+    return true;
+}
+
+void PlayScene::leaveSong() {
+    if (endWatching()) return;
+    auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
+    SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;
+    if (!cover) return;
+    // The play was counted when the song started; nothing else of the run is recorded.
+    _isGoingToResult = true;
+    BaseScene::replaceScene(cover, true);
+}
+
+bool PlayScene::onBack() {
+    if (_isPaused) resumeSong();
+    else pauseSong();
+    return true;
+}
+
+void PlayScene::onFocusLost() {
+    ReplaySession::instance().focusLost();
+    if (_isCountingIn || canPause()) pauseSong();
+}
+
+void PlayScene::onFocusGained() {
+    // Coming back resumes every sound; the loop of a paused gold rush waits for the count-in.
+    if (_isPaused || _isCountingIn) SoundManager::getInstance()->pause(kClap);
 }
 
 void PlayScene::gotoResult() {
     if (_isGoingToResult) return;
     _isGoingToResult = true;
+    if (ReplaySession::instance().isWatching()) {
+        // Watching pays nothing and records nothing: the session says where to go next.
+        endReplayRun(true);
+        return;
+    }
+    endReplayRun(true);
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
     const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
@@ -704,6 +1017,8 @@ void PlayScene::leave() {
 }
 
 void PlayScene::onExit() {
+    // A run left before its result (leave, restart, quit) is over all the same.
+    endReplayRun(false);
     BaseScene::onExit();
     _clip.reset();
 }

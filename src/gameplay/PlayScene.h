@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "app/BaseScene.h"
+#include "app/ZOrder.h"
 #include "engine/core/touch.h"
 #include "songs/TileRule.h"
 
 namespace engine {
 class Event;
+class Button;
 class Label;
 class Node;
 }  // namespace engine
@@ -42,6 +44,7 @@ class Starbar;
 
 class PlayScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "PlayScene"; }
     static constexpr const char* kRunInKey = "start game move tile down";
     static constexpr const char* kRevivePopupKey = "showRevivePopup";
     static constexpr const char* kGotoResultKey = "gotoResult";
@@ -50,14 +53,26 @@ public:
     static constexpr const char* kReviveDelayKey = "revive wait";
     static constexpr const char* kReviveRewindKey = "revive run tile up";
     static constexpr const char* kGoldRushTextName = "goldRushText";
+    static constexpr const char* kFirstSongLineName = "firstSongLine";
+    static constexpr int kFirstSongId = 0;  // every new player's first song
+    static constexpr float kFirstSongLineFontSize = 46.f;
     static constexpr const char* kClapSound = "clap.mp3";
+    static constexpr const char* kPauseButtonName = "pause.button";
+    static constexpr const char* kCountInName = "pause.countIn";
+    static constexpr float kCountInStep = 1.0f;  // each of 3, 2, 1
+    static constexpr float kCountInFontSize = 400.f;
+    static constexpr float kPauseButtonInset = 40.f;
+    static constexpr float kPauseButtonDrop = 60.f;  // under the top of the safe area
+    static constexpr float kMissShowSeconds = 1.0f;  // a wrong tap's frozen board before the offer
+    static constexpr float kMissBlinkSeconds = 0.75f;  // the missed tile, rolled back into sight, blinks
+    static constexpr float kMissStandSeconds = 0.5f;   // and then stands red before the offer
     static constexpr float kResultDelay = 2.0f;
     static constexpr float kGoldRushSoundAt = 4.0f;  // song seconds after the gold rush starts
     static constexpr float kGoldRushTextAt = 2.0f;
     static constexpr float kReviveDelay = 0.25f;
     static constexpr float kRewindTick = 0.01f;
     static constexpr float kRewindRate = 2.0f;
-    static constexpr int kPopupZ = 1000;
+    static constexpr int kPopupZ = ZOrder::kModal;
     static constexpr float kBaseSpeed = 500.f;
     static constexpr float kDefaultGap = 1000.f;
     static constexpr float kHitLineRatio = 0.3f;
@@ -85,6 +100,11 @@ public:
     void onExit() override;
     void cleanup() override;
     void update(float dt) override;
+    // Escape / back: pauses, or on the panel resumes.
+    bool onBack() override;
+    // Losing the focus pauses (the panel waits for the player's return).
+    void onFocusLost() override;
+    void onFocusGained() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
@@ -106,6 +126,18 @@ public:
     void showRevivePopup();
     // Records the run in the profile and switches to the result screen (once).
     void gotoResult();
+
+    // Pause: the song clock, the tiles, the accompaniment and the gold rush stop and the panel
+    // opens; resuming closes it and counts in 3-2-1 (a second each) before the board moves on.
+    bool canPause() const;
+    void pauseSong();
+    void resumeSong();
+    // A new run of the song, charged as a replay (energy, a play); without energy, the shop.
+    void restartSong();
+    // Back to the main menu; nothing of the run is recorded (the play was counted at its start).
+    void leaveSong();
+    bool isPaused() const { return _isPaused; }
+    bool isCountingIn() const { return _isCountingIn; }
 
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
     // songs::kMinMainTiles has no star tiles to place and is not played.
@@ -138,11 +170,18 @@ public:
     };
     static const RunSummary& lastRun();
 
+    // The first song's line over its start tile, in the player's language, a sentence a line.
+    static std::string firstSongLineText();
+
     // --- state, for the bot, the tests and the report ---------------------------------------------
     PianoTile* getExpectedTile() const { return _expectedTile; }
     PianoTile* getStartTile() const { return _startTile; }
     PianoTile* getTailTile() const { return _tailTile; }
+    // Every main and hidden tile of the phase, in build order (the scene holds them).
     const std::vector<PianoTile*>& getTiles() const { return _tiles; }
+    // The live window: the tiles on the board, from the first unfinished to the last that has
+    // come into play. Only these are updated and see touches.
+    const std::vector<PianoTile*>& getLiveTiles() const { return _liveTiles; }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
     ProgressBar* getProgressBar() const { return _progressBar; }
@@ -166,20 +205,40 @@ public:
 
 private:
     void runIn(float dt);
+    void addPauseButton();
+    void endCountIn();
     void rewind(float dt);
     void showGoldRushText();
     void showBanner();
+    // The first song teaches: a line over the start tile until the first tap.
+    void showFirstSongLine();
     void announceStar();
     void leave();
     void record();
+    void startRevive();
+    void showReplayBanner();
+    void endReplayRun(bool toResult);
+    bool endWatching();
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
+    void keepTile(PianoTile* tile);
+    void putOnBoard(PianoTile* tile);
+    void takeOffBoard(PianoTile* tile);
+    static bool isTileOver(const PianoTile* tile);
+    // Brings the tiles whose time has come onto the board, updates the live ones by `dt`, and
+    // takes the finished ones off.
+    void updateLiveTiles(float dt);
+    void releaseSomeTiles();
 
     bool _isWaitingForTap = true;
     engine::Node* _board = nullptr;
     std::unique_ptr<MidiFile> _clip;
-    std::vector<PianoTile*> _tiles;
+    std::vector<PianoTile*> _tiles;         // retained
+    std::vector<PianoTile*> _byAppearance;  // _tiles by the time each comes into play
+    std::size_t _nextToAppear = 0;
+    std::vector<PianoTile*> _liveTiles;     // on the board
+    std::vector<PianoTile*> _toRelease;     // retained: cleared tiles let go a slice per frame
     PianoTile* _tailTile = nullptr;
     PianoTile* _expectedTile = nullptr;
     PianoTile* _startTile = nullptr;
@@ -201,4 +260,8 @@ private:
     bool _isBuilt = false;     // initState1 has run
     bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry
     bool _isGoingToResult = false;
+    bool _isPaused = false;       // the panel is up
+    bool _isCountingIn = false;   // the panel is gone, the board not moving yet
+    bool _isShowingMiss = false;  // rolling back to the missed tile, before the offer
+    engine::Button* _pauseButton = nullptr;
 };

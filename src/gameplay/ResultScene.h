@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/BaseScene.h"
+#include "app/ZOrder.h"
 #include "gameplay/ResultData.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ class Sprite;
 
 class ResultScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "ResultScene"; }
     static constexpr const char* kBackground = "background/bg_result.jpg";
     static constexpr const char* kFavoriteSound = "favo.mp3";
     static constexpr const char* kStarSoundKey = "ResultScene:starSound";
@@ -32,7 +34,7 @@ public:
     static constexpr float kFirstStarDelay = 0.2f;
     static constexpr float kStarInterval = 0.278f;
     static constexpr float kStarSoundDelay = 0.2f;
-    static constexpr int kPopupZOrder = 9999;
+    static constexpr int kPopupZOrder = ZOrder::kFront;
     static constexpr const char* kCoinCountKey = "ResultScene:countCoins";
     static constexpr float kCoinCountDelay = 1.0f;   // after the screen came on, once the stars are lit
     static constexpr float kCoinCountTime = 1.0f;    // a payout of any size is counted in about this
@@ -83,6 +85,7 @@ public:
 
     void onHome();
     void onReplay();
+    void onWatch();
     void onFavorite();
 
 private:
@@ -101,6 +104,7 @@ private:
     engine::Button* _homeButton = nullptr;
     engine::Button* _replayButton = nullptr;
     engine::Button* _favoriteButton = nullptr;
+    std::string _watchPath;  // the replay of the run shown, when it was kept
     engine::Node* _topMenu = nullptr;
     engine::Sprite* _inactiveStars[3] = {nullptr, nullptr, nullptr};
     engine::Sprite* _activeStars[3] = {nullptr, nullptr, nullptr};

@@ -6,6 +6,7 @@
 #include "app/BaseScene.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "audio/SoundManager.h"
 #include "engine/core/director.h"
 #include "engine/render/label.h"
@@ -33,7 +34,7 @@ namespace {
 
 constexpr const char* kFavoriteSound = "favo.mp3";
 constexpr const char* kUnlockSound = "reward_4.mp3";
-constexpr int kPopupZ = 9999;
+constexpr int kPopupZ = ZOrder::kFront;
 const Rect kRowCaps(40, 40, 20, 20);
 const Rect kSongButtonCaps(45, 45, 10, 0);
 const Size kSongButtonSize(300, 87);
@@ -90,27 +91,27 @@ int MusicMenuItem::coinPriceFor(int place, int catalogueFallback) {
     return MenuServices::remoteInt(key, catalogueFallback);
 }
 
-// Five rising bars at the row's right edge, as many filled as the song's difficulty; none for a
-// catalogue that gives no difficulty.
-void MusicMenuItem::addDifficultyMarks(engine::Node* root, int difficulty, engine::Vec2 bottomRight) {
+// Five rising bars at the foot of the row's coloured band, as many lit as the song's difficulty;
+// none for a catalogue that gives no difficulty.
+void MusicMenuItem::addDifficultyMarks(engine::Node* parent, int difficulty, engine::Vec2 bottomCentre) {
     _difficultyMarks = std::clamp(difficulty, 0, kMaxDifficulty);
-    if (_difficultyMarks == 0) return;
-    constexpr float kBarWidth = 14.f, kBarGap = 8.f, kLowest = 14.f, kStep = 7.f;
+    if (_difficultyMarks == 0 || !parent) return;
+    constexpr float kBarWidth = 14.f, kBarGap = 7.f, kLowest = 12.f, kStep = 7.f;
     engine::Node* marks = engine::Node::create();
     marks->setName("difficulty");
     marks->setContentSize(Size(kMaxDifficulty * (kBarWidth + kBarGap) - kBarGap, kLowest + kStep * (kMaxDifficulty - 1)));
-    marks->setAnchorPoint(Vec2(1, 0));
-    marks->setPosition(bottomRight);
+    marks->setAnchorPoint(Vec2(0.5f, 0));
+    marks->setPosition(bottomCentre);
     for (int i = 0; i < kMaxDifficulty; ++i) {
         const engine::Color4B colour =
-            i < _difficultyMarks ? engine::Color4B(255, 140, 40, 255) : engine::Color4B(205, 210, 220, 255);
+            i < _difficultyMarks ? engine::Color4B(255, 196, 50, 255) : engine::Color4B(255, 255, 255, 80);
         if (engine::LayerColor* bar = engine::LayerColor::create(colour, kBarWidth, kLowest + kStep * i)) {
             bar->setAnchorPoint(Vec2(0, 0));
             bar->setPosition(i * (kBarWidth + kBarGap), 0);
             marks->addChild(bar);
         }
     }
-    root->addChild(marks);
+    parent->addChild(marks);
 }
 
 bool MusicMenuItem::init(const SongRecord* record) {
@@ -170,6 +171,7 @@ bool MusicMenuItem::init(const SongRecord* record) {
             band->addChild(caption);
         }
     }
+    addDifficultyMarks(band ? band : root, record->difficulty, Vec2(band ? 77.5f : 100.f, 16));
 
     const int earned = profile->getStar(_songId);
     for (int i = 0; i < 3; ++i) {
@@ -184,8 +186,6 @@ bool MusicMenuItem::init(const SongRecord* record) {
         root->addChild(star);
         _stars[i] = star;
     }
-
-    addDifficultyMarks(root, record->difficulty, Vec2(W - 60, 150));
 
     _playButton = makeSongButton(Localization::getString("top.playnow"));
     _playButton->setName(record->title);
@@ -225,7 +225,8 @@ bool MusicMenuItem::init(const SongRecord* record) {
     root->addChild(_demoButton);
 
     _practiceButton = makePracticeButton(_songId, 0);
-    _practiceButton->setPosition(W - 60, 112);
+    // Above the play button, left of the difficulty mark.
+    _practiceButton->setPosition(W - 140, 109);
     _practiceButton->addClickEventListener([this](engine::Ref*) {
         clickFeedback();
         if (_practiceCallback) {
@@ -258,7 +259,7 @@ void MusicMenuItem::setFavorite(bool favorite) {
 
 engine::Button* MusicMenuItem::makePracticeButton(int songId, int percent) {
     engine::Button* b = MenuWidgets::makeButton(UI::common_button, UI::common_button_highlight);
-    MenuWidgets::sliceButton(b, kRowCaps, Size(260, 72));
+    MenuWidgets::sliceButton(b, kRowCaps, Size(250, 62));
     b->setName("practice_" + std::to_string(songId));
     b->setAnchorPoint(Vec2(1, 0));
     showPracticeSpeed(b, percent);
@@ -318,6 +319,10 @@ void MusicMenuItem::unlock(engine::Ref*) {
     profile->unlock(_songId);
     playEffect(kUnlockSound);
     setUnlock(true);
+    if (_unlockCallback) {
+        std::function<void(int)> callback = _unlockCallback;
+        callback(_songId);
+    }
 }
 
 void MusicMenuItem::unlockStar(engine::Ref*) {
@@ -335,6 +340,10 @@ void MusicMenuItem::unlockStar(engine::Ref*) {
     profile->unlock(_songId);
     playEffect(kUnlockSound);
     setUnlock(true);
+    if (_unlockCallback) {
+        std::function<void(int)> callback = _unlockCallback;
+        callback(_songId);
+    }
 }
 
 void MusicMenuItem::onDemoClicked(engine::Ref*) {

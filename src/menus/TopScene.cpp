@@ -492,6 +492,7 @@ void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
     profile->setStringForKey("songNameToPlay", song->title);
     profile->setStringForKey("songNameToPlaySinger", song->singer);
     profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
+    PracticeRequest::set(0, song->id);
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
     if (songs::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
     profile->playSong(song->id);
@@ -501,6 +502,17 @@ void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
 }
 
 // --- the shared row ------------------------------------------------------------------------------
+
+namespace {
+constexpr float kRowButtonWidth = 300.f;
+constexpr float kRowButtonInset = 20.f;  // from the row's right end
+constexpr float kRowTextGap = 20.f;
+
+void shrinkToWidth(engine::Label* label, float width) {
+    const float w = label->getContentSize().width;
+    if (w > width && width > 0.f) label->setScale(width / w);
+}
+}  // namespace
 
 engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
                                const std::string& buttonText, const std::string& leftFrame,
@@ -531,6 +543,7 @@ engine::Node* createCommonItem(const std::string& title, const std::string& desc
         t->setName("title");
         t->setAnchorPoint(Vec2(0, 0.5f));
         t->setPosition(200, 168);
+        shrinkToWidth(t, rowWidth - 200 - kRowTextGap);
         row->addChild(t);
     }
     if (!description.empty()) {
@@ -538,6 +551,9 @@ engine::Node* createCommonItem(const std::string& title, const std::string& desc
             d->setName("description");
             d->setAnchorPoint(Vec2(0, 0.5f));
             d->setPosition(200, 84);
+            // The description shares its line with the button: a long one (Vietnamese, French) is
+            // drawn smaller rather than under the button.
+            shrinkToWidth(d, rowWidth - kRowButtonWidth - kRowButtonInset - 200 - kRowTextGap);
             row->addChild(d);
         }
     }
@@ -551,15 +567,16 @@ engine::Node* createCommonItem(const std::string& title, const std::string& desc
     }
 
     engine::Button* btn = MenuWidgets::makeButton(UI::play_song_normal, UI::play_song_highlight);
-    MenuWidgets::sliceButton(btn, Rect(45, 45, 10, 0), Size(300, 87));
+    MenuWidgets::sliceButton(btn, Rect(45, 45, 10, 0), Size(kRowButtonWidth, 87));
     btn->setName("btn");
     btn->setAnchorPoint(Vec2(1, 0));
-    btn->setPosition(rowWidth - 20, 20);
+    btn->setPosition(rowWidth - kRowButtonInset, 20);
     if (callback) btn->addClickEventListener(callback);
     if (engine::Label* label = MenuWidgets::makeLabel(buttonText, 50, engine::Color3B::WHITE)) {
         label->setName("titlebtn");
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setPosition(btn->getContentSize().width / 2, btn->getContentSize().height / 2);
+        shrinkToWidth(label, kRowButtonWidth - 2 * kRowTextGap);
         btn->addChild(label);
     }
     row->addChild(btn);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/BaseScene.h"
+#include "app/ZOrder.h"
 #include "songs/SongRecord.h"
 
 namespace engine {
@@ -32,10 +33,11 @@ class SongList;
 
 class TopScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "TopScene"; }
     static constexpr int kTabCount = 4;
-    static constexpr int kPanelZ = 50;
-    static constexpr int kBarZ = 500;
-    static constexpr int kModalZ = 1000;
+    static constexpr int kPanelZ = ZOrder::kPanel;
+    static constexpr int kBarZ = ZOrder::kContent;
+    static constexpr int kModalZ = ZOrder::kModal;
     static constexpr float kRowSpacing = 300.f;
     static constexpr float kSlideTime = 0.25f;
     static constexpr const char* kRateAppKey = "TopScene:checkrateapp";
@@ -46,6 +48,7 @@ public:
     static TopScene* create(bool settingsFirst);
     ~TopScene() override;
 
+    using BaseScene::init;
     bool init(bool settingsFirst);
     void initState1() override;
     void onEnterTransitionDidFinish() override;
@@ -58,6 +61,8 @@ public:
     // On the home tab: the question whether to quit, answered by its Quit button.
     bool onBack() override;
     void askToQuit();
+    // "1 song", "N songs" in the player's language, for the singer rows.
+    static std::string songCountText(int songs);
     // A short note over the bottom bar that the share text was copied.
     void showCopiedNote();
     static constexpr const char* kQuitQuestionName = "quitQuestion";

@@ -7,6 +7,7 @@
 
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
@@ -18,6 +19,7 @@
 #include "menus/OwnSongPopups.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/TopScene.h"
+#include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/import/OwnSongs.h"
 
@@ -26,11 +28,13 @@ using engine::Size;
 using engine::Vec2;
 using UI = TexturePacker::Sprite_ui;
 
+static_assert(SongProfile::kFirstOwnSongId == SongRecord::kFirstOwnSongId, "one range of own song ids");
+
 namespace {
 
 constexpr int kOwnViewTag = 104;  // the category bar's fifth view (100 + index)
 constexpr const char* kOwnListName = "my_songs_menu";
-constexpr int kPopupZ = 9999;
+constexpr int kPopupZ = ZOrder::kFront;
 
 engine::Button* smallButton(const std::string& name, const std::string& text) {
     engine::Button* b = MenuWidgets::makeButton(UI::common_button, UI::common_button_highlight);
@@ -56,13 +60,13 @@ void TopScene::cyclePractice(int songId) {
     _practiceSpeeds[songId] = next;
     for (MusicMenuItem* item : _musicItems)
         if (item->getSongId() == songId) item->setPracticeSpeed(next);
-    if (OwnSongs::isOwnId(songId)) {
-        if (engine::Node* list = getChildByName("music_menu") ? getChildByName("music_menu")->getChildByName(kOwnListName)
-                                                               : nullptr) {
-            for (engine::Node* row : list->getChildren()) {
-                if (auto* b = dynamic_cast<engine::Button*>(row->getChildByName("practice_" + std::to_string(songId))))
-                    MusicMenuItem::showPracticeSpeed(b, next);
-            }
+    engine::Node* panel = getChildByName("music_menu");
+    auto* list = dynamic_cast<engine::ScrollView*>(panel ? panel->getChildByName(kOwnListName) : nullptr);
+    if (OwnSongs::isOwnId(songId) && list) {
+        // The rows live in the list's inner container.
+        for (engine::Node* row : list->getInnerContainer()->getChildren()) {
+            if (auto* b = dynamic_cast<engine::Button*>(row->getChildByName("practice_" + std::to_string(songId))))
+                MusicMenuItem::showPracticeSpeed(b, next);
         }
     }
 }
@@ -122,7 +126,7 @@ engine::Node* TopScene::createOwnSongRow(const SongRecord& song, const std::stri
     row->addChild(play);
 
     engine::Button* practice = MusicMenuItem::makePracticeButton(song.id, practiceSpeedFor(song.id));
-    practice->setPosition(W - 60, 112);
+    practice->setPosition(W - 60, 109);
     const int id = song.id;
     practice->addClickEventListener([this, id](engine::Ref*) {
         playSoundButtonClicked();

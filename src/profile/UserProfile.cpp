@@ -18,6 +18,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/files.h"
+#include "engine/core/writer_thread.h"
 #include "engine/core/random.h"
 #include "engine/core/store.h"
 #include "profile/SHA256.h"
@@ -56,6 +57,23 @@ std::string hashKey(bool pending) {
 bool writeFile(const std::string& path, std::string_view data) {
     if (g_writer) return g_writer(path, data);
     return engine::FileUtils::getInstance()->writeFileAtomic(path, data);
+}
+
+// One file, then its digest; false when either did not reach the disk.
+bool storePair(const std::string& path, const std::string& key, std::string_view text, const std::string& digest) {
+    if (!writeFile(path, text)) return false;
+    return engine::KeyValueStore::getInstance()->setStringForKey(key, digest);
+}
+
+// A whole save on disk: stage first, then copy over the main pair, so that at every moment one
+// of the two pairs on disk matches its digest and holds either the previous or this save. Runs
+// on the writer thread (or, for save(), on the caller's).
+bool writeSave(const std::string& filePath, const std::string& text, const std::string& digest) {
+    if (!storePair(filePath + UserProfile::PENDING_SUFFIX, hashKey(true), text, digest) ||
+        !storePair(filePath, hashKey(false), text, digest))
+        return false;
+    engine::FileUtils::getInstance()->removeFile(filePath + UserProfile::PENDING_SUFFIX);
+    return true;
 }
 
 // Readers for an accepted file: a member that is absent or of another type reads as 0 / false.
@@ -335,14 +353,6 @@ bool UserProfile::acceptFile(std::string_view text, const std::string& storedDig
     return true;
 }
 
-bool UserProfile::storePair(const std::string& path, const std::string& key, std::string_view text,
-                            const std::string& digest) {
-    if (!writeFile(path, text)) return false;
-    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    store->setStringForKey(key, digest);
-    return store->lastWriteSucceeded();
-}
-
 namespace {
 
 constexpr int kKeptRejected = 3;
@@ -378,6 +388,7 @@ std::string keepRejected(const std::string& path, std::string_view text) {
 }  // namespace
 
 bool UserProfile::load() {
+    takeSaveOutcome(true);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     const std::string pendingPath = _filePath + PENDING_SUFFIX;
@@ -419,30 +430,63 @@ bool UserProfile::load() {
     return false;
 }
 
-bool UserProfile::save() {
+std::pair<std::string, std::string> UserProfile::snapshot() const {
     // Clamped so that a clock far off (or not a number) cannot overflow the conversion.
     double ms = std::floor(nowSeconds() * 1000.0);
     if (!std::isfinite(ms)) ms = 0.0;
     const int64_t timestamp = static_cast<int64_t>(std::clamp(ms, -9.2e18, 9.2e18));
-    const std::string text = toJson(timestamp);
-    const std::string digest = stringToHash(text, timestamp);
+    std::string text = toJson(timestamp);
+    std::string digest = stringToHash(text, timestamp);
+    return {std::move(text), std::move(digest)};
+}
 
-    // Stage first, then copy over the main pair: at every moment one of the two pairs on disk
-    // matches its digest and holds either the previous or this save.
-    bool ok = storePair(_filePath + PENDING_SUFFIX, hashKey(true), text, digest) &&
-              storePair(_filePath, hashKey(false), text, digest);
+bool UserProfile::settleSave(bool ok, uint64_t changesSaved) {
     if (!ok) {
         _isDirty = true;
         _saveBackoff = _saveBackoff <= 0.f ? kFirstRetryDelay : std::min(_saveBackoff * 2.f, kMaxRetryDelay);
         _saveRetryIn = _saveBackoff;
         return false;
     }
-    engine::FileUtils::getInstance()->removeFile(_filePath + PENDING_SUFFIX);
-    _isDirty = false;
+    // A change made while the save was on its way is not in it.
+    if (_changes == changesSaved) _isDirty = false;
     _saveBackoff = 0.f;
     _saveRetryIn = 0.f;
     return true;
 }
+
+bool UserProfile::save() {
+    takeSaveOutcome(true);
+    const auto [text, digest] = snapshot();
+    return settleSave(writeSave(_filePath, text, digest), _changes);
+}
+
+void UserProfile::startSave() {
+    auto [text, digest] = snapshot();
+    auto outcome = std::make_shared<SaveOutcome>();
+    _saveInFlight = outcome;
+    _changesInFlight = _changes;
+    engine::writer_thread::post([outcome, path = _filePath, text = std::move(text), digest = std::move(digest)] {
+        const bool ok = writeSave(path, text, digest);
+        std::lock_guard<std::mutex> lock(outcome->mutex);
+        outcome->ok = ok;
+        outcome->done = true;
+    });
+}
+
+void UserProfile::takeSaveOutcome(bool wait) {
+    if (!_saveInFlight) return;
+    if (wait) engine::writer_thread::waitIdle();
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> lock(_saveInFlight->mutex);
+        if (!_saveInFlight->done) return;
+        ok = _saveInFlight->ok;
+    }
+    _saveInFlight.reset();
+    settleSave(ok, _changesInFlight);
+}
+
+void UserProfile::waitForSave() { takeSaveOutcome(true); }
 
 void UserProfile::initValue() {
     _gem = 5;
@@ -461,20 +505,23 @@ void UserProfile::initValue() {
 }
 
 void UserProfile::update(float dt) {
+    takeSaveOutcome(false);
     if (_energy < ENERGY_REFILL_CAP && nowSeconds() - _lastAutoFillEnergyTime >= ENERGY_REFILL_PERIOD) {
         _energy += 1;
         _lastAutoFillEnergyTime += ENERGY_REFILL_PERIOD;
         markDirty();
     }
-    if (!_isDirty) return;
+    if (!_isDirty || _saveInFlight) return;
     if (_saveRetryIn > 0.f) {
         _saveRetryIn -= dt;
         if (_saveRetryIn > 0.f) return;
     }
-    save();
+    // The disk work goes to the writer thread; its outcome is taken at a later frame.
+    startSave();
 }
 
 bool UserProfile::flush() {
+    takeSaveOutcome(true);
     if (!_isDirty) return true;
     return save();
 }
@@ -639,7 +686,7 @@ std::vector<int> UserProfile::getFavoriteList() const {
 std::vector<int> UserProfile::getChartList() const {
     std::vector<const SongProfile*> played;
     for (const auto& song : _songProfiles) {
-        if (song->playCount > 0) played.push_back(song.get());
+        if (song->playCount > 0 && song->id < SongProfile::kFirstOwnSongId) played.push_back(song.get());
     }
     std::sort(played.begin(), played.end(), [](const SongProfile* a, const SongProfile* b) {
         if (a->playCount != b->playCount) return a->playCount > b->playCount;

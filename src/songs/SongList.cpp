@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <system_error>
 
 #include "engine/core/files.h"
+#include "engine/core/writer_thread.h"
 
 namespace {
 
@@ -36,25 +41,56 @@ void SongList::clear() {
     songs_.clear();
 }
 
+namespace {
+
+// The copy in the writable directory is made once per start (per writable directory), on the
+// writer thread, so its fsyncs never hold up a menu; a new version of the game still replaces an
+// older copy at its first start. A copy that could not be made (a full disk, a read-only data
+// folder) is tried again by the next list; until then the earlier copy stays as it was.
+void copyOncePerStart(engine::FileUtils* files, const std::string& writable, const std::string& copyPath) {
+    enum class Copy { None, InFlight, Made };
+    static std::mutex mutex;
+    static std::map<std::string, Copy> copies;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Copy& state = copies[copyPath];
+        if (state == Copy::InFlight) return;
+        if (state == Copy::Made && files->isFileExist(copyPath)) return;
+        state = Copy::InFlight;
+    }
+    // What killed copies left behind; nothing else ever removes it (and no copy is under way).
+    const bool haveFolder = files->createDirectory(writable + "/db");
+    if (haveFolder) files->removeStaleTemporaries(copyPath);
+    auto packaged = files->getDataFromFile(SongList::kDatabaseAsset);
+    engine::writer_thread::post([files, copyPath, haveFolder, packaged = std::move(packaged)] {
+        const bool made = packaged && haveFolder && files->writeFileAtomic(copyPath, *packaged);
+        if (!made)
+            std::fprintf(stderr, "catalogue: cannot copy %s to %s; the songs are read from %s\n",
+                         SongList::kDatabaseAsset, copyPath.c_str(),
+                         packaged ? "the packaged database" : "the earlier copy");
+        std::lock_guard<std::mutex> lock(mutex);
+        copies[copyPath] = made ? Copy::Made : Copy::None;
+    });
+}
+
+}  // namespace
+
 bool SongList::getDataFromSql() {
     clear();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string writable = files->getWritablePath();
     const std::string copyPath = writable + "/" + kDatabaseAsset;
-    const bool haveFolder = files->createDirectory(writable + "/db");
-    if (haveFolder) files->removeStaleTemporaries(copyPath);
+    copyOncePerStart(files, writable, copyPath);
 
-    // A fresh copy each time, so an update of the game replaces an older catalogue. When the copy
-    // cannot be made (a full disk, a read-only data folder) the earlier copy serves, else the
-    // packaged database itself, read-only: a failed copy must not leave the player without songs.
-    auto packaged = files->getDataFromFile(kDatabaseAsset);
-    std::string openPath = copyPath;
-    if (!packaged || !haveFolder || !files->writeFileAtomic(copyPath, *packaged)) {
-        const std::string packagedPath = files->fullPathForFilename(kDatabaseAsset);
-        openPath = files->isFileExist(copyPath) ? copyPath : packagedPath;
-        if (openPath.empty()) return false;
-        std::fprintf(stderr, "catalogue: cannot copy %s to %s; reading %s\n", kDatabaseAsset, copyPath.c_str(),
-                     openPath.c_str());
+    // The packaged database is read where it is a file of its own (the desktop's resources);
+    // where it is not (inside an Android package), or is gone, the copy is, once the writer has
+    // made it.
+    std::string openPath = files->fullPathForFilename(kDatabaseAsset);
+    std::error_code ec;
+    if (openPath.empty() || !std::filesystem::is_regular_file(openPath, ec)) {
+        engine::writer_thread::waitIdle();
+        if (!files->isFileExist(copyPath)) return false;
+        openPath = copyPath;
     }
 
     sqlite3* db = nullptr;

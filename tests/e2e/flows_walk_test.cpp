@@ -148,8 +148,9 @@ TEST(FlowsWalk, ANewPlayerThenTheSamePlayerComingBack) {
                // settings: the language menu, French
                "tap-node setting", "wait 0.5", "tap-node settings_language", "wait-node language.fr 5",
                "wait 0.5", "tap-node language.fr", "wait 0.5", "key Escape", "wait-scene SceneAdTransition 5", "wait-scene TopScene 15", "wait 1",
-               // a song: failed, revived with a gem, finished, played again
-               "tap-node home_play", "wait-scene PlayScene 15", "autoplay on", "wait 6", "autoplay off",
+               // back on the settings tab, in French; a song from the home tab: failed, revived with
+               // a gem, finished, played again
+               "wait-node settings_language 5", "tap-node home", "wait 0.5", "tap-node home_play", "wait-scene PlayScene 15", "autoplay on", "wait 6", "autoplay off",
                "wait-node revive.gem 30", "wait 0.5", "tap-node revive.gem", "wait 0.3", "autoplay on",
                "wait-scene ResultScene 240", "wait 3", "tap-node result.replay", "wait-scene PlayScene 15",
                "autoplay on", "wait-scene ResultScene 240", "wait 3", "key Escape", "wait-scene TopScene 30",

@@ -127,22 +127,26 @@ TEST(MenusRun, NewPlayerWelcomeFirstSongResultMenuThenASongForOneEnergyAndTheCha
                  "res/clip/Traditional/twinkle_twinkle.clip");
 }
 
-// The id of the song at a place of the level list, in the packaged catalogue.
-int songAtPlace(int place) {
+// One integer from the packaged catalogue: the query's first column with `arg` bound, or -1.
+int catalogueInt(const char* query, int arg) {
     sqlite3* db = nullptr;
-    int id = -1;
+    int value = -1;
     const std::string path = std::string(PELLARO_RESOURCES_DIR) + "/db/db.db";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT id FROM music WHERE place = ?", -1, &stmt, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int(stmt, 1, place);
-            if (sqlite3_step(stmt) == SQLITE_ROW) id = sqlite3_column_int(stmt, 0);
+        if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) == SQLITE_OK) {
+            if (sqlite3_bind_parameter_count(stmt) > 0) sqlite3_bind_int(stmt, 1, arg);
+            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
         }
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
-    return id;
+    return value;
 }
+
+// The id of the song at a place of the level list.
+int songAtPlace(int place) { return catalogueInt("SELECT id FROM music WHERE place = ?", place); }
+int catalogueSongCount() { return catalogueInt("SELECT count(*) FROM music", 0); }
 
 TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
     TempDir dir("menus-music");
@@ -252,9 +256,11 @@ TEST(MenusRun, PreviewsPlayOneAtATimeTwoSecondsAfterThePress) {
 TEST(MenusRun, HomeVideosGiveAGemAndPlayTheMusicBoxSongWithoutEnergy) {
     TempDir dir("menus-videos");
     // Every song unlocked but 5: the day's music box holds song 5 alone.
-    seedProfile(dir, [](UserProfile& p) {
+    const int songs = catalogueSongCount();
+    ASSERT_GT(songs, 5);
+    seedProfile(dir, [songs](UserProfile& p) {
         p.setTutorialDone();
-        for (int id = 0; id < 40; ++id) {
+        for (int id = 0; id < songs; ++id) {
             if (id != 5) p.unlock(id);
         }
     });

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppUtils.h"
+#include "app/BaseScene.h"
 #include "app/entry/FirstScene.h"
 #include "ads/AdsManager.h"
 #include "ads/Firebase.h"
@@ -32,6 +33,7 @@ AppDelegate::AppDelegate() {
 }
 
 AppDelegate::~AppDelegate() {
+    applicationWillTerminate();
     // Teardown order: the profile first (it saves a pending change), then the facades it may use.
     UserProfile::destroyInstance();
     Localization::destroyInstance();
@@ -63,7 +65,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+namespace {
+BaseScene* runningGameScene() { return dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene()); }
+}  // namespace
+
+void AppDelegate::applicationWillTerminate() {
+    // Every scene on the stack leaves as it would on a scene switch, so what a scene does on
+    // leaving (a daily-draw prize shown but not claimed is paid) is in the profile's final save.
+    engine::Director::getInstance()->end();
+}
+
 void AppDelegate::applicationDidEnterBackground() {
+    if (BaseScene* scene = runningGameScene()) scene->onFocusLost();
     engine::Director::getInstance()->stopAnimation();
     SoundManager::getInstance()->pauseAll();
     firebase::Firebase::instance()->pause();
@@ -72,5 +85,6 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     SoundManager::getInstance()->resumeAll();
+    if (BaseScene* scene = runningGameScene()) scene->onFocusGained();
     firebase::Firebase::instance()->resume();
 }

@@ -8,6 +8,7 @@ namespace {
 // Shown while the game has no menus yet: an empty stage on the clear colour.
 class LaunchScene : public engine::Scene {
 public:
+    std::string sceneName() const override { return "LaunchScene"; }
     static LaunchScene* create() { return engine::createRef<LaunchScene>(); }
 };
 

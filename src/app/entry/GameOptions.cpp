@@ -20,6 +20,8 @@
 #include "engine/harness/script.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/PlayScene.h"
+#include "gameplay/Replay.h"
+#include "gameplay/ReplaySession.h"
 #include "gameplay/RunResults.h"
 #include "menus/OwnSongImport.h"
 #include "profile/UserProfile.h"
@@ -35,6 +37,7 @@ struct DirectStart {
     bool posted = false;
     int songId = -1;
     std::string clipPath;
+    std::string replayPath;
 };
 
 DirectStart& directStart() {
@@ -70,7 +73,21 @@ void startDirectRun() {
     const DirectStart& d = directStart();
     loadGameResources();
     UserProfile* profile = UserProfile::getInstance();
-    if (d.songId >= 0) {
+    if (!d.replayPath.empty()) {
+        std::string error;
+        std::optional<Replay> replay = Replay::load(d.replayPath, &error);
+        std::optional<std::string> clip = replay ? ReplaySession::resolveClip(*replay, &error) : std::nullopt;
+        if (!clip) {
+            std::fprintf(stderr, "pellaro-piano: %s: %s\n", d.replayPath.c_str(), error.c_str());
+            quitRun("replay-refused", engine::Runner::kExitError);
+            return;
+        }
+        profile->setStringForKey("songNameToPlay", replay->title);
+        profile->setStringForKey("songNameToPlaySinger", replay->singer);
+        profile->setStringForKey("songNameToPlayPath", replay->clipPath);
+        // The watched run ends the desktop run once it is over: it has no result screen.
+        ReplaySession::instance().watch(std::move(*replay), [] { quitRun("closed"); });
+    } else if (d.songId >= 0) {
         SongList catalogue;
         const SongRecord* song = catalogue.getSongById(d.songId);
         if (!song) {
@@ -190,6 +207,7 @@ void registerGameOptions(engine::OptionParser& parser) {
                         if (!id || *id < 0 || *id > 1000000) return false;
                         directStart().songId = static_cast<int>(*id);
                         directStart().clipPath.clear();
+                        directStart().replayPath.clear();
                         requestDirectStart();
                         return true;
                     });
@@ -201,6 +219,19 @@ void registerGameOptions(engine::OptionParser& parser) {
                         if (ec) return false;
                         directStart().clipPath = absolute.lexically_normal().string();
                         directStart().songId = -1;
+                        directStart().replayPath.clear();
+                        requestDirectStart();
+                        return true;
+                    });
+    parser.addValue("--replay", "FILE", "watch a recorded run (replays/ in the writable directory)",
+                    [](const std::string& value) {
+                        if (value.empty()) return false;
+                        std::error_code ec;
+                        std::filesystem::path absolute = std::filesystem::absolute(value, ec);
+                        if (ec) return false;
+                        directStart().replayPath = absolute.lexically_normal().string();
+                        directStart().songId = -1;
+                        directStart().clipPath.clear();
                         requestDirectStart();
                         return true;
                     });
@@ -220,7 +251,13 @@ void registerGameOptions(engine::OptionParser& parser) {
     report.addSection("notesPlayed", [] { return std::to_string(SoundManager::getInstance()->getNotesPlayed()); });
     report.addSection("sounds", soundsJson);
     report.addSection("play", playJson);
+    report.addSection("replayHash", [] {
+        const std::string& hash = ReplaySession::instance().lastHash();
+        return hash.empty() ? std::string("null") : "\"" + hash + "\"";
+    });
     report.addSection("imports", OwnSongImport::reportJson);
 }
 
-bool isDirectStart() { return directStart().songId >= 0 || !directStart().clipPath.empty(); }
+bool isDirectStart() {
+    return directStart().songId >= 0 || !directStart().clipPath.empty() || !directStart().replayPath.empty();
+}

@@ -1,9 +1,12 @@
-// Fills the scene registry with the game's scenes before main() runs. Built as an object file of
+// Fills the scene registry with the game's scenes, and hands the platform the keys that touch the
+// board, before main() runs. Built as an object file of
 // its own into everything that links `game` (the executable, the tests, the benchmarks): an object
 // in a static library would be dropped by the linker, since nothing calls into it.
 #include "app/SceneRegistry.h"
 #include "app/entry/FirstScene.h"
 #include "app/entry/GameLoading.h"
+#include "engine/platform/sdl_platform.h"
+#include "gameplay/LaneKeys.h"
 #include "gameplay/PlayScene.h"
 #include "menus/TopScene.h"
 #include "menus/WelcomeScene.h"
@@ -11,8 +14,9 @@
 
 namespace {
 
-static_assert(SceneRegistry::ShopEnergy == ShopView::SHOP_ENERGY && SceneRegistry::ShopCoins == ShopView::SHOP_COINS &&
-              SceneRegistry::ShopGems == ShopView::SHOP_GEMS);
+static_assert(int{SceneRegistry::ShopEnergy} == int{ShopView::SHOP_ENERGY} &&
+              int{SceneRegistry::ShopCoins} == int{ShopView::SHOP_COINS} &&
+              int{SceneRegistry::ShopGems} == int{ShopView::SHOP_GEMS});
 
 [[maybe_unused]] const bool kWired = [] {
     using SceneRegistry::SceneId;
@@ -25,6 +29,7 @@ static_assert(SceneRegistry::ShopEnergy == ShopView::SHOP_ENERGY && SceneRegistr
         return ShopView::create(static_cast<ShopView::ShopCategory>(page));
     });
     SceneRegistry::setResourceLoader(loadGameResources);
+    engine::SdlPlatform::setKeyTouches(laneKeyTouches());
     return true;
 }();
 

@@ -33,6 +33,8 @@ constexpr engine::Color3B kBoardTint{255, 127, 0};
 constexpr engine::Color3B kAmountColour{20, 20, 100};
 constexpr engine::Color3B kButtonTitle{95, 50, 5};
 constexpr float kLatticeStep = 80.f + DailyRewardView::kBoardSize / 4.f;
+constexpr float kRayInset = 10.f;  // clear of the cell's rounded corners
+constexpr uint8_t kRayOpacity = 170;  // the cell's white shows through: the rays are light, not paint
 constexpr engine::Color3B kRayColours[] = {{255, 255, 0}, {255, 0, 0}, {0, 255, 0},
                                            {0, 0, 255},   {255, 127, 0}, {255, 0, 255}};
 
@@ -56,6 +58,9 @@ std::string amountText(int n) {
     return text;
 }
 
+// Over the cell's face, and over the light rays of a won prize on it.
+constexpr int kCellContentZ = 2;
+
 // A white cell with the prize's icon and amount; the icon is returned through `icon`.
 engine::Node* makeCell(int amount, const std::string& kind, engine::Node** icon) {
     // Whole points: a nine-slice at fractional ones shows hairline seams on some renderers.
@@ -69,13 +74,13 @@ engine::Node* makeCell(int amount, const std::string& kind, engine::Node** icon)
     if (engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(iconFor(kind))) {
         s->setAnchorPoint(Vec2(0.5f, 0.5f));
         s->setPosition(C / 2.f, C / 2.f + 20.f);
-        cell->addChild(s);
+        cell->addChild(s, kCellContentZ);
         if (icon) *icon = s;
     }
     if (engine::Label* text = MenuWidgets::makeLabel(amountText(amount), 50, kAmountColour)) {
         text->setAnchorPoint(Vec2(0.5f, 0.f));
         text->setPosition(C / 2.f, 10.f);
-        cell->addChild(text);
+        cell->addChild(text, kCellContentZ);
     }
     return cell;
 }
@@ -284,23 +289,6 @@ void DailyRewardView::stopAt(int ringPosition) {
     if (_actionButton) _actionButton->setVisible(true);
 
     const float F = kBoardSize / 2.f;
-    engine::Node* rays = engine::Node::create();
-    rays->setName("rewardHighlight");
-    rays->setScale(2.0f);
-    rays->setAnchorPoint(Vec2(0.5f, 0.5f));
-    rays->setPosition(F, F);
-    rays->setVisible(false);
-    rays->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.0f, 360.f)));
-    for (int i = 0; i < 12; ++i) {
-        engine::Sprite* ray = engine::Sprite::createWithSpriteFrameName(UI::reward_highlight);
-        if (!ray) continue;
-        ray->setAnchorPoint(Vec2(1.f, 0.f));
-        ray->setRotation(30.f * static_cast<float>(i));
-        ray->setColor(kRayColours[i % 6]);
-        rays->addChild(ray);
-    }
-    _board->addChild(rays, 3);
-
     const int entry = kRingEntries[ringPosition];
     const auto& [amount, kind] = _prizeTable[entry];
     _prizeKind = kind == "energy" ? PRIZE_ENERGY : kind == "gem" ? PRIZE_GEM : PRIZE_COIN;
@@ -309,6 +297,29 @@ void DailyRewardView::stopAt(int ringPosition) {
     cell->setName("prizeCell");
     cell->setPosition(cellCentre(entry));
     _board->addChild(cell, 4);
+
+    // The rays turn on the won cell's face, under its icon and amount, cut to the cell: they light
+    // the prize without spilling over the other cells and the frame.
+    const Size cellSize = cell->getContentSize();
+    engine::ClippingRectangleNode* rays = engine::ClippingRectangleNode::create(
+        Rect(kRayInset, kRayInset, cellSize.width - 2.f * kRayInset, cellSize.height - 2.f * kRayInset));
+    rays->setName("rewardHighlight");
+    rays->setContentSize(cellSize);
+    rays->setVisible(false);
+    engine::Node* wheel = engine::Node::create();
+    wheel->setPosition(cellSize.width / 2.f, cellSize.height / 2.f);
+    wheel->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.0f, 360.f)));
+    for (int i = 0; i < 12; ++i) {
+        engine::Sprite* ray = engine::Sprite::createWithSpriteFrameName(UI::reward_highlight);
+        if (!ray) continue;
+        ray->setAnchorPoint(Vec2(1.f, 0.f));
+        ray->setRotation(30.f * static_cast<float>(i));
+        ray->setColor(kRayColours[i % 6]);
+        ray->setOpacity(kRayOpacity);
+        wheel->addChild(ray);
+    }
+    rays->addChild(wheel);
+    cell->addChild(rays, kCellContentZ - 1);
     cell->runAction(engine::Sequence::create(engine::MoveTo::create(0.25f, Vec2(F, F)),
                                              engine::CallFunc::create([rays] { rays->setVisible(true); })));
     _prizeAmount = amount;
@@ -338,7 +349,6 @@ void DailyRewardView::claim(engine::Ref*) {
         _prizeIcon->runAction(engine::Sequence::create(
             engine::Spawn::create(engine::FadeOut::create(0.5f), engine::MoveBy::create(0.5f, Vec2(0.f, 150.f))),
             engine::CallFunc::create([board, cell] {
-                board->removeChildByName("rewardHighlight");
                 if (cell) board->removeChild(cell);
             })));
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "menus_fixture.h"
@@ -149,6 +150,36 @@ TEST_F(MusicBrowser, SingerPageSlidesInAndBackAndIgnoresPressesMidSlide) {
     for (std::size_t j = 0; j < songs.size(); ++j) EXPECT_EQ(list->getChildren()[j]->getTag(), 10001 + static_cast<int>(j));
 }
 
+// The singer rows count their songs in the player's language, one song apart from many.
+TEST_F(MusicBrowser, SingerRowsCountTheirSongsInThePlayersLanguage) {
+    struct Case {
+        int language;
+        int songs;
+        const char* text;
+    } cases[] = {
+        {Localization::ENGLISH, 1, "1 song"},      {Localization::ENGLISH, 3, "3 songs"},
+        {Localization::FRENCH, 1, "1 chanson"},    {Localization::GERMAN, 12, "12 Lieder"},
+        {Localization::JAPANESE, 2, "2曲"},        {Localization::KOREAN, 1, "1곡"},
+        {Localization::VIETNAMESE, 5, "5 bài hát"}, {Localization::SPANISH, 2, "2 canciones"},
+    };
+    for (const Case& c : cases) {
+        Localization::getInstance()->load(c.language);
+        EXPECT_EQ(TopScene::songCountText(c.songs), c.text) << c.language;
+    }
+    Localization::getInstance()->load(Localization::JAPANESE);
+    TopScene* scene = open();
+    auto* singers = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(101)->getChildByName("singer_menu"));
+    ASSERT_NE(singers, nullptr);
+    const auto& list = scene->getSongList()->getSingerList();
+    ASSERT_FALSE(list.empty());
+    auto* description = dynamic_cast<engine::Label*>(singers->getChildByTag(10000)->getChildByName("description"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->getString(), std::to_string(list.begin()->second.size()) + "曲");
+    EXPECT_EQ(description->getTTFConfig().fontFilePath, Localization::getFontCommon());
+    director()->end();
+    Localization::getInstance()->load(Localization::ENGLISH);
+}
+
 TEST_F(MusicBrowser, FavouriteFromTheLevelListJoinsTheFavouritesAtItsPlaceById) {
     for (int id : {3, 8, 12}) {
         profile()->unlock(id);
@@ -185,6 +216,28 @@ TEST_F(MusicBrowser, FavouriteFromTheLevelListJoinsTheFavouritesAtItsPlaceById) 
     }
     EXPECT_EQ(favoriteRows(scene), expectedRows({}));
     EXPECT_FLOAT_EQ(favorites(scene)->getInnerContainerSize().height, 0.f);
+}
+
+TEST_F(MusicBrowser, ASongBoughtOnOneListShowsUnlockedOnEveryOther) {
+    // Song 5 has a row in the level list and one on its singer's page; coins enough for it.
+    profile()->addCoin(1000);
+    TopScene* scene = open();
+    std::vector<MusicMenuItem*> rows;
+    for (MusicMenuItem* item : scene->getMusicItems())
+        if (item->getSongId() == 5) rows.push_back(item);
+    ASSERT_EQ(rows.size(), 2u);
+    for (MusicMenuItem* row : rows) ASSERT_TRUE(row->getUnlockButton()->isVisible());
+
+    auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
+    const int place = scene->getSongList()->getSongById(5)->place;
+    level->setInnerContainerPosition(Vec2(0, level->getMinInnerY() + 300.f * static_cast<float>(place - 1)));
+    frames(1);
+    tapName("unlock_coin_5");
+    ASSERT_TRUE(profile()->isUnlocked(5));
+    for (MusicMenuItem* row : rows) {
+        EXPECT_FALSE(row->getUnlockButton()->isVisible());
+        EXPECT_TRUE(row->getPlayButton()->isVisible());
+    }
 }
 
 TEST_F(MusicBrowser, ChartListsTheMostPlayedSongs) {

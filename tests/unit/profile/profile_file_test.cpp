@@ -45,7 +45,7 @@ TEST_F(FileTest, SavedFileHasTheExactCompactForm) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
     now = kStart + 1.5;
-    p->update(0.f);
+    tick(p, 0.f);
     EXPECT_EQ(readProfileFile(), kSampleFile);
     EXPECT_EQ(engine::KeyValueStore::getInstance()->getStringForKey("UserProfileHash"),
               UserProfile::stringToHash(kSampleFile, 1767225601750));
@@ -55,7 +55,7 @@ TEST_F(FileTest, SavedFileHasTheExactCompactForm) {
 TEST_F(FileTest, SavedFileReadsBackMemberByMember) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string saved = readProfileFile();
 
     p = restart();
@@ -100,7 +100,7 @@ TEST_F(FileTest, RefillTimeIsWrittenInShortestFormAndReadsBackExactly) {
         now = c.value;
         p->addEnergy(0);  // at the cap: restarts the refill clock at now
         now = kStart;
-        p->update(0.f);
+        tick(p, 0.f);
         const std::string text = readProfileFile();
         EXPECT_NE(text.find(std::string("\"lastAutoFillEnergyTime\":") + c.text + "}"), std::string::npos)
             << text;
@@ -130,7 +130,7 @@ TEST_F(FileTest, FirstStartIsANewPlayer) {
 TEST_F(FileTest, EveryAlteredByteIsRejected) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string good = readProfileFile();
 
     for (size_t at = 0; at < good.size(); ++at) {
@@ -142,7 +142,7 @@ TEST_F(FileTest, EveryAlteredByteIsRejected) {
         ASSERT_FALSE(p->load()) << "byte " << at;
         EXPECT_EQ(p->getCoin(), 0);
         EXPECT_EQ(p->getSongProfiles().size(), 1u);
-        p->update(0.f);  // a rejected file is not rewritten by itself
+        tick(p, 0.f);  // a rejected file is not rewritten by itself
         EXPECT_EQ(readProfileFile(), bad);
     }
     writeProfileFile(good);
@@ -195,7 +195,7 @@ TEST_F(FileTest, RejectedWhenTimestampDigestOrDeviceChange) {
         UserProfile::setDeviceIdProvider({});
         UserProfile* p = start();
         fillSample(p, randomPicks);
-        p->update(0.f);
+        tick(p, 0.f);
         const std::string good = readProfileFile();
         c.alter(*this, good);
         p = restart();
@@ -231,7 +231,7 @@ TEST_F(FileTest, ARejectedProfileIsKeptAsideAndTheCauseIsTold) {
         for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
         UserProfile* p = restart();
         fillSample(p, randomPicks);
-        p->update(0.f);
+        tick(p, 0.f);
         UserProfile::destroyInstance();
         engine::KeyValueStore::destroyInstance();
         c.alter(*this, readProfileFile());
@@ -245,7 +245,7 @@ TEST_F(FileTest, ARejectedProfileIsKeptAsideAndTheCauseIsTold) {
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         EXPECT_NE(told.find("UserProfile.json.rejected-1"), std::string::npos) << told;
         p->addCoin(1);
-        p->update(0.f);  // the new player's first save
+        tick(p, 0.f);  // the new player's first save
         EXPECT_NE(readProfileFile(), before);
         EXPECT_EQ(engine::FileUtils::getInstance()->getDataFromFile(profilePath() + ".rejected-1"), before);
     }
@@ -279,7 +279,7 @@ TEST_F(FileTest, TheNewestRejectedProfilesAreKeptAndStaleTemporariesGo) {
 TEST_F(FileTest, MalformedFilesAreRejectedWithoutCrashing) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string good = readProfileFile();
 
     std::vector<std::pair<std::string, std::string>> cases;
@@ -370,7 +370,7 @@ TEST_F(FileTest, VersionOneIdsAreMigrated) {
         }
         // Whatever was read, the next save is in the current version.
         p->addGem(1);
-        p->update(0.f);
+        tick(p, 0.f);
         EXPECT_EQ(readProfileFile().rfind("{\"version\":3,", 0), 0u) << text;
         UserProfile::destroyInstance();
     }
@@ -436,16 +436,16 @@ TEST_F(FileTest, KeyValueGettersConvertLikeAtoi) {
 
 TEST_F(FileTest, OneWritePerFrameWithChangesNoneWithout) {
     UserProfile* p = start();
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_TRUE(writes.empty()) << "a new player is not written before a change";
 
     p->addCoin(10);
     p->addGem(2);
     EXPECT_TRUE(writes.empty()) << "saving waits for the frame";
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
-    p->update(1.f / 60);
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
 
     // Queries that find an existing record, and changes to the same value, are not changes.
@@ -453,12 +453,12 @@ TEST_F(FileTest, OneWritePerFrameWithChangesNoneWithout) {
     p->setFavorite(0, false);
     p->unlock(0);
     p->setStar(0, 0);
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
 
     p = restart();
     writes.clear();
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_TRUE(writes.empty()) << "loading does not mark the profile dirty";
 }
 
@@ -466,12 +466,28 @@ TEST_F(FileTest, EngineFramesDriveTheDeferredSave) {
     UserProfile* p = start();
     p->addCoin(3);
     engine::Director::getInstance()->stepFrame(1.f / 60);
+    EXPECT_TRUE(p->isSaving()) << "the frame hands the save to the writer thread and goes on";
+    p->waitForSave();
     EXPECT_EQ(writesTo(profilePath()), 1);
     EXPECT_FALSE(p->isDirty());
     UserProfile::destroyInstance();
     engine::Director::getInstance()->stepFrame(1.f / 60);  // no update left for a freed profile
     p = start();
     EXPECT_EQ(p->getCoin(), 3);
+}
+
+TEST_F(FileTest, AChangeMadeWhileASaveIsOnItsWayIsSavedByTheNextOne) {
+    UserProfile* p = start();
+    p->addCoin(3);
+    p->update(0.f);  // the save of 3 coins goes to the writer thread
+    p->addCoin(4);   // and this change is made while it is on its way
+    p->waitForSave();
+    EXPECT_TRUE(p->isDirty()) << "the save that landed did not hold the 4 coins";
+    tick(p, 0.f);
+    EXPECT_FALSE(p->isDirty());
+    UserProfile::setFileWriter([](const std::string&, std::string_view) { return false; });
+    p = restart();  // nothing left to save: what is on disk is what the frames saved
+    EXPECT_EQ(p->getCoin(), 7);
 }
 
 TEST_F(FileTest, ChangeInTheLastFrameIsSavedOnQuit) {
@@ -486,7 +502,7 @@ TEST_F(FileTest, ChangeInTheLastFrameIsSavedOnQuit) {
 TEST_F(FileTest, ReportDescribesTheProfile) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     p = restart();
     rapidjson::Document doc;
     const std::string json = p->reportJson();

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/files.h"
+#include "engine/core/writer_thread.h"
 
 namespace {
 
@@ -147,16 +149,21 @@ TEST_F(SongListTest, PlaceOrdersTheRowsAndMarksAreTheDifficulty) {
     EXPECT_EQ(plain.getSongs()[0]->difficulty, 0);
 }
 
-TEST_F(SongListTest, EachListCopiesThePackagedDatabaseAgain) {
+TEST_F(SongListTest, TheCopyIsMadeOncePerStartAndListsReadThePackagedDatabase) {
     makeDatabase(std::string(kTable) + "INSERT INTO music VALUES (0, 'first', 'S', 0, 0, 'a');");
     SongList first;
     ASSERT_EQ(first.songCount(), 1);
-    EXPECT_TRUE(fs::exists(root_ / "data" / "db" / "db.db"));
-    // A tampered copy in the writable directory is replaced by the packaged one.
-    std::ofstream(root_ / "data" / "db" / "db.db", std::ios::trunc) << "torn";
+    engine::writer_thread::waitIdle();
+    const fs::path copy = root_ / "data" / "db" / "db.db";
+    EXPECT_TRUE(fs::exists(copy));
+    // A later list neither copies again nor reads a tampered copy.
+    std::ofstream(copy, std::ios::trunc) << "torn";
     SongList second;
+    engine::writer_thread::waitIdle();
     ASSERT_EQ(second.songCount(), 1);
     EXPECT_EQ(second.getSongs()[0]->title, "first");
+    std::ifstream in(copy);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "torn");
 }
 
 // A copy that cannot be made leaves the songs readable: the earlier copy serves, else the
@@ -180,6 +187,8 @@ TEST_F(SongListTest, ACopyThatCannotBeMadeStillGivesTheSongs) {
          }},
     };
     for (const auto& c : cases) {
+        // The last case's copy has settled on the writer thread before its folder goes.
+        engine::writer_thread::waitIdle();
         fs::remove_all(root_ / "data");
         fs::create_directories(root_ / "data");
         c.prepare();
@@ -189,6 +198,7 @@ TEST_F(SongListTest, ACopyThatCannotBeMadeStillGivesTheSongs) {
     }
 
     makeDatabase(row);
+    engine::writer_thread::waitIdle();
     fs::remove_all(root_ / "data");
     fs::create_directories(root_ / "data" / "db");
     std::ofstream(root_ / "data" / "db" / "db.db.tmp-Ab3xYz") << "a killed copy";

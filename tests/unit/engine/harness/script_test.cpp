@@ -37,6 +37,7 @@ struct FakeHost : engine::ScriptHost {
         return true;
     }
     void quit() override { quitCalled = true; }
+    void setFocus(bool gained) override { log.push_back(gained ? "focus gained" : "focus lost"); }
     static std::string fmt(const char* what, int id, engine::Vec2 p) {
         return std::string(what) + " " + std::to_string(id) + " " + std::to_string(int(p.x)) + "," +
                std::to_string(int(p.y));
@@ -77,6 +78,7 @@ TEST(ScriptLoad, RejectsBadLinesWithTheirLineNumber) {
         {"wait-node button -inf\n", "line 1: '-inf' is not a number"},
         {"wait 1e999\n", "line 1: '1e999' is not a number"},
         {"quit now\n", "line 1: wrong number of arguments"},
+        {"focus away\n", "line 1: focus is 'lost' or 'gained'"},
     };
     for (const auto& c : cases) {
         Script s;
@@ -113,7 +115,7 @@ TEST(ScriptRun, WaitLetsExactlyThatMuchEngineTimePass) {
 TEST(ScriptRun, TapPressesThenReleasesOnTheNextFrame) {
     FakeHost host;
     host.nodes["play"] = {540, 300};
-    ScriptRunner r(load("tap 10 20\ntap-node play\ndown 3 1 1\nmove 3 2 2\nup 3 2 2\nkey D\n"), host);
+    ScriptRunner r(load("tap 10 20\ntap-node play\ndown 3 1 1\nmove 3 2 2\nup 3 2 2\nkey D\nfocus lost\nfocus gained\n"), host);
     double now = 0;
     std::vector<std::vector<std::string>> perFrame;
     runFrames(r, 100, &now, [&](int) {
@@ -127,7 +129,7 @@ TEST(ScriptRun, TapPressesThenReleasesOnTheNextFrame) {
         for (auto& e : f) flat.push_back(e);
     std::vector<std::string> expect = {"down 900 10,20", "up 900 10,20", "down 900 540,300", "up 900 540,300",
                                        "down 3 1,1",     "move 3 2,2",   "up 3 2,2",          "keydown D",
-                                       "keyup D"};
+                                       "keyup D",        "focus lost",   "focus gained"};
     EXPECT_EQ(flat, expect);
     EXPECT_EQ(r.state(), State::Finished);
 }

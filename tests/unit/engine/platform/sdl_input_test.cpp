@@ -108,8 +108,12 @@ TEST_F(SdlInputTest, LeftMouseButtonIsOneTouchInDesignPoints) {
     EXPECT_EQ(poll(), Log{});
 }
 
-TEST_F(SdlInputTest, LaneKeysTouchTheHitLineOfTheirLane) {
-    // Lanes of 270 points; the hit line at 0.3 of 1920, plus 20.
+TEST_F(SdlInputTest, TouchKeysTouchWhereTheirTableSays) {
+    // Two lanes' keys of a four-lane board (lanes of 270 points, 20 above 0.3 of 1920); the table
+    // names K in lower case, and J is no touch key.
+    engine::SdlPlatform::setKeyTouches({{"D", 1001, {0.125f, 0.3f}, {0.f, 20.f}},
+                                        {"k", 1004, {0.875f, 0.3f}, {0.f, 20.f}},
+                                        {"F", 1002, {0.375f, 0.3f}, {0.f, 20.f}}});
     key(SDL_KEYDOWN, SDLK_d);
     key(SDL_KEYDOWN, SDLK_d, true);  // auto-repeat: still one held touch
     key(SDL_KEYDOWN, SDLK_k);
@@ -124,8 +128,13 @@ TEST_F(SdlInputTest, LaneKeysTouchTheHitLineOfTheirLane) {
     key(SDL_KEYUP, SDLK_ESCAPE);
     key(SDL_KEYUP, SDLK_j);
     key(SDL_KEYUP, SDLK_f);
-    EXPECT_EQ(poll(), (Log{"began 1002 405,596", "press F", "began 1003 675,596", "press J", "press Escape",
-                           "release Escape", "ended 1003 675,596", "release J", "ended 1002 405,596", "release F"}));
+    EXPECT_EQ(poll(), (Log{"began 1002 405,596", "press F", "press J", "press Escape", "release Escape",
+                           "release J", "ended 1002 405,596", "release F"}));
+
+    engine::SdlPlatform::setKeyTouches({});
+    key(SDL_KEYDOWN, SDLK_d);
+    key(SDL_KEYUP, SDLK_d);
+    EXPECT_EQ(poll(), (Log{"press D", "release D"}));
 }
 
 TEST_F(SdlInputTest, ClosingTheWindowAndFocusChangesAreReported) {
