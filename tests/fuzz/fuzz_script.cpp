@@ -24,6 +24,7 @@ struct StandIn : engine::ScriptHost {
     void keyDown(const std::string&) override {}
     void keyUp(const std::string&) override {}
     bool screenshot(const std::string&) override { return true; }
+    void setFocus(bool) override {}
     void quit() override {}
 };
 
