@@ -151,28 +151,24 @@ bool Runner::screenshot(const std::string& file) {
 }
 
 int Runner::run(Application& app) {
-    RunReport& report = RunReport::instance();
-    auto finish = [&](int code) {
-        // A run can end part-way through a frame (the script quits before the director steps);
-        // what that frame autoreleased would otherwise never be let go.
-        AutoreleasePool::getInstance()->clear();
-        Director* d = Director::getInstance();
-        report.setEngineSeconds(d->getTotalTime());
-        if (!config_.reportPath.empty() && !report.write(config_.reportPath)) {
-            std::fprintf(stderr, "pellaro: cannot write report %s\n", config_.reportPath.c_str());
-        }
-        return code;
-    };
+    if (!start(app)) return finish();
+    while (frame()) {
+    }
+    return finish();
+}
 
-    std::optional<ScriptRunner> script;
+bool Runner::start(Application& app) {
+    app_ = &app;
+    exitCode_ = kExitOk;
     if (!config_.scriptPath.empty()) {
         Script s;
         std::string error;
         if (!s.loadFile(config_.scriptPath, error)) {
             std::fprintf(stderr, "pellaro: %s: %s\n", config_.scriptPath.c_str(), error.c_str());
-            return kExitError;
+            startFailed_ = true;
+            return false;
         }
-        script.emplace(std::move(s), *this);
+        script_.emplace(std::move(s), *this);
     }
 
     SdlPlatform::Config pc;
@@ -183,78 +179,102 @@ int Runner::run(Application& app) {
     std::string error;
     if (!platform_.init(pc, error)) {
         std::fprintf(stderr, "pellaro: cannot start the platform: %s\n", error.c_str());
-        return kExitError;
+        startFailed_ = true;
+        return false;
     }
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "pellaro: the application did not launch\n");
-        return kExitError;
+        startFailed_ = true;
+        return false;
     }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
 
+bool Runner::frame(bool draw) {
+    if (quitReason_ || exitCode_ != kExitOk) return false;
+    RunReport& report = RunReport::instance();
     Director* director = Director::getInstance();
-    uint64_t lastCounter = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool background = false;
-    int exitCode = kExitOk;
 
-    while (!quitReason_) {
-        double cpuStart = threadCpuMs();
-        auto polled = platform_.pollEvents();
-        if (polled.quit) {
-            requestQuit("closed");
-            break;
-        }
-        if (polled.lifecycle == SdlPlatform::Lifecycle::Background && !background) {
-            background = true;
-            // A key or button held as the focus goes is let go where this window cannot hear
-            // it: its touch ends here (cancelled), as a phone cancels touches on leaving.
-            director->getEventDispatcher()->cancelAllTouches();
-            app.applicationDidEnterBackground();
-        } else if (polled.lifecycle == SdlPlatform::Lifecycle::Foreground && background) {
-            background = false;
-            app.applicationWillEnterForeground();
-        }
-        for (auto& hook : preFrameHooks_) hook();
-        if (script) {
-            auto state = script->step(director->getTotalTime());
-            if (state == ScriptRunner::State::Failed) {
-                std::fprintf(stderr, "pellaro: script failed: %s\n", script->failure().c_str());
-                report.setExit("script-failed", script->failure());
-                exitCode = kExitScriptFailed;
-                break;
-            }
-            if (state == ScriptRunner::State::Finished || state == ScriptRunner::State::Quit) {
-                requestQuit("script");
-                break;
-            }
-        }
-
-        double dt;
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (config_.headless) {
-            dt = director->getAnimationInterval();
-        } else {
-            dt = static_cast<double>(now - lastCounter) / frequency;
-            if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
-        }
-        lastCounter = now;
-        bool stepped = director->isAnimating();
-        director->stepFrame(static_cast<float>(dt));
-        if (!config_.headless && !background) platform_.renderFrame();
-
-        if (stepped) {
-            report.addFrame(threadCpuMs() - cpuStart);
-            report.noteScene(runningSceneName());
-        }
-        if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {
-            requestQuit("quit-after");
-        }
-        if (background && !config_.headless) SDL_Delay(50);  // nothing to draw while paused
+    double cpuStart = threadCpuMs();
+    auto polled = platform_.pollEvents();
+    if (polled.quit) {
+        requestQuit("closed");
+        return false;
     }
+    if (polled.lifecycle == SdlPlatform::Lifecycle::Background && !background_) {
+        background_ = true;
+        // A key or button held as the focus goes is let go where this window cannot hear
+        // it: its touch ends here (cancelled), as a phone cancels touches on leaving.
+        director->getEventDispatcher()->cancelAllTouches();
+        app_->applicationDidEnterBackground();
+    } else if (polled.lifecycle == SdlPlatform::Lifecycle::Foreground && background_) {
+        background_ = false;
+        app_->applicationWillEnterForeground();
+    }
+    for (auto& hook : preFrameHooks_) hook();
+    if (script_) {
+        auto state = script_->step(director->getTotalTime());
+        if (state == ScriptRunner::State::Failed) {
+            std::fprintf(stderr, "pellaro: script failed: %s\n", script_->failure().c_str());
+            report.setExit("script-failed", script_->failure());
+            exitCode_ = kExitScriptFailed;
+            return false;
+        }
+        if (state == ScriptRunner::State::Finished || state == ScriptRunner::State::Quit) {
+            requestQuit("script");
+            return false;
+        }
+    }
+
+    double dt;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (config_.headless || config_.fixedStep) {
+        dt = director->getAnimationInterval();
+    } else {
+        dt = static_cast<double>(now - lastCounter_) / frequency;
+        if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
+    }
+    lastCounter_ = now;
+    bool stepped = director->isAnimating();
+    director->stepFrame(static_cast<float>(dt));
+    if (draw && !config_.headless && !background_) platform_.renderFrame();
+
+    if (stepped) {
+        report.addFrame(threadCpuMs() - cpuStart);
+        report.noteScene(runningSceneName());
+    }
+    if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {
+        requestQuit("quit-after");
+    }
+    if (background_ && !config_.headless && !config_.fixedStep) pauseWhileBackground();
+    return !quitReason_;
+}
+
+int Runner::finish() {
+    if (startFailed_) return kExitError;
+    RunReport& report = RunReport::instance();
     if (quitReason_) {
         report.setExit(*quitReason_);
-        if (exitCode == kExitOk) exitCode = quitExitCode_;
+        if (exitCode_ == kExitOk) exitCode_ = quitExitCode_;
     }
-    return finish(exitCode);
+    // A run can end part-way through a frame (the script quits before the director steps);
+    // what that frame autoreleased would otherwise never be let go.
+    AutoreleasePool::getInstance()->clear();
+    Director* d = Director::getInstance();
+    report.setEngineSeconds(d->getTotalTime());
+    if (!config_.reportPath.empty() && !report.write(config_.reportPath)) {
+        std::fprintf(stderr, "pellaro: cannot write report %s\n", config_.reportPath.c_str());
+    }
+    return exitCode_;
+}
+
+void Runner::pauseWhileBackground() {
+#ifndef __EMSCRIPTEN__
+    SDL_Delay(50);  // nothing to draw while paused
+#endif
+    // In a browser the page's own frame callback paces a hidden tab.
 }
 
 }  // namespace engine
