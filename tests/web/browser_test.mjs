@@ -42,7 +42,7 @@ const chromiumPath = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((p
 async function withBrowser(body) {
   check(site && fs.existsSync(path.join(site, 'index.html')), `no web page in ${site} (scripts/web/build makes it)`);
   check(chromiumPath, 'no chromium (scripts/install-deps --web installs it)');
-  const puppeteer = createRequire(path.join(modules, 'x.js'))('puppeteer-core');
+  const puppeteer = createRequire(path.join(path.resolve(modules), 'x.js'))('puppeteer-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pellaro-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
