@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
     else if (directStart) setFirstSceneFactory(&createEmptyScene);
     pellaro_app_init(nullptr);
 #ifdef __EMSCRIPTEN__
-    // The harness's runs (a script, the bot, a song given) step fixed frames as headless runs do.
-    config.fixedStep = !config.scriptPath.empty() || directStart;
+    // The harness's runs (a script, the bot) step fixed frames as headless runs do.
+    config.fixedStep = !config.scriptPath.empty() || EM_ASM_INT({ return Module["pellaroAutoplay"] ? 1 : 0; });
     g_fast = config.fixedStep && EM_ASM_INT({ return Module["pellaroFast"] ? 1 : 0; });
     g_runner = std::make_unique<engine::Runner>(config);
 #else

@@ -118,9 +118,10 @@ const cases = {
     fs.rmSync(dir, { recursive: true, force: true });
 
     await withBrowser(async (open) => {
+      const t0 = Date.now();
       const page = await open('?song=0&autoplay=1&seed=7&fast=1');
       await until(page, () => pellaro.ended, 'the end of the autoplay run', 400);
-      await shot(page, 'web-result.png');
+      console.log(`the autoplay run took ${((Date.now() - t0) / 1000).toFixed(1)} s`);
       const web = await page.evaluate(() => ({ code: pellaro.exitCode, report: pellaro.report }));
       check(web.code === 0, `exit code ${web.code}`);
       const scenes = web.report.scenes;
