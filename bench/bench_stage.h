@@ -5,20 +5,31 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/core/files.h"
 #include "engine/render/renderer.h"
 
 namespace bench_stage {
 
+// A scratch folder of this run, removed when the process exits. The path is never destroyed: the
+// removal runs among the static destructors.
 inline const std::string& scratchDir() {
-    static std::string dir = [] {
+    static const std::string* dir = [] {
         char tmpl[] = "/tmp/pellaro-bench-XXXXXX";
-        return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
+        if (!mkdtemp(tmpl)) return new std::string("/tmp");
+        auto* made = new std::string(tmpl);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratchDir(), ec);
+        });
+        return made;
     }();
-    return dir;
+    return *dir;
 }
 
 inline void prepare() {

@@ -1,17 +1,20 @@
-// The play scene's two hot paths: building a song's tiles (once per song) and one frame of play
-// (the clock, every tile's update and the draw list, without rasterising) at the busiest moment
-// of the busiest song of the catalogue.
+// The play scene's hot paths: building a song's tiles (once per song) and frames of play (the
+// bot's touches, the clock, the tiles' updates and note starts, the draw list, without
+// rasterising), at the busiest stretch of the busiest catalogue song and on clips of one length
+// and one density on screen whose accompaniment grows to 100,000 notes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "app/GameLoading.h"
+#include "app/entry/GameLoading.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
+#include "engine/core/ref.h"
 #include "engine/render/renderer.h"
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/PianoTile.h"
@@ -111,6 +114,8 @@ void buildTiles(benchmark::State& state, const std::string& clipPath) {
     for (auto _ : state) {
         state.PauseTiming();
         scene->clearTiles();
+        // The tiles of the last build are let go here, outside the timing, as a frame would.
+        engine::AutoreleasePool::getInstance()->clear();
         state.ResumeTiming();
         scene->createTiles(true, false);
         tiles = scene->getTiles().size();
@@ -132,32 +137,102 @@ void BM_BuildTiles_Synthetic20000(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTiles_Synthetic20000)->Unit(benchmark::kMillisecond);
 
-// The bot plays the densest song up to its busiest stretch; then each iteration is one frame's
-// update and draw list at that moment (a zero step, so the board stays where it is).
-void BM_PlayFrame(benchmark::State& state) {
-    static const Song song = catalogueExtremes().second;
-    PlayScene* scene = stageScene(song.path);
+// The bot plays a clip up to `from` song seconds; false (with the benchmark's error set) when it
+// failed on the way or did not get there.
+bool playUpTo(benchmark::State& state, PlayScene* scene, float from) {
     engine::Director* director = engine::Director::getInstance();
     AutoPlayer& bot = AutoPlayer::instance();
     bot.setEnabled(true);
-    for (int i = 0; i < 60 * 600 && PianoTile::_time < song.densestSecond; ++i) {
+    for (int i = 0; i < 60 * 1800 && PianoTile::_time < from && scene->getExpectedTile(); ++i) {
         bot.step();
         director->stepFrame(kFrame);
     }
-    bot.releaseAll();
-    bot.setEnabled(false);
-    if (PlayScene::lastRun().failures > 0 || PianoTile::_time < song.densestSecond) {
-        state.SkipWithError("the bot did not reach the busiest stretch");
+    if (PlayScene::lastRun().failures > 0 || PianoTile::_time < from) {
+        state.SkipWithError("the bot did not get there");
+        bot.setEnabled(false);
         director->end();
-        return;
+        return false;
     }
-    int onBoard = 0;
-    for (PianoTile* t : scene->getTiles()) onBoard += t->isVisibleTile() && t->isVisible() ? 1 : 0;
-    state.SetLabel(song.path + ", " + std::to_string(onBoard) + " tiles on the board");
-    for (auto _ : state) director->stepFrame(0.f);
-    state.counters["listTiles"] = static_cast<double>(scene->getTiles().size());
-    director->end();
+    return true;
 }
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// One frame of play as the game runs it: the bot's touches, then the director's step.
+void playFrame() {
+    AutoPlayer::instance().step();
+    engine::Director::getInstance()->stepFrame(kFrame);
+}
+
+void endPlay() {
+    AutoPlayer::instance().releaseAll();
+    AutoPlayer::instance().setEnabled(false);
+    engine::Director::getInstance()->end();
+}
+
+int tilesOnBoard(const PlayScene* scene) {
+    int n = 0;
+    for (PianoTile* t : scene->getTiles()) n += t->isVisibleTile() && t->isVisible() ? 1 : 0;
+    return n;
+}
+
+// The densest song's busiest two seconds, frame by frame (120 frames a repetition): the bot taps
+// every tile, notes start, the board moves.
+void BM_PlayFrame(benchmark::State& state) {
+    static const Song song = catalogueExtremes().second;
+    PlayScene* scene = stageScene(song.path);
+    if (!playUpTo(state, scene, song.densestSecond)) return;
+    state.SetLabel(song.path + ", " + std::to_string(song.busiest) + " notes in 2 s, " +
+                   std::to_string(tilesOnBoard(scene)) + " tiles on the board");
+    for (auto _ : state) playFrame();
+    if (PlayScene::lastRun().failures > 0) state.SkipWithError("the bot missed a tile");
+    state.counters["listTiles"] = static_cast<double>(scene->getTiles().size());
+    endPlay();
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(120)->Repetitions(5);
+
+// A clip of `notes` notes over kScaleSeconds: the same melody (one tile every 0.3 s, a chord on
+// every eighth) whatever the count, the rest an even accompaniment. The tiles on screen are the
+// same for every count; only the song's note count grows. bench/make-scale-clip.py writes the
+// same clips for runs of the game.
+constexpr int kScaleSeconds = 1772;
+
+std::string scaleClip(int notes) {
+    std::string path = bench_stage::scratchDir() + "/scale-" + std::to_string(notes) + ".clip";
+    std::ofstream out(path);
+    const int lastTick = kScaleSeconds * 30;
+    out << "0-0-0\nT\n";
+    int written = 0;
+    for (int i = 0, tick = 30; tick < lastTick; ++i, tick += 9) {
+        out << 60 + i % 24 << '-' << tick << "-9\n";
+        ++written;
+        if (i % 8 == 0) out << 64 + i % 12 << '-' << tick + 2 << "-7\n", ++written;
+    }
+    out << "T\n";
+    const int rest = std::max(notes - written, 0);
+    for (int i = 0; i < rest; ++i)
+        out << 36 + i % 24 << '-' << 40 + static_cast<int>(static_cast<int64_t>(i) * (lastTick - 40) / rest) << "-20\n";
+    return path;
+}
+
+// 600 frames a repetition (10 s of song) after the first 5 s; the per-frame cost should follow
+// the tiles on screen, not the song's length: /100000 within 1.5x of /7000.
+void BM_PlayFrameAtScale(benchmark::State& state) {
+    const int notes = static_cast<int>(state.range(0));
+    loadOnce();
+    const std::string path = scaleClip(notes);
+    PlayScene* scene = stageScene(path);
+    if (!playUpTo(state, scene, 5.f)) return;
+    state.SetLabel(std::to_string(scene->getTiles().size()) + " tiles in the list, " +
+                   std::to_string(tilesOnBoard(scene)) + " on the board");
+    for (auto _ : state) playFrame();
+    if (PlayScene::lastRun().failures > 0) state.SkipWithError("the bot missed a tile");
+    endPlay();
+}
+BENCHMARK(BM_PlayFrameAtScale)
+    ->Arg(7000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600)
+    ->Repetitions(3);
 
 }  // namespace

@@ -6,6 +6,11 @@ function(pellaro_target_defaults target)
     return()
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # RapidJSON 1.1's member iterators compare through a conversion that C++20's reversed
+    # operators make ambiguous in clang's eyes; the comparison itself is well defined.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-ambiguous-reversed-operator>)
+  endif()
   if(PELLARO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -16,9 +21,9 @@ function(pellaro_target_defaults target)
 endfunction()
 
 # pellaro_library(NAME DIR [DEPS ...] [EXCLUDE regex...]): a static library of every .cpp below DIR
-# (an interface library while DIR holds no sources yet). Include paths are the
-# repository root and src/, so headers are included as "engine/core/node.h" or
-# "songs/MidiFile.h".
+# (an interface library while DIR holds no sources yet), registered as the module of DIR
+# (cmake/PellaroLayers.cmake): its include path is its view, headers are included as
+# "engine/core/node.h" or "songs/MidiFile.h", and it sees only the modules it links (DEPS).
 function(pellaro_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -27,14 +32,13 @@ function(pellaro_library name dir)
   endforeach()
   if(_srcs)
     add_library(${name} STATIC ${_srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     pellaro_target_defaults(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  pellaro_module(${name} ${dir} EXCLUDE ${ARG_EXCLUDE})
 endfunction()
 
 # pellaro_add_test(NAME SOURCES... [LIBS ...] [LABELS ...] [TIMEOUT s]):

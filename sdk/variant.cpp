@@ -3,8 +3,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace sdk {
+
+namespace {
+// A double outside int64 (a server's 1e300, "9e99") saturates; NaN reads 0. The plain cast
+// would be undefined.
+int64_t saturatingInt64(double d) {
+    if (!(d == d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d);
+}
+}  // namespace
 
 int64_t Variant::asInt64() const {
     switch (kind_) {
@@ -12,11 +24,11 @@ int64_t Variant::asInt64() const {
         case Kind::Integer:
         case Kind::Unsigned: return std::get<int64_t>(value_);
         case Kind::Float:
-        case Kind::Double: return static_cast<int64_t>(std::get<double>(value_));
+        case Kind::Double: return saturatingInt64(std::get<double>(value_));
         case Kind::Boolean: return std::get<bool>(value_) ? 1 : 0;
         case Kind::String: {
             const std::string& s = std::get<std::string>(value_);
-            return static_cast<int64_t>(std::strtod(s.c_str(), nullptr));
+            return saturatingInt64(std::strtod(s.c_str(), nullptr));
         }
         default: return 0;
     }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/files.h"
+#include "engine/core/input_time.h"
 #include "engine/core/main_thread.h"
 
 namespace engine {
@@ -54,6 +57,7 @@ struct Voice {
     uint32_t fullLen = 0;
     uint32_t viewOffset = 0;  // where the window starts in the sound, bytes
     uint32_t passPos = 0;     // bytes of the current pass handed to the mixer
+    int64_t inputStampNs = 0;  // the input event that started this play, until its first block
 };
 
 struct PreloadJob {
@@ -87,6 +91,11 @@ struct State {
     bool stopWorker = false;
 
     AudioMeter meter;
+    int deviceFrames = AudioEngine::kDeviceFrames;
+
+    // Input-to-first-block delays (ms), written by the audio thread.
+    std::mutex latencyMutex;
+    std::vector<float> latencies;
 };
 
 // Never destroyed: the audio thread may still be mixing while static destructors run.
@@ -99,11 +108,23 @@ void SDLCALL postMix(void*, Uint8* stream, int len) {
     st().meter.addBlock(reinterpret_cast<const int16_t*>(stream), len / 2, 2);
 }
 
+void noteLatency(int64_t stampNs) {
+    const float ms = static_cast<float>(static_cast<double>(input_time::nowNs() - stampNs) / 1e6);
+    State& s = st();
+    std::lock_guard<std::mutex> lock(s.latencyMutex);
+    s.latencies.push_back(ms);
+}
+
 // Runs on the audio thread for every piece of a voice the mixer is about to mix, before the
 // mixer advances or restarts the loop, so switching `view` here takes effect for the next pass.
 void SDLCALL positionEffect(int, void*, int len, void* udata) {
     Voice* v = static_cast<Voice*>(udata);
     std::lock_guard<std::mutex> lock(v->posMutex);
+    if (v->inputStampNs != 0) {
+        // This block is the first that holds the play: the sound the player hears starts here.
+        noteLatency(v->inputStampNs);
+        v->inputStampNs = 0;
+    }
     v->passPos += static_cast<uint32_t>(len);
     if (v->passPos >= v->view.alen) {
         v->passPos = 0;
@@ -279,7 +300,7 @@ Voice* liveVoice(int id, int* channel = nullptr) {
 }
 
 // Starts (or restarts, after a seek) the voice's sound on its channel from a byte offset.
-bool startChannel(int ch, uint32_t offset) {
+bool startChannel(int ch, uint32_t offset, int64_t inputStampNs = 0) {
     Voice& v = st().voices[static_cast<std::size_t>(ch)];
     Mix_HaltChannel(ch);
     Mix_UnregisterAllEffects(ch);
@@ -293,6 +314,7 @@ bool startChannel(int ch, uint32_t offset) {
         v.view.volume = MIX_MAX_VOLUME;
         v.viewOffset = offset;
         v.passPos = 0;
+        v.inputStampNs = inputStampNs;
     }
     v.pendingSeek = -1;
     // Registered before the play: a channel that is not playing runs no effect, so no block is
@@ -328,7 +350,90 @@ int pickChannel() {
     return best;
 }
 
+// Blocks the device has mixed so far and the longest wait between two of them (audio thread).
+struct BlockClock {
+    std::mutex mutex;
+    int blocks = 0;
+    int64_t lastNs = 0;
+    int64_t longestGapNs = 0;
+};
+
+void SDLCALL clockBlock(void* udata, Uint8*, int) {
+    auto* c = static_cast<BlockClock*>(udata);
+    const int64_t now = input_time::nowNs();
+    std::lock_guard<std::mutex> lock(c->mutex);
+    if (c->blocks > 0) c->longestGapNs = std::max(c->longestGapNs, now - c->lastNs);
+    c->lastNs = now;
+    ++c->blocks;
+}
+
+// Does the open device keep up with blocks of `frames`? It is listened to for a moment: a block
+// that comes much later than the one before means the driver ran dry between them. The dummy
+// driver mixes on a timer and always keeps up.
+bool keepsUp(int frames) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && std::string(driver) == "dummy") return true;
+    BlockClock clock;
+    Mix_SetPostMix(clockBlock, &clock);
+    const int64_t periodNs = static_cast<int64_t>(frames) * 1000000000LL / AudioEngine::kSampleRate;
+    constexpr int kBlocksHeard = 16;
+    const int64_t deadline = input_time::nowNs() + 40 * periodNs + 200000000LL;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(clock.mutex);
+            if (clock.blocks >= kBlocksHeard || input_time::nowNs() > deadline) break;
+        }
+        SDL_Delay(2);
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    std::lock_guard<std::mutex> lock(clock.mutex);
+    return clock.blocks >= kBlocksHeard && clock.longestGapNs < 3 * periodNs;
+}
+
+// The smallest block that plays without gaps: kDeviceFrames where the driver keeps up with it,
+// kFallbackDeviceFrames where it does not (said on stderr: the player hears taps a little later).
+bool openDevice() {
+    State& s = st();
+    if (Mix_OpenAudioDevice(AudioEngine::kSampleRate, AUDIO_S16SYS, 2, AudioEngine::kDeviceFrames, nullptr, 0) == 0) {
+        if (keepsUp(AudioEngine::kDeviceFrames)) {
+            s.deviceFrames = AudioEngine::kDeviceFrames;
+            return true;
+        }
+        Mix_CloseAudio();
+    }
+    std::fprintf(stderr, "pellaro: audio: %d-frame blocks do not keep up on this device (%s); using %d\n",
+                 AudioEngine::kDeviceFrames, SDL_GetError(), AudioEngine::kFallbackDeviceFrames);
+    if (Mix_OpenAudioDevice(AudioEngine::kSampleRate, AUDIO_S16SYS, 2, AudioEngine::kFallbackDeviceFrames, nullptr,
+                            0) != 0)
+        return false;
+    s.deviceFrames = AudioEngine::kFallbackDeviceFrames;
+    return true;
+}
+
 }  // namespace
+
+int AudioEngine::deviceFrames() { return st().deviceFrames; }
+
+AudioEngine::LatencyStats AudioEngine::tapToSound() {
+    State& s = st();
+    std::vector<float> v;
+    {
+        std::lock_guard<std::mutex> lock(s.latencyMutex);
+        v = s.latencies;
+    }
+    LatencyStats out;
+    out.count = static_cast<int>(v.size());
+    if (v.empty()) return out;
+    std::sort(v.begin(), v.end());
+    auto rank = [&v](double p) {
+        size_t r = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
+        return v[std::clamp<size_t>(r, 1, v.size()) - 1];
+    };
+    out.p50 = rank(50);
+    out.p99 = rank(99);
+    out.max = v.back();
+    return out;
+}
 
 bool AudioEngine::lazyInit() {
     State& s = st();
@@ -340,16 +445,22 @@ bool AudioEngine::lazyInit() {
     }
     // A decoder that is missing only makes its files undecodable.
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kDeviceFrames, nullptr, 0) != 0) {
+    if (!openDevice()) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s.openFailed = true;
         return false;
     }
+    // The mixer marks a paused channel with SDL_GetTicks(), and a mark of 0 reads as not paused:
+    // a pause within the first millisecond after SDL's timer started would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_AllocateChannels(kVoiceCount);
     for (int ch = 0; ch < kVoiceCount; ++ch) Mix_Volume(ch, MIX_MAX_VOLUME);
     s.meter.reset();
     Mix_SetPostMix(postMix, nullptr);
+    // SDL_mixer marks a paused voice with the SDL_GetTicks() of the pause, 0 meaning "not
+    // paused": in the first millisecond after SDL starts its clock every pause would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     s.open = true;
     return true;
 }
@@ -368,11 +479,15 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     Voice& v = s.voices[static_cast<std::size_t>(ch)];
     v.generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
     v.sound = std::move(sound);
-    v.loop = loop;
+    {
+        // The mixer thread reads the flag in positionEffect.
+        std::lock_guard<std::mutex> lock(v.posMutex);
+        v.loop = loop;
+    }
     v.volume = std::clamp(volume, 0.f, 1.f);
     v.startSerial = ++s.serial;
     v.active = true;
-    if (!startChannel(ch, 0)) {
+    if (!startChannel(ch, 0, input_time::current())) {
         releaseVoice(v);
         return INVALID_AUDIO_ID;
     }

@@ -15,7 +15,7 @@
 //
 // The device opens on first use (play2d, preload, getDurationForFile) with the SDL audio driver of
 // the environment (headless runs set SDL_AUDIODRIVER=dummy, which mixes in real time exactly like
-// a sound card would). It mixes stereo signed 16-bit at kSampleRate in blocks of kDeviceFrames.
+// a sound card would). It mixes stereo signed 16-bit at kSampleRate in blocks of deviceFrames().
 // When the device cannot be opened every play returns INVALID_AUDIO_ID until end(); nothing
 // crashes and nothing is retried on every note.
 //
@@ -43,7 +43,23 @@ public:
     static constexpr int INVALID_AUDIO_ID = -1;
     static constexpr int kVoiceCount = 64;
     static constexpr int kSampleRate = 44100;
-    static constexpr int kDeviceFrames = 512;
+    // Frames per mixed block: the smaller the block, the sooner a tap is heard. The device opens
+    // with kDeviceFrames and falls back to kFallbackDeviceFrames (with a line on stderr) where
+    // the driver cannot keep up with it.
+    static constexpr int kDeviceFrames = 256;
+    static constexpr int kFallbackDeviceFrames = 512;
+    // The block size of the open device.
+    static int deviceFrames();
+
+    // From the input event that started a play (input_time.h) to the first mixed block holding
+    // it, in milliseconds, over every such play since the process started.
+    struct LatencyStats {
+        float p50 = 0.f;
+        float p99 = 0.f;
+        float max = 0.f;
+        int count = 0;
+    };
+    static LatencyStats tapToSound();
 
     // Opens the device if it is not open yet. False when it cannot be opened.
     static bool lazyInit();

@@ -3,7 +3,7 @@
 //
 // Glossary
 //   frame   one sample per output channel (a stereo frame is two 16-bit samples).
-//   block   one call of the device callback: at most AudioEngine::kDeviceFrames frames.
+//   block   one call of the device callback: at most AudioEngine::deviceFrames() frames.
 //   level   root mean square of the samples of a range of blocks, in 16-bit sample units
 //           (a constant signal of value v at volume 1 has level v).
 //

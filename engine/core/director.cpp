@@ -188,6 +188,7 @@ void Director::advanceTransition(float dt) {
 
 void Director::stepFrame(float dt) {
     if (!animating_) return;
+    if (frameObserver_) frameObserver_(dt);
     ++totalFrames_;
     totalTime_ += dt;
     deltaTime_ = dt;
@@ -206,6 +207,7 @@ void Director::stepFrame(float dt) {
 void Director::buildDrawList() {
     drawList_.clear();
     const Size frame = view_ ? view_->getFrameSize() : Size(1080.f, 1920.f);
+    drawList_.setBounds(frame.width, frame.height);
     const AffineTransform root = view_ ? view_->designToWindowTransform()
                                        : AffineTransform{1.f, 0.f, 0.f, -1.f, 0.f, frame.height};
     const unsigned generation = view_ ? view_->generation() : 0u;

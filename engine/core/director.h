@@ -54,6 +54,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/action_manager.h"
@@ -116,6 +117,9 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     void stepFrame(float dt);
+    // Called at the start of every frame that steps, with its dt (a recorder of frame steps). One
+    // observer; empty removes it.
+    void setFrameObserver(std::function<void(float dt)> observer) { frameObserver_ = std::move(observer); }
     // The draw list of the last frame, in window pixels.
     const DrawList& drawList() const { return drawList_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
@@ -165,6 +169,7 @@ private:
     uint64_t totalFrames_ = 0;
     double totalTime_ = 0.0;
     float deltaTime_ = 0.f;
+    std::function<void(float)> frameObserver_;
 };
 
 }  // namespace engine

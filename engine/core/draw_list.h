@@ -36,9 +36,15 @@ public:
         vertices.clear(); indices.clear(); batches.clear(); clips.clear(); clipStack_.clear();
     }
 
+    // The window's size in pixels: a quad wholly outside it is left out (nothing of it shows,
+    // and a turning picture scrolled out of sight then no longer changes the frame). 0 x 0 (the
+    // default) keeps every quad.
+    void setBounds(float width, float height) { boundsW_ = width; boundsH_ = height; }
+
     // Appends a quad (corners in order: top-left, top-right, bottom-right, bottom-left) and merges
     // it into the last batch when texture and clip match.
     void addQuad(const Texture* texture, const Vertex (&corners)[4]) {
+        if (boundsW_ > 0.f && outside(corners)) return;
         auto base = static_cast<int>(vertices.size());
         for (const auto& v : corners) vertices.push_back(v);
         const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
@@ -68,6 +74,17 @@ public:
     std::vector<ClipRect> clips;
 
 private:
+    bool outside(const Vertex (&c)[4]) const {
+        float x0 = c[0].position.x, x1 = x0, y0 = c[0].position.y, y1 = y0;
+        for (const auto& v : c) {
+            x0 = v.position.x < x0 ? v.position.x : x0;
+            x1 = v.position.x > x1 ? v.position.x : x1;
+            y0 = v.position.y < y0 ? v.position.y : y0;
+            y1 = v.position.y > y1 ? v.position.y : y1;
+        }
+        return x1 < 0.f || y1 < 0.f || x0 > boundsW_ || y0 > boundsH_;
+    }
+
     void beginBatch(const Texture* texture) {
         int clip = currentClip();
         if (batches.empty() || batches.back().texture != texture || batches.back().clipIndex != clip) {
@@ -75,6 +92,8 @@ private:
         }
     }
     std::vector<int> clipStack_;
+    float boundsW_ = 0.f;
+    float boundsH_ = 0.f;
 };
 
 }  // namespace engine

@@ -208,20 +208,36 @@ void EventDispatcher::touchFollowUp(int id, Vec2 p, int code) {
     if (finished) delete touch;
 }
 
+void EventDispatcher::observe(InputKind kind, int id, Vec2 p) {
+    if (inputObserver_) inputObserver_(InputEvent{kind, id, p, {}});
+}
+
 void EventDispatcher::handleTouchesBegin(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) touchBegan(ids[i], points[i]);
+    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+        observe(InputKind::TouchBegan, ids[i], points[i]);
+        touchBegan(ids[i], points[i]);
+    }
 }
 
 void EventDispatcher::handleTouchesMove(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) touchFollowUp(ids[i], points[i], kMoved);
+    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+        observe(InputKind::TouchMoved, ids[i], points[i]);
+        touchFollowUp(ids[i], points[i], kMoved);
+    }
 }
 
 void EventDispatcher::handleTouchesEnd(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) touchFollowUp(ids[i], points[i], kEnded);
+    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+        observe(InputKind::TouchEnded, ids[i], points[i]);
+        touchFollowUp(ids[i], points[i], kEnded);
+    }
 }
 
 void EventDispatcher::handleTouchesCancel(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) touchFollowUp(ids[i], points[i], kCancelled);
+    for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+        observe(InputKind::TouchCancelled, ids[i], points[i]);
+        touchFollowUp(ids[i], points[i], kCancelled);
+    }
 }
 
 std::vector<int> EventDispatcher::activeTouchIds() const {
@@ -238,6 +254,7 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::handleKey(const std::string& key, bool pressed) {
+    if (inputObserver_) inputObserver_(InputEvent{pressed ? InputKind::KeyPressed : InputKind::KeyReleased, 0, {}, key});
     if (!enabled_) return;
     std::vector<EventListener*> list = ordered(EventListener::Type::Keyboard);
     EventKeyboard event(key, pressed);
@@ -247,6 +264,20 @@ void EventDispatcher::handleKey(const std::string& key, bool pressed) {
         event.currentTarget_ = l->node_;
         auto& fn = pressed ? k->onKeyPressed : k->onKeyReleased;
         if (fn) fn(key, &event);
+        if (event.isStopped()) break;
+    }
+    for (EventListener* l : list) l->release();
+}
+
+void EventDispatcher::handleText(const std::string& text) {
+    if (!enabled_ || text.empty()) return;
+    std::vector<EventListener*> list = ordered(EventListener::Type::Keyboard);
+    EventKeyboard event(text, true);
+    for (EventListener* l : list) {
+        if (!eligible(l)) continue;
+        auto* k = static_cast<EventListenerKeyboard*>(l);
+        event.currentTarget_ = l->node_;
+        if (k->onTextInput) k->onTextInput(text, &event);
         if (event.isStopped()) break;
     }
     for (EventListener* l : list) l->release();

@@ -118,6 +118,8 @@ public:
 
     std::function<void(const std::string& key, Event*)> onKeyPressed;
     std::function<void(const std::string& key, Event*)> onKeyReleased;
+    // Typed text (UTF-8), for text fields; keys still arrive as presses as well.
+    std::function<void(const std::string& text, Event*)> onTextInput;
 
 private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
@@ -156,6 +158,19 @@ public:
     void handleTouchEnd(int id, Vec2 p) { handleTouchesEnd({id}, {p}); }
     void handleTouchCancel(int id, Vec2 p) { handleTouchesCancel({id}, {p}); }
     void handleKey(const std::string& key, bool pressed);
+    // Typed text to the keyboard listeners, in the same order as keys.
+    void handleText(const std::string& text);
+
+    // Sees every touch and key the dispatcher is handed, before it is routed (and whether or not
+    // the dispatcher is enabled): a recorder of the player's input. One observer; empty removes it.
+    enum class InputKind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
+    struct InputEvent {
+        InputKind kind;
+        int id = 0;        // touches
+        Vec2 point;        // touches, design points
+        std::string key;   // keys
+    };
+    void setInputObserver(std::function<void(const InputEvent&)> observer) { inputObserver_ = std::move(observer); }
 
     // Touches down now (their ids, ascending).
     std::vector<int> activeTouchIds() const;
@@ -170,6 +185,7 @@ private:
 
     // Listeners of a type in delivery order (retained; the caller releases).
     std::vector<EventListener*> ordered(EventListener::Type type) const;
+    void observe(InputKind kind, int id, Vec2 p);
     void touchBegan(int id, Vec2 p);
     void touchFollowUp(int id, Vec2 p, int code);
     bool eligible(const EventListener* listener) const;
@@ -179,6 +195,7 @@ private:
     std::map<int, ActiveTouch> touches_;
     unsigned long nextOrder_ = 0;
     bool enabled_ = true;
+    std::function<void(const InputEvent&)> inputObserver_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 
 namespace engine::random {
 
@@ -17,6 +18,23 @@ std::mt19937_64& generator() {
 }  // namespace
 
 void seed(uint64_t s) { generator().seed(s); }
+
+std::string state() {
+    std::ostringstream out;
+    out << generator();
+    return out.str();
+}
+
+bool setState(const std::string& text) {
+    std::istringstream in(text);
+    std::mt19937_64 restored;
+    in >> restored;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    generator() = restored;
+    return true;
+}
 
 int uniformInt(int min, int max) {
     if (max <= min) return min;

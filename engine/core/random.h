@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
 namespace random {
 void seed(uint64_t s);
+// The generator's whole state as text, and back: a run that restores it draws exactly what the
+// run that saved it drew (replays). setState refuses text that is not such a state.
+std::string state();
+bool setState(const std::string& text);
 // Uniform integer in [min, max] (inclusive); min when max < min.
 int uniformInt(int min, int max);
 // Uniform float in [min, max).

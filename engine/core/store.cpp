@@ -59,6 +59,7 @@ void KeyValueStore::destroyInstance() {
 }
 
 void KeyValueStore::openFile(const std::string& fullPath) {
+    std::lock_guard<std::mutex> lock(mutex_);
     values_.clear();
     path_ = fullPath;
     lastWriteOk_ = true;
@@ -88,7 +89,10 @@ void KeyValueStore::openFile(const std::string& fullPath) {
     }
 }
 
-const std::string& KeyValueStore::filePath() const { return path_; }
+const std::string& KeyValueStore::filePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
+}
 
 bool KeyValueStore::save() {
     rapidjson::StringBuffer buf;
@@ -119,9 +123,13 @@ bool KeyValueStore::save() {
     return lastWriteOk_;
 }
 
-bool KeyValueStore::lastWriteSucceeded() const { return lastWriteOk_; }
+bool KeyValueStore::lastWriteSucceeded() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastWriteOk_;
+}
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (auto p = std::get_if<bool>(&it->second)) return *p;
@@ -129,6 +137,7 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) con
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (auto p = std::get_if<int>(&it->second)) return *p;
@@ -136,18 +145,21 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) co
 }
 
 float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     return numberAs<float>(it->second).value_or(defaultValue);
 }
 
 double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     return numberAs<double>(it->second).value_or(defaultValue);
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (auto p = std::get_if<std::string>(&it->second)) return *p;
@@ -155,33 +167,42 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 }
 
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(mutex_);
     values_[key] = value;
     save();
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(mutex_);
     values_[key] = value;
     save();
 }
 
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(mutex_);
     values_[key] = value;
     save();
 }
 
 void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+    std::lock_guard<std::mutex> lock(mutex_);
     values_[key] = value;
     save();
 }
 
-void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
     values_[key] = value;
-    save();
+    return save();
 }
 
-bool KeyValueStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool KeyValueStore::hasKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return values_.count(key) != 0;
+}
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (values_.erase(key) != 0) save();
 }
 

@@ -1,9 +1,12 @@
 // The persistent key-value store (bool, int, float, double, string) kept in one file in the
 // writable directory. Every write is saved at once, atomically. A store file that cannot be parsed
-// starts the store empty and is moved aside (kept, never overwritten).
+// starts the store empty and is moved aside (kept, never overwritten). Safe to use from the writer
+// thread and the main thread at once: each write saves a snapshot under the store's lock, so a
+// later snapshot always lands after an earlier one.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <variant>
 
@@ -24,7 +27,9 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
-    void setStringForKey(const std::string& key, const std::string& value);
+    // True when the value was saved (the same as lastWriteSucceeded() right after, without a
+    // write of another thread in between).
+    bool setStringForKey(const std::string& key, const std::string& value);
 
     bool hasKey(const std::string& key) const;
     void deleteValueForKey(const std::string& key);
@@ -40,6 +45,7 @@ private:
     KeyValueStore() = default;
     using Value = std::variant<bool, int, float, double, std::string>;
     bool save();
+    mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
     std::string path_;
     bool lastWriteOk_ = true;

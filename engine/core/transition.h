@@ -42,6 +42,7 @@ protected:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    std::string sceneName() const override { return "TransitionFade"; }
 
     uint8_t overlayAlpha(double elapsed) const override;
     Color3B overlayColor() const override { return color_; }

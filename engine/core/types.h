@@ -68,8 +68,6 @@ struct Rect {
 
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
-    // Spelled out: Color3B(r, g, b) is also built by compilers without C++20's parenthesised
-    // aggregate initialisation (the web build's clang 14).
     constexpr Color3B() = default;
     constexpr Color3B(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
     constexpr bool operator==(const Color3B&) const = default;

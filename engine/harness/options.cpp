@@ -1,6 +1,7 @@
 #include "engine/harness/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -13,6 +14,11 @@ void OptionParser::addFlag(const std::string& name, const std::string& help, std
 void OptionParser::addValue(const std::string& name, const std::string& placeholder, const std::string& help,
                             std::function<bool(const std::string&)> onValue) {
     options_.push_back({name, placeholder, help, nullptr, std::move(onValue)});
+}
+
+void OptionParser::addValues(const std::string& name, const std::string& placeholder, const std::string& help,
+                             std::function<bool(const std::string&)> onValue) {
+    options_.push_back({name, placeholder, help, nullptr, std::move(onValue), true});
 }
 
 bool OptionParser::parse(int argc, const char* const* argv) {
@@ -56,6 +62,13 @@ bool OptionParser::parse(int argc, const char* const* argv) {
             error_ = "bad value '" + value + "' for " + arg + " " + opt->placeholder;
             return false;
         }
+        while (opt->many && !inlineValue && i + 1 < argc && argv[i + 1][0] != '-') {
+            value = argv[++i];
+            if (!opt->onValue(value)) {
+                error_ = "bad value '" + value + "' for " + arg + " " + opt->placeholder;
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -78,6 +91,8 @@ std::optional<double> parseNumber(const std::string& s) {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
     if (end != s.c_str() + s.size()) return std::nullopt;
+    // NaN compares false with every bound, so a wait or timeout of NaN would never end.
+    if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 

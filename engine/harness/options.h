@@ -16,6 +16,10 @@ public:
     void addFlag(const std::string& name, const std::string& help, std::function<void()> onSet);
     void addValue(const std::string& name, const std::string& placeholder, const std::string& help,
                   std::function<bool(const std::string&)> onValue);
+    // A valued option that takes every following argument up to the next option ("FILE...");
+    // onValue runs once per value.
+    void addValues(const std::string& name, const std::string& placeholder, const std::string& help,
+                   std::function<bool(const std::string&)> onValue);
 
     // Parses argv[1..]. Returns false and sets error() on an unknown option, a missing value or a
     // value its handler rejects. "--help" / "-h" sets helpRequested().
@@ -29,6 +33,7 @@ private:
         std::string name, placeholder, help;
         std::function<void()> onFlag;
         std::function<bool(const std::string&)> onValue;
+        bool many = false;
     };
     std::vector<Option> options_;
     std::string error_;

@@ -21,11 +21,21 @@ void RunReport::setExit(const std::string& reason, const std::string& failedLine
     failedLine_ = failedLine;
 }
 
-void RunReport::addFrame(double cpuMs) { frameMs_.push_back(cpuMs); }
+void RunReport::addFrame(double cpuMs, double wallMs) {
+    frameMs_.push_back(cpuMs);
+    wallMs_.push_back(wallMs);
+}
 
-void RunReport::noteScene(const std::string& className) {
-    if (className.empty()) return;
-    if (scenes_.empty() || scenes_.back() != className) scenes_.push_back(className);
+void RunReport::setTapToSound(double p50, double p99, double max, int count) {
+    taps_.p50 = p50;
+    taps_.p99 = p99;
+    taps_.max = max;
+    taps_.count = count;
+}
+
+void RunReport::noteScene(const std::string& name) {
+    if (name.empty()) return;
+    if (scenes_.empty() || scenes_.back() != name) scenes_.push_back(name);
 }
 
 void RunReport::addSection(const std::string& name, std::function<std::string()> json) {
@@ -38,14 +48,22 @@ void RunReport::addSection(const std::string& name, std::function<std::string()>
     sections_.emplace_back(name, std::move(json));
 }
 
-double RunReport::percentile(double p) const {
-    if (frameMs_.empty()) return 0;
-    std::vector<double> v = frameMs_;
+namespace {
+
+// Nearest-rank percentile (0..100); 0 for no values.
+double nearestRank(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
     rank = std::clamp<size_t>(rank, 1, v.size());
     return v[rank - 1];
 }
+
+}  // namespace
+
+double RunReport::percentile(double p) const { return nearestRank(frameMs_, p); }
+
+double RunReport::wallPercentile(double p) const { return nearestRank(wallMs_, p); }
 
 std::string RunReport::toJson() const {
     rapidjson::StringBuffer buf;
@@ -70,6 +88,26 @@ std::string RunReport::toJson() const {
     w.Double(ms(percentile(99)));
     w.Key("max");
     w.Double(ms(frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end())));
+    w.EndObject();
+    w.Key("frameWallMs");
+    w.StartObject();
+    w.Key("p50");
+    w.Double(ms(wallPercentile(50)));
+    w.Key("p99");
+    w.Double(ms(wallPercentile(99)));
+    w.Key("max");
+    w.Double(ms(wallMs_.empty() ? 0.0 : *std::max_element(wallMs_.begin(), wallMs_.end())));
+    w.EndObject();
+    w.Key("tapToSoundMs");
+    w.StartObject();
+    w.Key("p50");
+    w.Double(ms(taps_.p50));
+    w.Key("p99");
+    w.Double(ms(taps_.p99));
+    w.Key("max");
+    w.Double(ms(taps_.max));
+    w.Key("count");
+    w.Int(taps_.count);
     w.EndObject();
     w.Key("scenes");
     w.StartArray();

@@ -5,7 +5,11 @@
 //   "frames"        frames stepped
 //   "engineSeconds" engine time at the end
 //   "frameCpuMs"    {"p50", "p99", "max"}: CPU time of each frame's work, in milliseconds
-//   "scenes"        class names of the scenes run, in order
+//   "frameWallMs"   {"p50", "p99", "max"}: wall time of each frame's work (input to the end of its
+//                   drawing, not the sleep to the next frame): it sees waits on disk and stalls
+//   "tapToSoundMs"  {"p50", "p99", "max", "count"}: from an input event to the first mixed
+//                   block holding the note it started
+//   "scenes"        the names of the scenes run (Scene::sceneName), in order
 //   "screenshots"   files written by the script
 // Other modules add members of their own through addSection; a section is called at write time
 // and returns a JSON value as text.
@@ -23,9 +27,10 @@ public:
 
     void reset();
     void setExit(const std::string& reason, const std::string& failedLine = "");
-    void addFrame(double cpuMs);
+    void addFrame(double cpuMs, double wallMs = 0.0);
+    void setTapToSound(double p50, double p99, double max, int count);
     void setEngineSeconds(double s) { engineSeconds_ = s; }
-    void noteScene(const std::string& className);   // appends when it differs from the last one
+    void noteScene(const std::string& name);   // appends when it differs from the last one
     void addScreenshot(const std::string& file) { screenshots_.push_back(file); }
     void addSection(const std::string& name, std::function<std::string()> json);
 
@@ -34,6 +39,7 @@ public:
     const std::vector<std::string>& scenes() const { return scenes_; }
     // Percentile (0..100) of frame CPU times, nearest-rank.
     double percentile(double p) const;
+    double wallPercentile(double p) const;
 
     std::string toJson() const;
     bool write(const std::string& path) const;
@@ -42,6 +48,11 @@ private:
     std::string exit_ = "closed";
     std::string failedLine_;
     std::vector<double> frameMs_;
+    std::vector<double> wallMs_;
+    struct {
+        double p50 = 0, p99 = 0, max = 0;
+        int count = 0;
+    } taps_;
     double engineSeconds_ = 0;
     std::vector<std::string> scenes_;
     std::vector<std::string> screenshots_;

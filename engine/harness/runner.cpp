@@ -1,18 +1,18 @@
 #include "engine/harness/runner.h"
 
 #include <SDL.h>
-#include <cxxabi.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <typeinfo>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
+#include "engine/core/input_time.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/harness/report.h"
@@ -46,15 +46,6 @@ const Node* findFrontMost(const Node* node, const std::string& name) {
 }
 
 }  // namespace
-
-std::string className(const void*, const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
-}
 
 void registerRunOptions(OptionParser& p, RunConfig& c) {
     p.addFlag("--headless", "no window: offscreen rendering, dummy audio, fixed frame steps",
@@ -132,7 +123,7 @@ std::string Runner::runningSceneName() const {
     Director* d = Director::getInstance();
     if (d->isInTransition()) return "";
     Scene* s = d->getRunningScene();
-    return s ? className(s, typeid(*s)) : "";
+    return s ? s->sceneName() : "";
 }
 
 std::optional<Vec2> Runner::findVisibleNode(const std::string& name) const {
@@ -197,8 +188,16 @@ bool Runner::frame(bool draw) {
     Director* director = Director::getInstance();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
+    const int64_t wallStart = input_time::nowNs();
     double cpuStart = threadCpuMs();
     auto polled = platform_.pollEvents();
+    polled.quit = polled.quit || waited_.quit;
+    if (polled.lifecycle == SdlPlatform::Lifecycle::None) polled.lifecycle = waited_.lifecycle;
+    waited_ = {};
+    if (scriptedFocus_ && polled.lifecycle == SdlPlatform::Lifecycle::None) {
+        polled.lifecycle = *scriptedFocus_ ? SdlPlatform::Lifecycle::Foreground : SdlPlatform::Lifecycle::Background;
+    }
+    scriptedFocus_.reset();
     if (polled.quit) {
         requestQuit("closed");
         return false;
@@ -215,7 +214,7 @@ bool Runner::frame(bool draw) {
     }
     for (auto& hook : preFrameHooks_) hook();
     if (script_) {
-        auto state = script_->step(director->getTotalTime());
+        auto state = script_->step(director->getTotalTime() + awaySeconds_);
         if (state == ScriptRunner::State::Failed) {
             std::fprintf(stderr, "pellaro: script failed: %s\n", script_->failure().c_str());
             report.setExit("script-failed", script_->failure());
@@ -237,18 +236,30 @@ bool Runner::frame(bool draw) {
         if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
     }
     lastCounter_ = now;
+    if (stepSource_) {
+        if (std::optional<double> step = stepSource_()) dt = *step;
+    }
     bool stepped = director->isAnimating();
     director->stepFrame(static_cast<float>(dt));
+    if (!stepped) awaySeconds_ += dt;
     if (draw && !config_.headless && !background_) platform_.renderFrame();
 
     if (stepped) {
-        report.addFrame(threadCpuMs() - cpuStart);
+        report.addFrame(threadCpuMs() - cpuStart, static_cast<double>(input_time::nowNs() - wallStart) / 1e6);
         report.noteScene(runningSceneName());
     }
     if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {
         requestQuit("quit-after");
     }
-    if (background_ && !config_.headless && !config_.fixedStep) pauseWhileBackground();
+#ifndef __EMSCRIPTEN__
+    if (!config_.headless && !quitReason_) {
+        // Sleep to the next frame (longer in the background: nothing is drawn), handling
+        // input the moment it arrives.
+        const double interval = background_ ? 0.05 : director->getAnimationInterval();
+        waited_ = platform_.waitEvents(wallStart + static_cast<int64_t>(interval * 1e9));
+    }
+#endif
+    // In a browser the page's frame callback paces the frames (and a hidden tab's).
     return !quitReason_;
 }
 
@@ -264,17 +275,12 @@ int Runner::finish() {
     AutoreleasePool::getInstance()->clear();
     Director* d = Director::getInstance();
     report.setEngineSeconds(d->getTotalTime());
+    const AudioEngine::LatencyStats taps = AudioEngine::tapToSound();
+    report.setTapToSound(taps.p50, taps.p99, taps.max, taps.count);
     if (!config_.reportPath.empty() && !report.write(config_.reportPath)) {
         std::fprintf(stderr, "pellaro: cannot write report %s\n", config_.reportPath.c_str());
     }
     return exitCode_;
-}
-
-void Runner::pauseWhileBackground() {
-#ifndef __EMSCRIPTEN__
-    SDL_Delay(50);  // nothing to draw while paused
-#endif
-    // In a browser the page's own frame callback paces a hidden tab.
 }
 
 }  // namespace engine

@@ -79,6 +79,9 @@ public:
 
     // Called at the start of every frame, after platform events and before the script.
     void addPreFrameHook(std::function<void()> hook);
+    // Decides the next frame's step instead of the clock (a replay's recorded steps); a source
+    // that answers nothing leaves the step to the clock. Empty removes it.
+    void setFrameStepSource(std::function<std::optional<double>()> source) { stepSource_ = std::move(source); }
 
     SdlPlatform& platform() { return platform_; }
     const RunConfig& config() const { return config_; }
@@ -91,26 +94,31 @@ public:
     void touchUp(int id, Vec2 p) override { platform_.touchUp(id, p); }
     void keyDown(const std::string& key) override { platform_.keyDown(key); }
     void keyUp(const std::string& key) override { platform_.keyUp(key); }
+    void typeText(const std::string& text) override { platform_.typeText(text); }
+    void dropFile(const std::string& path) override { platform_.dropFile(path); }
     bool screenshot(const std::string& file) override;
     void quit() override { requestQuit("script"); }
+    // Taken as the platform's next focus event.
+    void setFocus(bool gained) override { scriptedFocus_ = gained; }
 
 private:
     RunConfig config_;
     SdlPlatform platform_;
     std::vector<std::function<void()>> preFrameHooks_;
+    std::function<std::optional<double>()> stepSource_;
     std::optional<std::string> quitReason_;
     int quitExitCode_ = kExitOk;
-    void pauseWhileBackground();
-
+    SdlPlatform::PollResult waited_;  // what came while the last frame waited for the next
     Application* app_ = nullptr;
     std::optional<ScriptRunner> script_;
     uint64_t lastCounter_ = 0;
     bool background_ = false;
     bool startFailed_ = false;
     int exitCode_ = kExitOk;
+    std::optional<bool> scriptedFocus_;
+    // Time that passed while the director stood still (in the background): a script's waits
+    // count it, so a script can stay away for a while and come back.
+    double awaySeconds_ = 0.0;
 };
-
-// The class name of a node's dynamic type, without namespaces ("PlayScene").
-std::string className(const void* object, const std::type_info& type);
 
 }  // namespace engine

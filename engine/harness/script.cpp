@@ -29,7 +29,8 @@ const std::map<std::string, BuiltIn>& builtIns() {
         {"wait", {1, 1, 0}},       {"wait-scene", {1, 2, 1}}, {"wait-node", {1, 2, 1}},
         {"tap", {2, 2, 0}},        {"tap-node", {1, 1, -1}},  {"down", {3, 3, 1}},
         {"move", {3, 3, 1}},       {"up", {3, 3, 1}},         {"key", {1, 1, -1}},
-        {"screenshot", {1, 1, -1}}, {"quit", {0, 0, -1}},
+        {"screenshot", {1, 1, -1}}, {"quit", {0, 0, -1}},  {"type", {1, 64, -1}},
+        {"drop", {1, 64, -1}},      {"focus", {1, 1, -1}},
     };
     return b;
 }
@@ -44,6 +45,9 @@ std::string trim(const std::string& s) {
 }
 
 double num(const std::string& s) { return parseNumber(s).value_or(0.0); }
+
+// Everything after the command's name: text to type and file paths keep their spaces.
+std::string restOfLine(const ScriptCommand& c) { return trim(c.text.substr(c.name.size())); }
 
 }  // namespace
 
@@ -84,6 +88,9 @@ bool Script::load(const std::string& text, std::string& error) {
             }
             if ((c.name == "down" || c.name == "move" || c.name == "up") && !parseInteger(c.args[0])) {
                 return fail("touch id '" + c.args[0] + "' is not an integer");
+            }
+            if (c.name == "focus" && c.args[0] != "lost" && c.args[0] != "gained") {
+                return fail("focus is 'lost' or 'gained', not '" + c.args[0] + "'");
             }
         } else if (auto r = registry().find(c.name); r != registry().end()) {
             if (argc < r->second.minArgs || argc > r->second.maxArgs) return fail("wrong number of arguments");
@@ -194,6 +201,12 @@ bool ScriptRunner::startCommand(const ScriptCommand& c, double now) {
         host_.keyDown(a[0]);
         pendingArg_ = a[0];
         pending_ = Pending::KeyUp;
+    } else if (c.name == "focus") {
+        host_.setFocus(a[0] == "gained");
+    } else if (c.name == "type") {
+        host_.typeText(restOfLine(c));
+    } else if (c.name == "drop") {
+        host_.dropFile(restOfLine(c));
     } else if (c.name == "screenshot") {
         if (!host_.screenshot(a[0])) return failWith("cannot write screenshot");
     } else if (c.name == "quit") {

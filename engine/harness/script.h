@@ -1,7 +1,7 @@
 // Scripted input for headless runs: one command a line, '#' starts a comment.
 //
 //   wait SECONDS                  let engine time pass
-//   wait-scene NAME [TIMEOUT]     until the running scene's class name is NAME and its entry
+//   wait-scene NAME [TIMEOUT]     until the running scene's name (sceneName) is NAME and its entry
 //                                 transition has finished (default 10 s)
 //   wait-node NAME [TIMEOUT]      until a visible node named NAME is on the stage (default 10 s)
 //   tap X Y                       touch down, and up on the next frame (design points, origin
@@ -9,6 +9,10 @@
 //   tap-node NAME                 tap the centre of the first visible node named NAME, front-most first
 //   down ID X Y / move ID X Y / up ID X Y    raw touches with their own ids
 //   key NAME                      a key press, released on the next frame (D F J K Escape F11 ...)
+//   focus lost|gained             the window loses / regains the focus (the application goes to
+//                                 the background / comes back); time still passes in between
+//   type TEXT                     the rest of the line as typed text (what a text field receives)
+//   drop FILE                     the file (the rest of the line) dropped on the window
 //   screenshot FILE               save the frame on screen as PNG: the last frame stepped, so a
 //                                 screenshot right after a tap shows the frame before the tap
 //                                 took effect (put a wait in between)
@@ -49,7 +53,11 @@ public:
     virtual void touchUp(int id, Vec2 p) = 0;
     virtual void keyDown(const std::string& key) = 0;
     virtual void keyUp(const std::string& key) = 0;
+    virtual void typeText(const std::string& /*text*/) {}
+    virtual void dropFile(const std::string& /*path*/) {}
     virtual bool screenshot(const std::string& file) = 0;
+    // As the window's focus changes: lost sends the application to the background.
+    virtual void setFocus(bool gained) = 0;
     virtual void quit() = 0;
 };
 

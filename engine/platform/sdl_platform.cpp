@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cctype>
+
 #include "engine/core/director.h"
+#include "engine/core/input_time.h"
 #include "engine/core/view.h"
 #include "engine/render/renderer.h"
 
@@ -12,21 +15,37 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 constexpr int kFingerTouchBase = 1;
-constexpr int kLaneTouchBase = 1001;
-constexpr int kLanes = 4;
 
 // Key names as scripts and listeners see them: SDL's names ("D", "Escape", "F11", "Space").
 std::string keyName(SDL_Keycode code) { return SDL_GetKeyName(code); }
 
-int laneOfKey(const std::string& key) {
-    if (key == "D" || key == "d") return 0;
-    if (key == "F" || key == "f") return 1;
-    if (key == "J" || key == "j") return 2;
-    if (key == "K" || key == "k") return 3;
-    return -1;
+std::vector<SdlPlatform::KeyTouch>& keyTouches() {
+    static std::vector<SdlPlatform::KeyTouch> table;
+    return table;
+}
+
+bool sameKey(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+const SdlPlatform::KeyTouch* keyTouchOf(const std::string& key) {
+    for (const SdlPlatform::KeyTouch& k : keyTouches())
+        if (sameKey(k.key, key)) return &k;
+    return nullptr;
 }
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+// Input injected by a script or a bot is stamped as it is handed over; an event read from SDL
+// already carries the stamp of its reading.
+int64_t stampOrNow() {
+    const int64_t current = input_time::current();
+    return current != 0 ? current : input_time::nowNs();
+}
 
 }  // namespace
 
@@ -90,28 +109,60 @@ Vec2 SdlPlatform::windowPixelToDesign(float x, float y) const {
     return view ? view->windowToDesign({x, y}) : Vec2{x, y};
 }
 
-Vec2 SdlPlatform::laneKeyPoint(int lane) {
+void SdlPlatform::setKeyTouches(std::vector<KeyTouch> table) { keyTouches() = std::move(table); }
+
+Vec2 SdlPlatform::keyTouchPoint(const KeyTouch& k) {
     Director* d = Director::getInstance();
     Size visible = d->getVisibleSize();
     Vec2 origin = d->getVisibleOrigin();
-    float laneWidth = visible.width / kLanes;
-    return {origin.x + laneWidth * (static_cast<float>(lane) + 0.5f), origin.y + visible.height * 0.3f + 20.f};
+    return {origin.x + visible.width * k.at.x + k.offset.x, origin.y + visible.height * k.at.y + k.offset.y};
 }
 
-void SdlPlatform::touchDown(int id, Vec2 p) { dispatcher()->handleTouchBegin(id, p); }
-void SdlPlatform::touchMove(int id, Vec2 p) { dispatcher()->handleTouchMove(id, p); }
-void SdlPlatform::touchUp(int id, Vec2 p) { dispatcher()->handleTouchEnd(id, p); }
+void SdlPlatform::touchDown(int id, Vec2 p) {
+    input_time::Scope stamp(stampOrNow());
+    dispatcher()->handleTouchBegin(id, p);
+}
+void SdlPlatform::touchMove(int id, Vec2 p) {
+    input_time::Scope stamp(stampOrNow());
+    dispatcher()->handleTouchMove(id, p);
+}
+void SdlPlatform::touchUp(int id, Vec2 p) {
+    input_time::Scope stamp(stampOrNow());
+    dispatcher()->handleTouchEnd(id, p);
+}
 
-void SdlPlatform::keyDown(const std::string& key) { handleKey(key, true, false); }
-void SdlPlatform::keyUp(const std::string& key) { handleKey(key, false, false); }
+namespace {
+std::function<void(const std::string&)>& fileDropHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+}  // namespace
+
+void SdlPlatform::setFileDropHandler(std::function<void(const std::string&)> handler) {
+    fileDropHandler() = std::move(handler);
+}
+
+void SdlPlatform::typeText(const std::string& text) { dispatcher()->handleText(text); }
+
+void SdlPlatform::dropFile(const std::string& path) {
+    if (fileDropHandler()) fileDropHandler()(path);
+}
+
+void SdlPlatform::keyDown(const std::string& key) {
+    input_time::Scope stamp(stampOrNow());
+    handleKey(key, true, false);
+}
+void SdlPlatform::keyUp(const std::string& key) {
+    input_time::Scope stamp(stampOrNow());
+    handleKey(key, false, false);
+}
 
 void SdlPlatform::handleKey(const std::string& key, bool pressed, bool repeat) {
     if (repeat) return;
-    int lane = laneOfKey(key);
-    if (lane >= 0) {
-        Vec2 p = laneKeyPoint(lane);
-        if (pressed) touchDown(kLaneTouchBase + lane, p);
-        else touchUp(kLaneTouchBase + lane, p);
+    if (const KeyTouch* k = keyTouchOf(key)) {
+        Vec2 p = keyTouchPoint(*k);
+        if (pressed) touchDown(k->touchId, p);
+        else touchUp(k->touchId, p);
     }
     if (pressed && key == "F11") toggleFullscreen();
     dispatcher()->handleKey(key, pressed);
@@ -126,12 +177,39 @@ void SdlPlatform::toggleFullscreen() {
 SdlPlatform::PollResult SdlPlatform::pollEvents() {
     PollResult result;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PollEvent(&e)) handleEvent(e, result);
+    return result;
+}
+
+SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs) {
+    PollResult result;
+    SDL_Event e;
+    for (;;) {
+        const int64_t left = deadlineNs - input_time::nowNs();
+        if (left <= 0) break;
+        // Whole milliseconds at most; the last fraction is not worth a wake-up of its own.
+        const int ms = static_cast<int>(left / 1000000);
+        if (ms <= 0) break;
+        if (!SDL_WaitEventTimeout(&e, ms)) continue;
+        handleEvent(e, result);
+        while (SDL_PollEvent(&e)) handleEvent(e, result);
+        if (result.quit) break;
+    }
+    while (SDL_PollEvent(&e)) handleEvent(e, result);
+    return result;
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
+    // Stamped as read: whatever this event sets off (a note) measures its delay from here.
+    input_time::Scope stamp(input_time::nowNs());
+    {
         switch (e.type) {
             case SDL_QUIT:
                 result.quit = true;
                 break;
             case SDL_WINDOWEVENT:
+                // Shown again, resized, moved to another screen: what the window shows may be gone.
+                presented_.invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) result.lifecycle = Lifecycle::Background;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) result.lifecycle = Lifecycle::Foreground;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
@@ -167,18 +245,36 @@ SdlPlatform::PollResult SdlPlatform::pollEvents() {
             case SDL_KEYUP:
                 handleKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
+            case SDL_TEXTINPUT:
+                typeText(e.text.text);
+                break;
+            case SDL_DROPFILE:
+                if (e.drop.file) {
+                    const std::string path = e.drop.file;
+                    SDL_free(e.drop.file);
+                    dropFile(path);
+                }
+                break;
             default:
                 break;
         }
     }
-    return result;
 }
 
 void SdlPlatform::renderFrame() {
     if (!renderer_) return;
     Director* d = Director::getInstance();
+    // A picture the window already shows is neither drawn nor presented again: a still screen
+    // costs the stepping of its frame and nothing more.
+    if (window_ && presented_.unchanged(d->drawList(), d->getClearColor())) {
+        ++framesSkipped_;
+        return;
+    }
     renderer_->render(d->drawList(), d->getClearColor());
-    if (window_) renderer_->present();
+    if (window_) {
+        renderer_->present();
+        ++framesPresented_;
+    }
 }
 
 bool SdlPlatform::screenshot(const std::string& path) {

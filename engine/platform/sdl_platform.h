@@ -5,21 +5,27 @@
 // Input to touches:
 //   left mouse button         touch id 0 (began on press, moved while held, ended on release)
 //   a touch screen's fingers  ids 1 + n, one per finger, in design points
-//   keys D F J K              a touch in lanes 1 to 4 (id 1001..1004): the lane's centre, at the
-//                             hit line (0.3 of the visible height) plus 20 points; key down begins
-//                             it, key up ends it, so a held key holds a long tile
+//   the game's touch keys     a touch each (setKeyTouches: id and point per key); key down
+//                             begins it, key up ends it, so a held key holds a touch
 //   every key                 also a keyboard event by name ("Escape", "F11", "D"...)
+//   typed text                a text event to the keyboard listeners (UTF-8, as composed)
+//   a file dropped on the window   the file-drop handler, with the file's path
 // F11 toggles full screen. Losing the window's focus sends the application to the background,
 // regaining it brings it back. The picture keeps the aspect the game started with: a resized
 // window is letterboxed (SDL's logical size), and input is mapped through the same letterbox.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/types.h"
+#include "engine/platform/frame_memo.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -51,8 +57,12 @@ public:
         bool quit = false;                  // the window was closed
         Lifecycle lifecycle = Lifecycle::None;
     };
-    // Handles pending SDL events: input goes to the director's event dispatcher.
+    // Handles pending SDL events: input goes to the director's event dispatcher. Every event is
+    // stamped as it is read (input_time.h).
     PollResult pollEvents();
+    // Sleeps until `deadlineNs` (input_time::nowNs() clock), handling every event the moment it
+    // arrives: a tap reaches its listener (and starts its note) without waiting for the frame.
+    PollResult waitEvents(int64_t deadlineNs);
 
     // Injected input (scripts, bots), in design points of the visible area.
     void touchDown(int id, Vec2 p);
@@ -60,11 +70,29 @@ public:
     void touchUp(int id, Vec2 p);
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
-    // Where a lane key (lane 0..3) touches the board.
-    static Vec2 laneKeyPoint(int lane);
+    void typeText(const std::string& text);
+    void dropFile(const std::string& path);
+    // Who takes files dropped on the window (one handler; empty: drops are ignored).
+    static void setFileDropHandler(std::function<void(const std::string&)> handler);
+    // A key that stands for a finger: while held, touch `touchId` is down at `at` (fractions of the
+    // visible area's width and height, from its bottom-left corner) moved by `offset` points.
+    struct KeyTouch {
+        std::string key;  // as the keyboard events name it ("D"); matched without regard to case
+        int touchId = 0;
+        Vec2 at;
+        Vec2 offset;
+    };
+    // The keys the game turns into touches (none until it hands its table over).
+    static void setKeyTouches(std::vector<KeyTouch> table);
+    // Where a key's touch lands now, in design points.
+    static Vec2 keyTouchPoint(const KeyTouch& keyTouch);
 
-    // Draws the director's current draw list (window: and presents it).
+    // Draws the director's current draw list and presents it (in a window). A draw list equal to
+    // the one last presented (same geometry, colours, textures, clear colour) draws nothing,
+    // unless the window was exposed or resized since.
     void renderFrame();
+    uint64_t framesPresented() const { return framesPresented_; }
+    uint64_t framesSkipped() const { return framesSkipped_; }
     // Draws the current frame and saves it as PNG.
     bool screenshot(const std::string& path);
     void toggleFullscreen();
@@ -73,6 +101,7 @@ public:
     Renderer* renderer() const { return renderer_.get(); }
 
 private:
+    void handleEvent(const SDL_Event& e, PollResult& result);
     Vec2 windowPixelToDesign(float x, float y) const;
     void handleKey(const std::string& key, bool pressed, bool repeat);
 
@@ -82,6 +111,9 @@ private:
     bool sdlStarted_ = false;
     bool mouseDown_ = false;
     bool fullscreen_ = false;
+    FrameMemo presented_;
+    uint64_t framesPresented_ = 0;
+    uint64_t framesSkipped_ = 0;
 };
 
 }  // namespace engine

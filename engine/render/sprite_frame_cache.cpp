@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -136,6 +137,13 @@ std::optional<ParsedFrame> parseFrame(pugi::xml_node d) {
     }
     if (f.rect.size.width <= 0.f || f.rect.size.height <= 0.f || f.rect.origin.x < 0.f || f.rect.origin.y < 0.f) {
         return std::nullopt;
+    }
+    // An infinite, NaN or absurd size or offset reaches the renderer's arithmetic (vertex
+    // positions, clipping) and breaks it; no page or sprite is anywhere near this big.
+    constexpr float kMaxExtent = 65536.f;
+    for (float v : {f.rect.origin.x, f.rect.origin.y, f.rect.size.width, f.rect.size.height, f.offset.x, f.offset.y,
+                    f.original.width, f.original.height}) {
+        if (!(std::fabs(v) <= kMaxExtent)) return std::nullopt;
     }
     if (f.original.width <= 0.f || f.original.height <= 0.f) f.original = f.rect.size;
     return f;

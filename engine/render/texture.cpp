@@ -35,6 +35,11 @@ bool surfaceHasTransparency(SDL_Surface* s) {
 }
 }  // namespace
 
+Texture::Texture() {
+    static uint64_t next = 0;
+    serial_ = ++next;
+}
+
 std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!renderer || !surface) {
         SDL_SetError("Texture: no renderer or no surface");

@@ -6,6 +6,7 @@
 // is released (getSDLTexture() becomes null and it draws nothing) instead of dangling.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
     bool hasAlpha() const { return hasAlpha_; }
     // The file it was loaded from ("" for generated textures).
     const std::string& getPath() const { return path_; }
+    // Unique for the process: a new texture may reuse a freed one's address, never its serial.
+    uint64_t serial() const { return serial_; }
 
     // Releases the SDL textures of every Texture made by `renderer`; called before it is destroyed.
     static void releaseAllFor(SDL_Renderer* renderer);
@@ -48,7 +51,8 @@ public:
     static bool isLive(const Texture* texture);
 
 private:
-    Texture() = default;
+    Texture();
+    uint64_t serial_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0;

@@ -46,6 +46,7 @@ public:
     bool isAdReady(const std::string& placementId) override;
     void showAds(const std::string& placementId) override;
     void share() override;
+    bool shareCopiesText() const override { return true; }
     bool openUrl(const std::string& url) override;
 
     // One frame: timers, and the overlay kept on whatever scene is running.

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "app/entry/AppDelegate.h"
 #include "app/BackHandler.h"
-#include "app/GameOptions.h"
-#include "app/FirstScene.h"
+#include "app/entry/GameOptions.h"
+#include "app/entry/FirstScene.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/harness/options.h"

@@ -18,6 +18,7 @@ using namespace engine;
 
 class ShowcaseScene : public Scene {
 public:
+    std::string sceneName() const override { return "ShowcaseScene"; }
     static ShowcaseScene* create() { return createRef<ShowcaseScene>(); }
 
     bool init() override {

@@ -5,7 +5,7 @@
 
 #include "engine/core/director.h"
 #include "sdk/app.h"
-#include "startup/Consent.h"
+#include "startup/consent/Consent.h"
 
 namespace firebase {
 
@@ -214,11 +214,19 @@ void Admob::dropInterstitial() {
     _interstitial.reset();
     _isInterstitialInitialized = false;
     _isInterstitialLoaded = false;
+    _isInterstitialShowing = false;
 }
 
 void Admob::updateInterstitial(float dt) {
     if (_interstitialId.empty()) return;
+    // A show that fails never presents, so no close ever comes: whoever waits for the ad to go
+    // (the ad transition's cover) is told it has closed.
+    if (_isInterstitialShowing && _interstitial && outcomeOf(_interstitial->showLastResult()) != Outcome::Pending) {
+        _isInterstitialShowing = false;
+        if (outcomeOf(_interstitial->showLastResult()) == Outcome::Failure) _isInterstitialClosed = true;
+    }
     if (_isInterstitialClosed.exchange(false)) {
+        _isInterstitialShowing = false;
         resetLoadTime(_interstitialRetry);
         // A copy: the callback usually replaces itself.
         if (InterstitialCloseCallback cb = _interstitialCloseCallback) cb();
@@ -274,6 +282,7 @@ void Admob::updateInterstitial(float dt) {
 void Admob::showInterstitial() {
     if (!_isInterstitialLoaded || !_interstitial) return;
     _isInterstitialLoaded = false;
+    _isInterstitialShowing = true;
     _interstitial->show();
 }
 

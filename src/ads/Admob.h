@@ -136,6 +136,7 @@ private:
     std::unique_ptr<InterstitialAdListener> _interstitialListener;
     bool _isInterstitialInitialized = false;
     bool _isInterstitialLoaded = false;
+    bool _isInterstitialShowing = false;  // shown, and the show's outcome not yet seen
     std::atomic<bool> _isInterstitialClosed{false};
     RetryPair _interstitialRetry;
     // rewarded video

@@ -1,5 +1,8 @@
 #include "ads/RemoteConfig.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "sdk/app.h"
@@ -47,7 +50,15 @@ void RemoteConfig::update(float) {
 }
 
 int RemoteConfig::getInt(const std::string& key, int) {
-    return _app ? static_cast<int>(_app->backend().remoteConfig().getLong(key)) : 0;
+    if (!_app) return 0;
+    const int64_t v = _app->backend().remoteConfig().getLong(key);
+    auto range = _ranges.find(key);
+    if (range != _ranges.end()) {
+        const Range& r = range->second;
+        if (!(static_cast<double>(v) >= r.min && static_cast<double>(v) <= r.max)) return static_cast<int>(r.fallback);
+        return static_cast<int>(v);
+    }
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool RemoteConfig::getBoolean(const std::string& key, bool) {
@@ -57,7 +68,11 @@ bool RemoteConfig::getBoolean(const std::string& key, bool) {
 float RemoteConfig::getFloat(const std::string& key, float) { return static_cast<float>(getDouble(key)); }
 
 double RemoteConfig::getDouble(const std::string& key, double) {
-    return _app ? _app->backend().remoteConfig().getDouble(key) : 0.0;
+    if (!_app) return 0.0;
+    const double v = _app->backend().remoteConfig().getDouble(key);
+    auto range = _ranges.find(key);
+    if (range != _ranges.end() && !(v >= range->second.min && v <= range->second.max)) return range->second.fallback;
+    return v;
 }
 
 std::string RemoteConfig::getString(const std::string& key, const std::string&) {

@@ -16,6 +16,11 @@ class RemoteConfig : public Module {
 public:
     using Defaults = std::map<std::string, sdk::Variant>;
     using FetchedCallback = std::function<void(bool success)>;
+    // A numeric value outside [min, max], or not finite, reads as `fallback`.
+    struct Range {
+        double min = 0, max = 0, fallback = 0;
+    };
+    using Ranges = std::map<std::string, Range>;
     static constexpr unsigned long long kDefaultCacheExpiration = 86400;
 
     explicit RemoteConfig(sdk::App* app) : Module(app) {}
@@ -23,6 +28,7 @@ public:
     void update(float dt) override;
     virtual void init();
     virtual void setDefaults(const Defaults& defaults);
+    void setRanges(Ranges ranges) { _ranges = std::move(ranges); }
     virtual void fetch();
     // A call while a fetch is running does nothing.
     virtual void fetch(unsigned long long cacheExpirationSeconds);
@@ -40,6 +46,7 @@ public:
 private:
     sdk::remote_config::InitResult _initResult = sdk::remote_config::kInitFailedMissingDependency;
     FetchedCallback _onFetched;
+    Ranges _ranges;
     bool _isFetching = false;
     bool _isFetched = false;
 };

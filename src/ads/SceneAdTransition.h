@@ -8,6 +8,7 @@
 
 class SceneAdTransition : public BaseScene {
 public:
+    std::string sceneName() const override { return "SceneAdTransition"; }
     static constexpr float COVER_TIME = 0.2f;
     static constexpr float STATE1_AT = 0.15f;  // time left when initState1 runs
     static constexpr float AD_AT = 0.1f;       // time left at the ad step

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "app/HostBridge.h"
@@ -70,12 +71,25 @@ float AppUtils::clampRotation(float angle, float low, float high) {
 int AppUtils::compareVersion(std::string a, std::string b) {
     const std::vector<std::string> pa = splitVersion(a);
     const std::vector<std::string> pb = splitVersion(b);
-    for (std::size_t i = 0;; ++i) {
-        if (i >= pa.size()) return i < pb.size() ? -1 : 0;
-        if (i >= pb.size()) return 1;
-        int c = pa[i].compare(pb[i]);
-        if (c != 0) return c < 0 ? -1 : 1;
+    // A part is a number (an empty or missing part is 0, leading zeros do not count), compared
+    // by its digits so no length of number overflows; whatever follows the digits ("1-beta")
+    // breaks a tie as text.
+    auto split = [](const std::string& part) {
+        std::size_t digits = 0;
+        while (digits < part.size() && part[digits] >= '0' && part[digits] <= '9') ++digits;
+        std::size_t first = 0;
+        while (first < digits && part[first] == '0') ++first;
+        return std::pair<std::string, std::string>(part.substr(first, digits - first), part.substr(digits));
+    };
+    static const std::string kNone;
+    for (std::size_t i = 0; i < pa.size() || i < pb.size(); ++i) {
+        const auto [na, ra] = split(i < pa.size() ? pa[i] : kNone);
+        const auto [nb, rb] = split(i < pb.size() ? pb[i] : kNone);
+        if (na.size() != nb.size()) return na.size() < nb.size() ? -1 : 1;
+        if (int c = na.compare(nb)) return c < 0 ? -1 : 1;
+        if (int c = ra.compare(rb)) return c < 0 ? -1 : 1;
     }
+    return 0;
 }
 
 engine::Rect AppUtils::safeArea() {
@@ -110,5 +124,7 @@ void AppUtils::openDeveloperPage() { openUrl(getDeveloperUrl()); }
 bool AppUtils::openUrl(const std::string& url) { return HostBridge::current()->openUrl(url); }
 
 void AppUtils::shareApp() { HostBridge::current()->share(); }
+
+bool AppUtils::shareCopiesText() { return HostBridge::current()->shareCopiesText(); }
 
 std::string AppUtils::getDeviceUUID() { return kDevicePlaceholderId; }

@@ -17,7 +17,7 @@ public:
     // Adds 360 while below low, then subtracts 360 while above high, once each in that order: a
     // window narrower than 360 can leave the angle below low.
     static float clampRotation(float angle, float low, float high);
-    // Dotted versions compared component by component as text ("1.2" > "1.10", "1.1" < "1.1.0"):
+    // Dotted versions compared part by part as numbers ("1.1.10" > "1.1.9", "1.1" = "1.1.0"):
     // negative when a is lower, 0 when equal, positive when a is higher.
     static int compareVersion(std::string a, std::string b);
 
@@ -44,6 +44,8 @@ public:
     // Opens any URL with the host's opener; false when it could not.
     static bool openUrl(const std::string& url);
     static void shareApp();
+    // The share puts the text on the clipboard instead of opening a share sheet (the desktop).
+    static bool shareCopiesText();
     // The same placeholder on every device; the profile mixes it into its digest.
     static std::string getDeviceUUID();
 

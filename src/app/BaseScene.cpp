@@ -39,6 +39,11 @@ void BaseScene::update(float dt) {
     refreshTopMenu();
 }
 
+void BaseScene::cleanup() {
+    SoundManager::getInstance()->stopSoundsOf(this);
+    engine::Scene::cleanup();
+}
+
 void BaseScene::createBackground() { createBackground(Color4F{135.f / 255.f, 206.f / 255.f, 250.f / 255.f, 1.f}); }
 
 void BaseScene::createBackground(const Color4F& color) {

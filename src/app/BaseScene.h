@@ -24,6 +24,7 @@ struct Color4F {
 
 class BaseScene : public engine::Scene {
 public:
+    std::string sceneName() const override { return "BaseScene"; }
     // A sound of the click feedback. The list is kept for the feedback hook; nothing fills it yet.
     class ClickSound {
     public:
@@ -34,6 +35,8 @@ public:
     ~BaseScene() override;
 
     bool init() override;
+    // A scene that goes for good stops every sound it started (loops included).
+    void cleanup() override;
     // Refreshes the top bar's counters (refreshTopMenu).
     void update(float dt) override;
 
@@ -48,6 +51,10 @@ public:
     // The back key when nothing on stage answers it (BackHandler). True when the scene took it;
     // the base takes nothing.
     virtual bool onBack() { return false; }
+    // The window's focus (the application going to the background and back), for the running
+    // scene; the base does nothing.
+    virtual void onFocusLost() {}
+    virtual void onFocusGained() {}
 
     // Sky blue (135, 206, 250), opaque.
     void createBackground();

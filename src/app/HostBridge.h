@@ -66,6 +66,8 @@ public:
 
     // SocialShare.share: the share sheet (the desktop copies the share text to the clipboard).
     virtual void share() {}
+    // Whether share() copies the text to the clipboard rather than showing a share sheet.
+    virtual bool shareCopiesText() const { return false; }
 
     // The application's package name.
     virtual std::string packageName() const { return host_config::dottedJavaPackage(); }

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "localization/Localization.h"
 
 struct SceneConfig {
     static constexpr int transitionType = 0;  // 0: fade through transitionColor, the only kind
     static constexpr float transitionDuration = 0.5f;
     static constexpr engine::Color3B transitionColor{255, 255, 255};
-    static constexpr const char* fontCommon = "NotoSans-Regular.ttf";
-    static constexpr const char* fontJP = "NotoSansCJKjp-Regular.otf";
-    static constexpr const char* fontKR = "NotoSansCJKkr-Regular.otf";
+    static constexpr const char* fontCommon = FontFiles::common;
+    static constexpr const char* fontJP = FontFiles::japanese;
+    static constexpr const char* fontKR = FontFiles::korean;
 };

@@ -8,6 +8,7 @@
 
 #include "app/AppUtils.h"
 #include "app/BaseScene.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "engine/core/actions.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "localization/Localization.h"
-#include "menus/ShopView.h"
 #include "profile/UserProfile.h"
 
 using engine::Vec2;
@@ -34,8 +34,9 @@ constexpr float kCountDownDrop = 55.f;
 
 constexpr int kShopZOrder = 1000;  // above the bar's 500
 
-void openShop(BaseScene* scene, ShopView::ShopCategory page) {
-    if (ShopView* shop = ShopView::create(page)) scene->addChild(shop, kShopZOrder);
+void openShop(BaseScene* scene, int page) {
+    if (engine::Node* shop = SceneRegistry::createView(SceneRegistry::ViewId::Shop, page))
+        scene->addChild(shop, kShopZOrder);
 }
 
 std::string count(int value) {
@@ -71,9 +72,9 @@ engine::Node* BaseScene::createTopMenu() {
     };
     const Counter counters[] = {
         {Vec2(0.f, 1.f), minX + 5.f, "topmenu.star", UI::level, profile->getStar(), &_starLabel, -1},
-        {Vec2(0.f, 1.f), minX + 275.f, "topmenu.energy", UI::heart, profile->getEnergy(), &_energyLabel, ShopView::SHOP_ENERGY},
-        {Vec2(1.f, 1.f), maxX - 275.f, "topmenu.coin", UI::note, profile->getCoin(), &_coinLabel, ShopView::SHOP_COINS},
-        {Vec2(1.f, 1.f), maxX - 5.f, "topmenu.gem", UI::gem, profile->getGem(), &_gemLabel, ShopView::SHOP_GEMS},
+        {Vec2(0.f, 1.f), minX + 275.f, "topmenu.energy", UI::heart, profile->getEnergy(), &_energyLabel, SceneRegistry::ShopEnergy},
+        {Vec2(1.f, 1.f), maxX - 275.f, "topmenu.coin", UI::note, profile->getCoin(), &_coinLabel, SceneRegistry::ShopCoins},
+        {Vec2(1.f, 1.f), maxX - 5.f, "topmenu.gem", UI::gem, profile->getGem(), &_gemLabel, SceneRegistry::ShopGems},
     };
     for (const Counter& c : counters) {
         engine::Button* button = engine::Button::create(UI::normalBar, UI::clickedBar, "", engine::TextureResType::PLIST);
@@ -111,7 +112,7 @@ engine::Node* BaseScene::createTopMenu() {
         const int page = c.shopPage;
         button->addClickEventListener([this, page](engine::Ref*) {
             playSoundButtonClicked();
-            if (page >= 0) openShop(this, static_cast<ShopView::ShopCategory>(page));
+            if (page >= 0) openShop(this, page);
         });
     }
     return bar;

@@ -1,10 +1,14 @@
 #include "audio/SoundManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/store.h"
 
 namespace {
+
+constexpr std::size_t kPruneAt = 64;
 
 SoundManager* s_instance = nullptr;
 
@@ -61,6 +65,7 @@ const int* SoundManager::idOf(const std::string& path) const {
 }
 
 void SoundManager::play2d(const std::string& path, bool loop, float volume, float startPosition) {
+    ++_requestCounts[path];
     if (!_isSFXEnabled) return;
     const int id = engine::AudioEngine::play2d(path, loop, volume);
 
@@ -82,6 +87,17 @@ void SoundManager::play2d(const std::string& path, bool loop, float volume, floa
     // Written even for a refused play: the engine reports nothing for the invalid id.
     _audioIDs[path] = id;
     if (id != engine::AudioEngine::INVALID_AUDIO_ID) {
+        if (const engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+            std::vector<int>& ids = _sceneSounds[scene];
+            // A song plays thousands of notes: forget the ones that have ended.
+            if (ids.size() >= kPruneAt) {
+                std::erase_if(ids, [](int old) {
+                    const engine::AudioState state = engine::AudioEngine::getState(old);
+                    return state != engine::AudioState::Playing && state != engine::AudioState::Paused;
+                });
+            }
+            ids.push_back(id);
+        }
         ++_playCounts[path];
         if (path.rfind(NOTE_SOUND_PREFIX, 0) == 0) ++_notesPlayed;
     }
@@ -134,6 +150,18 @@ void SoundManager::increaseVolume(const std::string& path, float delta) {
     if (const int* id = idOf(path)) engine::AudioEngine::setVolume(*id, engine::AudioEngine::getVolume(*id) + delta);
 }
 
+void SoundManager::stopSoundsOf(const void* scene) {
+    auto it = _sceneSounds.find(scene);
+    if (it == _sceneSounds.end()) return;
+    const std::vector<int> ids = std::move(it->second);
+    _sceneSounds.erase(it);
+    for (int id : ids) engine::AudioEngine::stop(id);
+    // Paths whose newest play was one of them are forgotten, as stop2d forgets its path.
+    std::erase_if(_audioIDs, [&ids](const auto& entry) {
+        return std::find(ids.begin(), ids.end(), entry.second) != ids.end();
+    });
+}
+
 void SoundManager::pauseAll() { engine::AudioEngine::pauseAll(); }
 
 void SoundManager::resumeAll() { engine::AudioEngine::resumeAll(); }
@@ -149,5 +177,6 @@ void SoundManager::unload(const std::string& path) {
 
 void SoundManager::resetPlayRecord() {
     _playCounts.clear();
+    _requestCounts.clear();
     _notesPlayed = 0;
 }

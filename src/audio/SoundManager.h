@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class SoundManager {
 public:
@@ -48,6 +49,9 @@ public:
     // The current volume plus delta (the audio engine keeps volumes within 0..1).
     void increaseVolume(const std::string& path, float delta);
 
+    // Stops every sound started while `scene` was the running scene, loops included (a scene
+    // that goes takes its sounds with it: BaseScene calls this on its way out).
+    void stopSoundsOf(const void* scene);
     // Every sound of the audio engine (the application goes to the background / comes back).
     void pauseAll();
     void resumeAll();
@@ -64,6 +68,9 @@ public:
 
     // --- what was played (plays the audio engine accepted) --------------------------------------
     const std::map<std::string, int>& getPlayCounts() const { return _playCounts; }
+    // Every play asked for, by path, whether or not the switch or the device let it sound: what
+    // the game decided to play.
+    const std::map<std::string, int>& getRequestCounts() const { return _requestCounts; }
     // Plays of paths under "res/music/note/".
     int getNotesPlayed() const { return _notesPlayed; }
     void resetPlayRecord();
@@ -79,7 +86,10 @@ private:
 
     bool _isSFXEnabled = true;
     std::map<std::string, int> _audioIDs;
+    // Audio ids by the scene running when they started (ended ones are pruned as plays come).
+    std::map<const void*, std::vector<int>> _sceneSounds;
 
     std::map<std::string, int> _playCounts;
+    std::map<std::string, int> _requestCounts;
     int _notesPlayed = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/harness/runner.h"
 #include "gameplay/PianoTile.h"
 #include "gameplay/PlayScene.h"
+#include "gameplay/ReplaySession.h"
 
 namespace {
 constexpr int kFirstFingerId = 300;
@@ -37,15 +38,32 @@ void AutoPlayer::setTouchSinks(TouchSink down, TouchSink up) {
 
 void AutoPlayer::down(int id, engine::Vec2 p) {
     ++_touches;
+    ReplaySession::instance().setBotInput(true);
     if (_down) _down(id, p);
     else if (engine::Runner* r = engine::Runner::current()) r->platform().touchDown(id, p);
     else engine::Director::getInstance()->getEventDispatcher()->handleTouchBegin(id, p);
+    ReplaySession::instance().setBotInput(false);
 }
 
 void AutoPlayer::up(int id, engine::Vec2 p) {
+    ReplaySession::instance().setBotInput(true);
     if (_up) _up(id, p);
     else if (engine::Runner* r = engine::Runner::current()) r->platform().touchUp(id, p);
     else engine::Director::getInstance()->getEventDispatcher()->handleTouchEnd(id, p);
+    ReplaySession::instance().setBotInput(false);
+}
+
+void AutoPlayer::replayTouch(Phase phase, int id, engine::Vec2 p, bool byBot) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    switch (phase) {
+        case Phase::Down:
+            if (byBot) ++_touches;
+            dispatcher->handleTouchBegin(id, p);
+            break;
+        case Phase::Move: dispatcher->handleTouchMove(id, p); break;
+        case Phase::Up: dispatcher->handleTouchEnd(id, p); break;
+        case Phase::Cancel: dispatcher->handleTouchCancel(id, p); break;
+    }
 }
 
 void AutoPlayer::releaseAll() {

@@ -32,6 +32,10 @@ public:
     // Where the touches go: the run's platform by default, or the director's dispatcher when no
     // run is in progress. Tests may redirect them.
     void setTouchSinks(TouchSink down, TouchSink up);
+    // A replay's touch, through the same input the bot's own touches take; a touch the bot made
+    // when the run was recorded counts as the bot's.
+    enum class Phase { Down, Move, Up, Cancel };
+    void replayTouch(Phase phase, int id, engine::Vec2 p, bool byBot);
     // Lifts every finger still down.
     void releaseAll();
 

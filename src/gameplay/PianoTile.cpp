@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "songs/MidiNote.h"
+#include "songs/TileRule.h"
 
 using engine::Rect;
 using engine::Size;
@@ -30,6 +31,9 @@ namespace {
 const Rect kTileInsets(4.f, 4.f, 260.f, 260.f);
 constexpr uint8_t kTouchedOpacity = 64;
 constexpr float kTouchedFadeSeconds = 0.3f;
+const engine::Color3B kMissedColour(230, 40, 40);
+constexpr uint8_t kMissedCoverAlpha = 210;
+constexpr int kMissedBlinks = 4;
 
 // The visible size, fixed for a run: lanes are quarters of its width.
 Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
@@ -78,6 +82,8 @@ bool PianoTile::initWithNote(const MidiNote& note, bool visible) {
     _velocity = note.getVelocity();
     _start = note.getSecond();
     _duration = note.getDurationSecod();
+    _startMs = note.getTick();
+    _durationMs = note.getDurationTick();
     if (!visible) return true;
 
     Size size(kTileWidth, _duration * _speed);
@@ -107,6 +113,7 @@ void PianoTile::addLinkedTile(PianoTile* tile) {
     if (!tile || tile == this) return;
     // Held so the destructor can take it off the board whichever of the two goes first.
     tile->retain();
+    tile->_isLinked = true;
     _linkedTiles.push_back(tile);
 }
 
@@ -145,9 +152,11 @@ void PianoTile::setDone() {
 
 void PianoTile::normalize() {
     if (!isVisibleTile()) return;
-    if (_next) _duration = _next->_start - _start;
-    else _duration = std::min(_duration, kLastTileMaxSeconds);
-    if (_duration >= kLongTileSeconds) _flags |= kLong;
+    // In whole milliseconds: notes at 0.8 s and 1.3 s make a tile of exactly 0.5 s, a long one.
+    const int ms = _next ? songs::mainTileMs(_startMs, _next->_startMs)
+                         : songs::lastTileMs(_durationMs, _prev ? songs::mainTileMs(_prev->_startMs, _startMs) : 0);
+    _duration = static_cast<float>(ms) / 1000.0f;
+    if (songs::isLongTileMs(ms)) _flags |= kLong;
     else _flags &= ~kLong;
 
     float boardHeight = getParent() ? getParent()->getContentSize().height : visibleSize().height;
@@ -346,8 +355,12 @@ void PianoTile::updateLongTile(float dt, const Vec2& position) {
 bool PianoTile::onTouchBegan(const Vec2& position, PianoTile* expected, int touchId) {
     if (!isVisibleTile() || !isVisible()) return false;
     const bool isExpected = expected == this;
-    for (PianoTile* linked : _linkedTiles)
-        if (linked->onTouchBegan(position, isExpected ? linked : nullptr, touchId)) return true;
+    for (PianoTile* linked : _linkedTiles) {
+        if (linked->onTouchBegan(position, isExpected ? linked : nullptr, touchId)) {
+            startSoundEarly();
+            return true;
+        }
+    }
     if (isTouchDown() || !getBoundingBox().containsPoint(position)) return false;
     // A later tile under the finger takes the touch so nothing fails, but it is not played.
     if (!isExpected && !isGoldRush()) return true;
@@ -372,6 +385,7 @@ bool PianoTile::onTouchBegan(const Vec2& position, PianoTile* expected, int touc
         }
     }
     updateLongTile(0.f, position);
+    startSoundEarly();
     return true;
 }
 
@@ -412,10 +426,24 @@ void PianoTile::flyMark(const std::string& name) {
     mark->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, Vec2(0.f, 300.f)), engine::RemoveSelf::create()));
 }
 
-void PianoTile::playNote() {
-    _flags |= kPlayed;
+void PianoTile::playSound() {
     std::string sound = MidiNote::getSoundPath(_key);
     if (!sound.empty()) SoundManager::getInstance()->play2d(sound, false, _velocity, -1.0f);
+}
+
+void PianoTile::startSoundEarly() {
+    // A linked tile's note follows its main tile's by the chord's own spread (_playDelay).
+    if (_isLinked || !isVisibleTile() || isPlayed() || _soundStarted || !isTouchDown()) return;
+    if (!_linkedTiles.empty() && !_linkedTiles.front()->isTouchDown()) return;
+    if (_time < _appearTime || _time > _leaveTime) return;
+    _soundStarted = true;
+    playSound();
+}
+
+void PianoTile::playNote() {
+    _flags |= kPlayed;
+    if (!_soundStarted) playSound();
+    _soundStarted = true;
     if (_star > 0) flyMark("star");
     else if (isGoldRush()) flyMark("gold");
     if (_onScore) _onScore(this, 1);
@@ -451,8 +479,29 @@ void PianoTile::forceFail(const Vec2& position) {
     addChild(mark);
 }
 
+void PianoTile::showMissed(float seconds) {
+    // A red cover over the dark picture (tinting the picture itself only darkens it).
+    if (isVisibleTile() && !getChildByName(kMissedCoverName)) {
+        const Size size = getContentSize();
+        if (auto* cover = engine::LayerColor::create(engine::Color4B(kMissedColour, kMissedCoverAlpha), size.width,
+                                                     size.height)) {
+            cover->setName(kMissedCoverName);
+            addChild(cover);
+        }
+    }
+    stopActionByTag(kMissedBlinkTag);
+    auto* blink = engine::Sequence::create(engine::Blink::create(seconds, kMissedBlinks),
+                                           engine::CallFunc::create([this] { setVisible(true); }));
+    blink->setTag(kMissedBlinkTag);
+    runAction(blink);
+    for (PianoTile* linked : _linkedTiles) linked->showMissed(seconds);
+}
+
 void PianoTile::revive() {
     _flags &= ~(kFailed | kTouchDown | kTouchUp);
+    _soundStarted = isPlayed();
+    stopActionByTag(kMissedBlinkTag);
+    removeChildByName(kMissedCoverName);
     if (_picture) {
         _picture->stopActionByTag(kFadeActionTag);
         _picture->setOpacity(255);

@@ -33,9 +33,9 @@ public:
     static float _perfectPosY;  // hit line, board coordinates
 
     static constexpr float kTileWidth = 268.f;
-    static constexpr float kLongTileSeconds = 0.5f;
-    static constexpr float kLastTileMaxSeconds = 1.5f;
     static constexpr int kFadeActionTag = 2003;
+    static constexpr int kMissedBlinkTag = 2004;
+    static constexpr const char* kMissedCoverName = "missed";
     static constexpr int kFailSoundKey = 21;
 
     enum Flag : int {
@@ -111,10 +111,18 @@ public:
     void onTouchCancelled(const engine::Vec2& position, PianoTile* expected, int touchId);
 
     // --- outcomes ---------------------------------------------------------------------------------
+    // Scores the tile and starts its note (unless the touch started it already).
     void playNote();
+    // The note of a touched tile that its next update will play starts now, as the touch
+    // arrives: a tap is heard without waiting for the frame, the score and the picture change
+    // in the frame as before.
+    void startSoundEarly();
     void failed();
     void forceFail(const engine::Vec2& position);
     void revive();
+    // The missed tile, back in sight: covered red, blinking for `seconds`, then standing red
+    // (with its chord notes); revive() takes the cover off.
+    void showMissed(float seconds);
 
     void setOnScoreCallback(ScoreCallback callback) { _onScore = std::move(callback); }
     void setOnFailedCallback(FailedCallback callback) { _onFailed = std::move(callback); }
@@ -125,6 +133,7 @@ private:
     engine::Size tileSize() const;
     void addLongIndicator();
     void releaseTouch();
+    void playSound();
     void flyMark(const std::string& name);
 
     int _flags = 0;
@@ -135,6 +144,8 @@ private:
     float _appearTime = 0.f;
     float _leaveTime = 0.f;
     float _duration = 0.f;
+    int _startMs = 0;  // the note's, for the tile rule
+    int _durationMs = 0;
     int _lane = 0;
     engine::Scale9Sprite* _picture = nullptr;
     PianoTile* _prev = nullptr;
@@ -143,6 +154,8 @@ private:
     float _touchTime = 0.f;
     int _touchId = -1;
     float _playDelay = -1.f;
+    bool _isLinked = false;
+    bool _soundStarted = false;  // the note is sounding (or has), whether or not it scored yet
     ScoreCallback _onScore;
     FailedCallback _onFailed;
 };

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
-#include "app/FirstScene.h"
 #include "app/SceneConfig.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "ads/Firebase.h"
@@ -21,16 +22,25 @@
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
+#include "engine/ui/button.h"
+#include "gameplay/PausePanel.h"
 #include "gameplay/PianoTile.h"
+#include "gameplay/ReplaySession.h"
+#include "gameplay/ProgressBar.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
-#include "menus/PopupRevive.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/PopupRevive.h"
+#include "menus/popups/ShopView.h"
+#include "profile/PracticeRequest.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
+#include "songs/SongRecord.h"
+#include "songs/TileRule.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -56,16 +66,18 @@ PlayScene::RunSummary& summary() {
 
 const std::string& fontCommon() { return Localization::getFontCommon(); }
 
+
 engine::Label* makeLabel(const std::string& text, float size, const engine::Color3B& colour) {
     auto* label = engine::Label::createWithTTF(text, fontCommon(), size);
     if (label) label->setTextColor(engine::Color4B(colour, 255));
     return label;
 }
 
-// Is a melody note a chord note of the main tile whose note is `reference`? Compared in whole
-// milliseconds, so notes exactly 0.2 s apart are never a chord whatever the float rounding.
-bool inChordWindow(const MidiNote& note, const MidiNote& reference) {
-    return std::abs(note.getTick() - reference.getTick()) < PlayScene::kChordWindowMs;
+std::vector<int> noteStarts(const MidiTrack& track) {
+    std::vector<int> starts;
+    starts.reserve(static_cast<size_t>(track.getNoteCount()));
+    for (int i = 0; i < track.getNoteCount(); ++i) starts.push_back(track.getNote(i)->getTick());
+    return starts;
 }
 
 }  // namespace
@@ -73,6 +85,15 @@ bool inChordWindow(const MidiNote& note, const MidiNote& reference) {
 engine::Scene* PlayScene::createScene() { return PlayScene::create(); }
 
 PlayScene* PlayScene::create() { return engine::createRef<PlayScene>(); }
+
+bool& clipRun() {
+    static bool apart = false;
+    return apart;
+}
+
+void PlayScene::setClipRun(bool apart) { clipRun() = apart; }
+
+int PlayScene::currentSongId() { return clipRun() ? kClipSongId : UserProfile::getInstance()->getLastSongId(); }
 
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
@@ -87,26 +108,21 @@ void PlayScene::record() {
         s.maxProgress = _starbar->getMaxProgress();
     }
     s.stars = _starCount;
+    showProgress();
+}
+
+void PlayScene::showProgress() {
+    if (!_progressBar || !_starbar) return;
+    // The gold rush after the song counts tiles of its own: the bar stays full.
+    if (_isGoldRushDone) _progressBar->show(1, 1, 3);
+    else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
 PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
 
 bool PlayScene::init() { return BaseScene::init(); }
 
-int PlayScene::countMainTiles(const MidiFile& clip) {
-    const MidiTrack* melody = clip.getTrack(0);
-    if (!melody) return 0;
-    int count = 0;
-    const MidiNote* tail = nullptr;
-    for (int i = 0; i < melody->getNoteCount(); ++i) {
-        const MidiNote* note = melody->getNote(i);
-        if (tail && tail->getTick() > note->getTick()) continue;
-        if (tail && inChordWindow(*note, *tail)) continue;
-        tail = note;
-        ++count;
-    }
-    return count;
-}
+int PlayScene::countMainTiles(const MidiFile& clip) { return songs::countMainTiles(clip); }
 
 void PlayScene::initState1() {
     if (_isBuilt) return;
@@ -117,11 +133,26 @@ void PlayScene::initState1() {
     _title = profile->getStringForKey("songNameToPlay", kDefaultTitle);
     _singer = profile->getStringForKey("songNameToPlaySinger", kDefaultSinger);
     _clip = std::make_unique<MidiFile>(profile->getStringForKey("songNameToPlayPath", ""));
+    // A practice request is for this run only: it is taken and cleared, so the next start that
+    // writes no request of its own is a normal run.
+    const PracticeRequest::Request practice = PracticeRequest::take();
+    if (practice.speed > 0) {
+        _practiceSpeed = practice.speed;
+        _practiceRate = static_cast<float>(practice.speed) / 100.f;
+        _practiceSongId = practice.songId;
+    }
+    // A watched run goes at the speed it was recorded at.
+    if (const Replay* watched = ReplaySession::instance().watched()) {
+        _practiceSpeed = PracticeRequest::isPracticeSpeed(watched->practice) ? watched->practice : 0;
+        _practiceRate = _practiceSpeed > 0 ? static_cast<float>(_practiceSpeed) / 100.f : 1.f;
+        _practiceSongId = watched->songId;
+    }
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
     summary() = RunSummary();
     summary().title = _title;
     summary().rejected = _isRejected;
+    summary().practiceSpeed = _practiceSpeed;
     if (!_isRejected)
         profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
 
@@ -162,6 +193,13 @@ void PlayScene::onEnterTransitionDidFinish() {
         leave();
         return;
     }
+    {
+        const std::string clipPath = UserProfile::getInstance()->getStringForKey("songNameToPlayPath", "");
+        ReplaySession& replay = ReplaySession::instance();
+        replay.runStarted(_practiceSpeed > 0 ? _practiceSongId : currentSongId(), clipPath, _title, _singer,
+                          _practiceSpeed);
+        if (replay.isWatching()) showReplayBanner();
+    }
 
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     _board = engine::Node::create();
@@ -195,9 +233,41 @@ void PlayScene::onEnterTransitionDidFinish() {
         addChild(_scoreLabel, kLabelZ);
     }
 
+    if (_practiceSpeed > 0) {
+        if (engine::Label* practice =
+                makeLabel(Localization::getStringFmt("practice.on", _practiceSpeed), 60.f, engine::Color3B(255, 127, 0))) {
+            practice->setName(kPracticeLabelName);
+            practice->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+            practice->setAnchorPoint(Vec2(0.5f, 0.5f));
+            practice->setPosition(ScreenUtils::middleTop() + Vec2(0.f, -340.f));
+            addChild(practice, kLabelZ);
+        }
+    }
+    _progressBar = ProgressBar::create(visible.width);
+    if (_progressBar) {
+        _progressBar->setPosition(ScreenUtils::bottomLeft() +
+                                  Vec2(0.f, AppUtils::safeArea().getMaxY() - ScreenUtils::minY - ProgressBar::kTopMargin));
+        addChild(_progressBar, kLabelZ);
+    }
+
     showBanner();
+    addPauseButton();
     scheduleUpdate();
     AppUtils::addTouchListener<PlayScene>(this);
+}
+
+void PlayScene::addPauseButton() {
+    _pauseButton = engine::Button::create(TexturePacker::Sprite_ui::pause_demo, TexturePacker::Sprite_ui::pause_demo_highlight,
+                                          "", engine::TextureResType::PLIST);
+    if (!_pauseButton) return;
+    _pauseButton->setName(kPauseButtonName);
+    const engine::Size size = _pauseButton->getContentSize();
+    // Top left, under the progress bar: away from the hit line, where taps land.
+    _pauseButton->setPosition(ScreenUtils::bottomLeft() +
+                              Vec2(kPauseButtonInset + size.width / 2.f,
+                                   AppUtils::safeArea().getMaxY() - ScreenUtils::minY - kPauseButtonDrop - size.height / 2.f));
+    _pauseButton->addClickEventListener([this](engine::Ref*) { pauseSong(); });
+    addChild(_pauseButton, kLabelZ);
 }
 
 void PlayScene::showBanner() {
@@ -229,7 +299,8 @@ void PlayScene::showBanner() {
     place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
     UserProfile* profile = UserProfile::getInstance();
     char best[16];
-    std::snprintf(best, sizeof best, "%d", profile->getSongProfileById(profile->getLastSongId())->point);
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
+    std::snprintf(best, sizeof best, "%d", songId >= 0 ? profile->getSongProfileById(songId)->point : 0);
     place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
     place(Play::createTrophySprite(), 100.f, 320.f);
 
@@ -247,7 +318,6 @@ void PlayScene::createTiles(bool start, bool goldRush) {
     _tailTile = nullptr;
     _lastHiddenStart = 0.f;
     PianoTile* firstMain = nullptr;
-    const MidiNote* reference = nullptr;
     int progressTotal = 0;
     std::vector<PianoTile*> starCandidates;
 
@@ -257,9 +327,13 @@ void PlayScene::createTiles(bool start, bool goldRush) {
         const bool visible = t == 0 || goldRush;
         const int noteCount = goldRush ? kGoldTiles : track->getNoteCount();
         PianoTile* previousMain = nullptr;
+        // Gold tiles are all main tiles; the melody's notes take the song rule's roles.
+        const std::vector<songs::MelodyRole> roles =
+            goldRush || !visible ? std::vector<songs::MelodyRole>() : songs::melodyRoles(noteStarts(*track));
         MidiNote goldNote;
         for (int i = 0; i < noteCount; ++i) {
-            const MidiNote* note;
+            const songs::MelodyRole role = roles.empty() ? songs::MelodyRole::Main : roles[static_cast<size_t>(i)];
+            if (role == songs::MelodyRole::Dropped) continue;
             PianoTile* tile;
             if (goldRush) {
                 goldNote = MidiNote();
@@ -267,17 +341,13 @@ void PlayScene::createTiles(bool start, bool goldRush) {
                 goldNote.setSecond(kGoldGap * static_cast<float>(i));
                 goldNote.setDurationSecond(kGoldGap);
                 goldNote.setVelocity(1.0f);
-                note = &goldNote;
                 tile = PianoTile::create(goldNote, true);
                 if (tile) tile->setGoldRush();
             } else {
-                note = track->getNote(i);
-                tile = PianoTile::create(*note, visible);
+                tile = PianoTile::create(*track->getNote(i), visible);
             }
             if (!tile) continue;
             if (visible) {
-                // Notes of the melody that go back in time are not played.
-                if (_tailTile && _tailTile->getSecond() > tile->getSecond()) continue;
                 if (!firstMain) firstMain = tile;
             } else if (!firstMain || tile->getSecond() <= firstMain->getSecond()) {
                 continue;
@@ -288,7 +358,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
                 _tiles.push_back(tile);
                 continue;
             }
-            const bool chord = !goldRush && previousMain && reference && inChordWindow(*note, *reference);
+            const bool chord = previousMain && role == songs::MelodyRole::Chord;
             tile->setOnScoreCallback([this](PianoTile* t2, int points) { onScore(t2, points); });
             tile->setOnFailedCallback([this](PianoTile* t2) { onFailed(t2); });
             ++progressTotal;
@@ -303,9 +373,6 @@ void PlayScene::createTiles(bool start, bool goldRush) {
             _tiles.push_back(tile);
             previousMain = tile;
             _tailTile = tile;
-            // The gold notes live in one local that the next note overwrites, so the reference
-            // is only kept for the melody (gold tiles never form chords).
-            reference = goldRush ? nullptr : note;
             if (!goldRush) starCandidates.push_back(tile);
         }
     }
@@ -372,11 +439,13 @@ void PlayScene::runIn(float dt) {
     int progress = 0;
     for (PianoTile* t = _tiles.front(); t && t != _expectedTile; t = t->getNext()) progress += t->getTileCount();
     if (_starbar) _starbar->setProgress(progress);
+    showProgress();
     unschedule(kRunInKey);
 }
 
 void PlayScene::update(float dt) {
     BaseScene::update(dt);
+    ReplaySession::instance().setSongTime(PianoTile::_time);
     if (!_isStarted) return;
 
     if (_scoreLabel && _starbar && _scoreLabel->getTag() != _starbar->getScore()) {
@@ -393,9 +462,12 @@ void PlayScene::update(float dt) {
     }
 
     if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
-    const float step = _speedFactor * dt;
+    const float step = _speedFactor * _practiceRate * dt;
     PianoTile::_time += step;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
+    // A tile that failed in these very updates (the last one, missed) ends nothing: the board
+    // stands for the revive offer.
+    if (_isScriptedMotion) return;
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
     // last note: a closing chord after the melody's last tile is part of the song.
     if (_tailTile && _tailTile->isFinished() && PianoTile::_time >= _lastHiddenStart) finish();
@@ -406,6 +478,7 @@ engine::Vec2 PlayScene::toBoard(engine::Touch* touch) const {
 }
 
 bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (_isPaused || _isCountingIn) return false;
     if (!_isWaitingForTap && _isScriptedMotion) return false;
     if (!_expectedTile) return false;
     const Vec2 position = toBoard(touch);
@@ -445,6 +518,7 @@ void PlayScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
 }
 
 void PlayScene::onScore(PianoTile* tile, int points) {
+    ReplaySession::instance().tilePlayed(tile->getLane(), tile->getSecond(), points);
     if (_starbar) _starbar->addScore(points);
     if (tile->getStar() > _starCount) {
         _starCount = tile->getStar();
@@ -481,26 +555,20 @@ void PlayScene::announceStar() {
 }
 
 void PlayScene::onFailed(PianoTile* tile) {
+    if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
     ++summary().failures;
-    // A missed tile fails once it has left the board, where its blinking cannot be seen: its lane
-    // flashes red instead, so the player knows what went wrong.
-    if (_board && tile && !tile->isVisible()) {
-        const Size visible = engine::Director::getInstance()->getVisibleSize();
-        const float laneWidth = visible.width / 4.f;
-        auto* flash = engine::LayerColor::create(engine::Color4B(230, 40, 40, 255), laneWidth, visible.height);
-        if (flash) {
-            flash->setName("missedLane");
-            flash->setPosition(static_cast<float>(tile->getLane() - 1) * laneWidth, 0.f);
-            flash->setOpacity(140);
-            flash->runAction(engine::Sequence::create(engine::Blink::create(0.75f, 3), engine::FadeOut::create(0.25f),
-                                                      engine::RemoveSelf::create()));
-            _board->addChild(flash, 1);
-        }
-    }
     record();
     _isWaitingForTap = false;
     _isScriptedMotion = true;
-    scheduleOnce([this](float) { showRevivePopup(); }, 1.0f, kRevivePopupKey);
+    // A tile missed fails once it has left the board: the board rolls back (as a revive does) so
+    // the player sees the very tile, standing above the bottom edge and blinking red, before the
+    // offer. A wrong tap fails the expected tile where it stands, in sight.
+    _isShowingMiss = tile && tile == _expectedTile && tile->isFinished();
+    if (_isShowingMiss) {
+        schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey);
+        return;
+    }
+    scheduleOnce([this](float) { showRevivePopup(); }, kMissShowSeconds, kRevivePopupKey);
 }
 
 void PlayScene::clearTiles() {
@@ -540,7 +608,7 @@ void PlayScene::updateTileSpeed() {
     std::snprintf(key, sizeof key, "speed%d", _starCount);
     float factor = firebase::Firebase::remoteConfig()->getFloat(key);
     if (!(factor > 0.f) || !std::isfinite(factor)) factor = kFallback[std::clamp(_starCount, 0, 3)];
-    _speedFactor = factor;
+    _speedFactor = ReplaySession::instance().speedFor(_starCount, factor);
 }
 
 void PlayScene::goldRush() {
@@ -549,8 +617,9 @@ void PlayScene::goldRush() {
     createTiles(false, true);
     SoundManager::getInstance()->preload(kClap);
     scheduleOnce([](float) { SoundManager::getInstance()->play2d(kClap, true, 1.0f, -1.0f); },
-                 kGoldRushSoundAt / _speedFactor, kGoldRushSoundKey);
-    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / _speedFactor, kGoldRushTextKey);
+                 kGoldRushSoundAt / (_speedFactor * _practiceRate), kGoldRushSoundKey);
+    scheduleOnce([this](float) { showGoldRushText(); }, kGoldRushTextAt / (_speedFactor * _practiceRate),
+                 kGoldRushTextKey);
 }
 
 void PlayScene::showGoldRushText() {
@@ -571,6 +640,20 @@ void PlayScene::showGoldRushText() {
 
 void PlayScene::showRevivePopup() {
     if (_isGoingToResult || getChildByName("revivePopup")) return;
+    ReplaySession& replay = ReplaySession::instance();
+    if (replay.offerShown()) {
+        // A watched run answers the offer as the recorded one did, and pays nothing for it.
+        replay.setOfferAnswer([this](bool revive) {
+            if (revive) {
+                ReplaySession::instance().revived("replay");
+                startRevive();
+            } else {
+                ReplaySession::instance().offerClosed();
+                gotoResult();
+            }
+        });
+        return;
+    }
     PopupRevive* popup = PopupRevive::create();
     if (!popup) {
         // Without the offer there is no way on: the run ends as if it had been declined.
@@ -578,12 +661,35 @@ void PlayScene::showRevivePopup() {
         return;
     }
     popup->setName("revivePopup");
-    popup->setOnCloseCallback([this] { gotoResult(); });
+    popup->setOnCloseCallback([this] {
+        ReplaySession::instance().offerClosed();
+        gotoResult();
+    });
     popup->setOnReviveCallback([this] {
-        scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
-                     kReviveDelay, kReviveDelayKey);
+        ReplaySession::instance().revived("offer");
+        startRevive();
     });
     addChild(popup, kPopupZ);
+}
+
+void PlayScene::startRevive() {
+    scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
+                 kReviveDelay, kReviveDelayKey);
+}
+
+void PlayScene::showReplayBanner() {
+    auto* banner = makeLabel(Localization::getString("replay.banner"), 64.f, engine::Color3B(255, 255, 255));
+    if (!banner) return;
+    banner->setName("replay.banner");
+    banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
+    banner->setAnchorPoint(Vec2(0.5f, 1.f));
+    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 170.f));
+    addChild(banner, kLabelZ + 1);
+}
+
+void PlayScene::endReplayRun() {
+    const int score = _starbar ? _starbar->getScore() : 0;
+    ReplaySession::instance().runEnded(score, _starCount, summary().completed);
 }
 
 void PlayScene::rewind(float dt) {
@@ -603,7 +709,14 @@ void PlayScene::rewind(float dt) {
     const float step = target - PianoTile::_time;
     PianoTile::_time = target;
     for (PianoTile* tile : _tiles) tile->updateTile(step);
+    unschedule(kReviveRewindKey);
 
+    if (_isShowingMiss) {
+        _isShowingMiss = false;
+        _expectedTile->showMissed(kMissBlinkSeconds);
+        scheduleOnce([this](float) { showRevivePopup(); }, kMissBlinkSeconds + kMissStandSeconds, kRevivePopupKey);
+        return;
+    }
     _isWaitingForTap = true;
     _isScriptedMotion = false;
     _expectedTile->revive();
@@ -614,23 +727,147 @@ void PlayScene::rewind(float dt) {
     }
     if (_starbar) _starbar->setProgress(progress);
     record();
-    unschedule(kReviveRewindKey);
+}
+
+// --- pause ----------------------------------------------------------------------------------------
+
+bool PlayScene::canPause() const {
+    // Before the tiles are built there is nothing to stop (and the banner's arrival would start
+    // the run-in under the panel); the revive offer holds the board still by itself.
+    return _board && !_tiles.empty() && !_isGoingToResult && !_isRejected && !_isPaused &&
+           !getChildByName("revivePopup");
+}
+
+void PlayScene::pauseSong() {
+    if (_isCountingIn) {
+        // The scene is still paused under the count-in: back to the panel.
+        _isCountingIn = false;
+        removeChildByName(kCountInName);
+    } else {
+        if (!canPause()) return;
+        // The scene's own callbacks stop: the song clock and the tiles (update), the run-in and
+        // the rewinds, the offer's, the gold rush's and the result's timers.
+        engine::Node::pause();
+        SoundManager::getInstance()->pause(kClap);
+    }
+    _isPaused = true;
+    if (_pauseButton) _pauseButton->setVisible(false);
+    PausePanel* panel = PausePanel::create({[this] { resumeSong(); }, [this] { restartSong(); }, [this] { leaveSong(); }});
+    if (panel) addChild(panel, kPopupZ);
+}
+
+void PlayScene::resumeSong() {
+    if (!_isPaused) return;
+    _isPaused = false;
+    removeChildByName(PausePanel::kName);
+    _isCountingIn = true;
+    auto* count = makeLabel("3", kCountInFontSize, engine::Color3B(255, 255, 255));
+    if (!count) {
+        endCountIn();
+        return;
+    }
+    count->setName(kCountInName);
+    count->enableShadow(engine::Color4B(0, 0, 0, 255), Size(4.f, -4.f));
+    count->setAnchorPoint(Vec2(0.5f, 0.5f));
+    count->setPosition(ScreenUtils::middle());
+    // The label's own actions: the scene's are paused until the count ends.
+    count->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("2"); }),
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("1"); }),
+        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([this] { endCountIn(); }),
+        engine::RemoveSelf::create()));
+    addChild(count, kPopupZ);
+}
+
+void PlayScene::endCountIn() {
+    _isCountingIn = false;
+    if (_pauseButton) _pauseButton->setVisible(true);
+    engine::Node::resume();
+    SoundManager::getInstance()->resume(kClap);
+}
+
+void PlayScene::restartSong() {
+    UserProfile* profile = UserProfile::getInstance();
+    // Charged as a replay from the result screen: a unit of energy, and a play of the song.
+    if (profile->getEnergy() < 1) {
+        PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"), [this] {
+            if (ShopView* shop = ShopView::create(ShopView::SHOP_ENERGY)) addChild(shop, kPopupZ + 2);
+        });
+        if (popup) addChild(popup, kPopupZ + 1);
+        return;
+    }
+    PlayScene* play = PlayScene::create();
+    if (!play) return;
+    if (songs::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
+    if (currentSongId() >= 0) profile->playSong(currentSongId());
+    SceneAdTransition* cover = SceneAdTransition::createReplaceScene(play, false);
+    if (!cover) return;
+    _isGoingToResult = true;  // nothing of this run is recorded from here on
+    BaseScene::replaceScene(cover, true);
+}
+
+void PlayScene::leaveSong() {
+    auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
+    SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;
+    if (!cover) return;
+    // The play was counted when the song started; nothing else of the run is recorded.
+    _isGoingToResult = true;
+    BaseScene::replaceScene(cover, true);
+}
+
+bool PlayScene::onBack() {
+    if (_isPaused) resumeSong();
+    else pauseSong();
+    return true;
+}
+
+void PlayScene::onFocusLost() {
+    if (_isCountingIn || canPause()) pauseSong();
+}
+
+void PlayScene::onFocusGained() {
+    // Coming back resumes every sound; the loop of a paused gold rush waits for the count-in.
+    if (_isPaused || _isCountingIn) SoundManager::getInstance()->pause(kClap);
 }
 
 void PlayScene::gotoResult() {
     if (_isGoingToResult) return;
     _isGoingToResult = true;
+    if (ReplaySession::instance().isWatching()) {
+        // Watching pays nothing and records nothing: the session says where to go next.
+        endReplayRun();
+        return;
+    }
+    endReplayRun();
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
-    profile->setStar(profile->getLastSongId(), _starCount);
-    profile->addStar(_starCount);
-    profile->setScoreForCurrentSong(score);
+    const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
+    int earlierBest = 0;
+    // A clip from outside the catalogue earns nothing in the catalogue's records.
+    if (songId >= 0) {
+        const SongProfile* song = profile->getSongProfileById(songId);
+        earlierBest = song ? song->point : 0;
+    }
+    if (_practiceSpeed > 0) {
+        // Practice keeps no score and no stars: only that the song was practised.
+        if (songId >= 0) PracticeRequest::markPractised(songId);
+    } else if (songId >= 0) {
+        profile->setStar(songId, _starCount);
+        // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
+        if (songId < SongRecord::kFirstOwnSongId) profile->addStar(_starCount);
+        profile->setScoreForCurrentSong(score);
+    }
 
     ResultData data;
-    data.songId = profile->getLastSongId();
+    data.songId = songId;
+    data.practiceSpeed = _practiceSpeed;
     data.songTitle = _title;
     data.score = score;
-    data.stars = _starCount;
+    data.stars = _practiceSpeed > 0 ? 0 : _starCount;
+    // A practice run is no record: the best stays the song's own.
+    data.best = _practiceSpeed > 0 ? earlierBest : std::max(earlierBest, score);
+    data.isRecord = _practiceSpeed == 0 && earlierBest > 0 && score > earlierBest;
+    data.isFailed = !_isGoldRushDone;
     record();
     ResultScene* result = ResultScene::createScene(data);
     SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;
@@ -648,10 +885,12 @@ void PlayScene::leave() {
     }
     engine::Director* director = engine::Director::getInstance();
     if (director->getSceneStackSize() > 1) BaseScene::popScene();
-    else BaseScene::replaceScene(createFirstScene(), true);
+    else BaseScene::replaceScene(SceneRegistry::createScene(SceneRegistry::SceneId::First), true);
 }
 
 void PlayScene::onExit() {
+    // A run left before its result (leave, restart, quit) is over all the same.
+    endReplayRun();
     BaseScene::onExit();
     _clip.reset();
 }

@@ -1,7 +1,8 @@
 // The scene in which a song is played.
 //
 // It reads the chosen song from the profile ("songNameToPlay", "songNameToPlaySinger",
-// "songNameToPlayPath"), loads its clip, lays out the board (background, four lanes, the score,
+// "songNameToPlayPath"; a practice run's request too, which the scene takes and clears:
+// PracticeRequest.h), loads its clip, lays out the board (background, four lanes, the score,
 // the song banner), builds the tiles, runs the first one down to the hit line, then advances the
 // shared song clock every frame and routes every touch to the tiles.
 //
@@ -26,19 +27,23 @@
 
 #include "app/BaseScene.h"
 #include "engine/core/touch.h"
+#include "songs/TileRule.h"
 
 namespace engine {
 class Event;
+class Button;
 class Label;
 class Node;
 }  // namespace engine
 
 class MidiFile;
 class PianoTile;
+class ProgressBar;
 class Starbar;
 
 class PlayScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "PlayScene"; }
     static constexpr const char* kRunInKey = "start game move tile down";
     static constexpr const char* kRevivePopupKey = "showRevivePopup";
     static constexpr const char* kGotoResultKey = "gotoResult";
@@ -48,6 +53,15 @@ public:
     static constexpr const char* kReviveRewindKey = "revive run tile up";
     static constexpr const char* kGoldRushTextName = "goldRushText";
     static constexpr const char* kClapSound = "clap.mp3";
+    static constexpr const char* kPauseButtonName = "pause.button";
+    static constexpr const char* kCountInName = "pause.countIn";
+    static constexpr float kCountInStep = 1.0f;  // each of 3, 2, 1
+    static constexpr float kCountInFontSize = 400.f;
+    static constexpr float kPauseButtonInset = 40.f;
+    static constexpr float kPauseButtonDrop = 60.f;  // under the top of the safe area
+    static constexpr float kMissShowSeconds = 1.0f;  // a wrong tap's frozen board before the offer
+    static constexpr float kMissBlinkSeconds = 0.75f;  // the missed tile, rolled back into sight, blinks
+    static constexpr float kMissStandSeconds = 0.5f;   // and then stands red before the offer
     static constexpr float kResultDelay = 2.0f;
     static constexpr float kGoldRushSoundAt = 4.0f;  // song seconds after the gold rush starts
     static constexpr float kGoldRushTextAt = 2.0f;
@@ -55,8 +69,6 @@ public:
     static constexpr float kRewindTick = 0.01f;
     static constexpr float kRewindRate = 2.0f;
     static constexpr int kPopupZ = 1000;
-    static constexpr float kChordWindow = 0.2f;
-    static constexpr int kChordWindowMs = 200;
     static constexpr float kBaseSpeed = 500.f;
     static constexpr float kDefaultGap = 1000.f;
     static constexpr float kHitLineRatio = 0.3f;
@@ -66,13 +78,15 @@ public:
     static constexpr float kGoldLead = 2.25f;
     static constexpr int kGoldTiles = 100;
     static constexpr float kGoldGap = 0.25f;
-    static constexpr int kMinMainTiles = 3;
     static constexpr int kScorePopTag = 1009;
     static constexpr const char* kDefaultTitle = "Twinkle Twinkle Little Star";
     static constexpr const char* kDefaultSinger = "Traditional";
 
     static engine::Scene* createScene();
     static PlayScene* create();
+
+    // The label of a practice run's speed on the board.
+    static constexpr const char* kPracticeLabelName = "practice.speed";
 
     ~PlayScene() override;
     bool init() override;
@@ -82,6 +96,11 @@ public:
     void onExit() override;
     void cleanup() override;
     void update(float dt) override;
+    // Escape / back: pauses, or on the panel resumes.
+    bool onBack() override;
+    // Losing the focus pauses (the panel waits for the player's return).
+    void onFocusLost() override;
+    void onFocusGained() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
@@ -104,15 +123,34 @@ public:
     // Records the run in the profile and switches to the result screen (once).
     void gotoResult();
 
+    // Pause: the song clock, the tiles, the accompaniment and the gold rush stop and the panel
+    // opens; resuming closes it and counts in 3-2-1 (a second each) before the board moves on.
+    bool canPause() const;
+    void pauseSong();
+    void resumeSong();
+    // A new run of the song, charged as a replay (energy, a play); without energy, the shop.
+    void restartSong();
+    // Back to the main menu; nothing of the run is recorded (the play was counted at its start).
+    void leaveSong();
+    bool isPaused() const { return _isPaused; }
+    bool isCountingIn() const { return _isCountingIn; }
+
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
-    // kMinMainTiles has no star tiles to place and is not played.
+    // songs::kMinMainTiles has no star tiles to place and is not played.
     static int countMainTiles(const MidiFile& clip);
-    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= kMinMainTiles; }
+    static bool isPlayable(const MidiFile& clip) { return countMainTiles(clip) >= songs::kMinMainTiles; }
 
     // How the scene leaves when it has no run to end with a result: a clip that cannot make a song
     // (every run that was played ends on the result screen). Empty: back to the scene below it, or
     // to the first scene of the game when it is alone on the stack. Direct runs install their own.
     static void setLeaveHandler(std::function<void()> handler);
+
+    // Runs of a clip from outside the catalogue (--clip) keep their results apart: the result
+    // carries kClipSongId and no song's record, star total or best score changes.
+    static constexpr int kClipSongId = -1;
+    static void setClipRun(bool apart);
+    // The catalogue id the run's results go to, or kClipSongId.
+    static int currentSongId();
 
     // How the latest run went, for the run report.
     struct RunSummary {
@@ -124,6 +162,7 @@ public:
         int progress = 0;
         int maxProgress = 0;
         int stars = 0;
+        int practiceSpeed = 0;  // per cent; 0 for a normal run
     };
     static const RunSummary& lastRun();
 
@@ -134,6 +173,7 @@ public:
     const std::vector<PianoTile*>& getTiles() const { return _tiles; }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
+    ProgressBar* getProgressBar() const { return _progressBar; }
     engine::Label* getScoreLabel() const { return _scoreLabel; }
     const MidiFile* getClip() const { return _clip.get(); }
     bool isWaitingForTap() const { return _isWaitingForTap; }
@@ -143,6 +183,9 @@ public:
     bool isGoldRushDone() const { return _isGoldRushDone; }
     bool isGoingToResult() const { return _isGoingToResult; }
     float getSpeedFactor() const { return _speedFactor; }
+    // 1 for a normal run, 0.5 or 0.75 for practice: every song-clock step is scaled by it.
+    float getPracticeRate() const { return _practiceRate; }
+    bool isPractice() const { return _practiceSpeed > 0; }
     int getStarCount() const { return _starCount; }
     const std::string& getTitle() const { return _title; }
     const std::string& getSinger() const { return _singer; }
@@ -151,12 +194,19 @@ public:
 
 private:
     void runIn(float dt);
+    void addPauseButton();
+    void endCountIn();
     void rewind(float dt);
     void showGoldRushText();
     void showBanner();
     void announceStar();
     void leave();
     void record();
+    void startRevive();
+    void showReplayBanner();
+    void endReplayRun();
+    // The bar across the top follows the star bar's progress and the stars earned.
+    void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
 
     bool _isWaitingForTap = true;
@@ -171,13 +221,21 @@ private:
     bool _isStarted = false;
     bool _isScriptedMotion = false;
     float _speedFactor = 1.0f;
+    int _practiceSpeed = 0;  // per cent; 0: not a practice run
+    int _practiceSongId = -1;
+    float _practiceRate = 1.0f;
     int _starCount = 0;
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;
+    ProgressBar* _progressBar = nullptr;
     bool _isGoldRushDone = false;
     float _lastHiddenStart = 0.f;  // the latest accompaniment note of the phase
 
     bool _isBuilt = false;     // initState1 has run
     bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry
     bool _isGoingToResult = false;
+    bool _isPaused = false;       // the panel is up
+    bool _isCountingIn = false;   // the panel is gone, the board not moving yet
+    bool _isShowingMiss = false;  // rolling back to the missed tile, before the offer
+    engine::Button* _pauseButton = nullptr;
 };

@@ -1,14 +1,18 @@
 #include "gameplay/ResultScene.h"
 
 #include "songs/MidiFile.h"
+#include "songs/TileRule.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ads/SceneAdTransition.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
+#include "engine/core/scheduler.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
@@ -16,10 +20,11 @@
 #include "gameplay/PlayScene.h"
 #include "gameplay/RunResults.h"
 #include "localization/Localization.h"
-#include "menus/PopupMessageUI.h"
-#include "menus/ShopView.h"
-#include "menus/TopScene.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/ShopView.h"
+#include "profile/PracticeRequest.h"
 #include "profile/UserProfile.h"
+#include "songs/SongRecord.h"
 
 using engine::Vec2;
 using Play = TexturePacker::Sprite_play;
@@ -39,6 +44,18 @@ constexpr float kStarSpacing = 250.f;
 constexpr float kStarPop = 0.25f;
 constexpr float kStarGreyFade = 0.4f;
 constexpr float kTitleMaxWidth = 0.9f;  // of the screen width
+constexpr float kFailedFontSize = 70.f;
+constexpr float kFailedDrop = 115.f;   // under the title
+constexpr float kBestFontSize = 60.f;
+constexpr float kBestDrop = 290.f;     // under the score's middle
+constexpr float kRecordFontSize = 70.f;
+constexpr float kRecordDrop = 185.f;   // between the score and the best
+constexpr float kCoinCountFontSize = 80.f;
+constexpr float kCoinCountDrop = 420.f;
+constexpr engine::Color3B kBestColor{60, 60, 90};
+constexpr engine::Color3B kRecordColor{255, 127, 0};
+constexpr engine::Color3B kFailedColor{200, 30, 30};
+constexpr engine::Color3B kCoinCountColor{30, 140, 60};
 
 std::string format(const char* pattern, int value) {
     char buffer[32];
@@ -83,7 +100,12 @@ std::string ResultScene::starSoundFor(int stars) {
     return format("score%d.mp3", stars);
 }
 
-void ResultScene::update(float dt) { BaseScene::update(dt); }
+void ResultScene::update(float dt) {
+    BaseScene::update(dt);
+    // The payout is in the profile at once; the top bar's counter follows the count in the middle.
+    if (_coinLabel && _coinsCounted < _coinsPaid)
+        _coinLabel->setString(format("%d", UserProfile::getInstance()->getCoin() - (_coinsPaid - _coinsCounted)));
+}
 
 void ResultScene::cleanup() { BaseScene::cleanup(); }
 
@@ -130,6 +152,14 @@ void ResultScene::onEnterTransitionDidFinish() {
         addChild(_titleLabel, kContentZ);
     }
 
+    if (_data.practiceSpeed > 0) {
+        if (engine::Label* practice = pinkText(Localization::getString("practice.label"), 0.8f * kTitleFontSize)) {
+            practice->setName(kPracticeLabelName);
+            practice->setPosition(0.5f * w, 0.735f * h);
+            addChild(practice, kContentZ);
+        }
+    }
+
     buildStars();
 
     const std::string starSound = starSoundFor(_data.stars);
@@ -146,7 +176,50 @@ void ResultScene::onEnterTransitionDidFinish() {
         addChild(_scoreLabel, kContentZ);
     }
 
+    buildRecordLines();
     payCoins();
+}
+
+void ResultScene::buildRecordLines() {
+    const engine::Size visible = ScreenUtils::visibleSize;
+    const float w = visible.width;
+    const float h = visible.height;
+    auto place = [this](engine::Label* label, const char* name, float x, float y) {
+        if (!label) return;
+        label->setName(name);
+        label->setPosition(x, y);
+        addChild(label, kContentZ);
+    };
+    if (_data.isFailed) {
+        _failedLabel = pinkText(Localization::getString("result.failed"), kFailedFontSize);
+        if (_failedLabel) _failedLabel->setTextColor(engine::Color4B(kFailedColor, 255));
+        place(_failedLabel, "result.failed", 0.5f * w, 0.8f * h - kFailedDrop);
+    }
+    _bestLabel = engine::Label::createWithTTF(Localization::getStringFmt("result.best", _data.best),
+                                              Localization::getFontCommon(), kBestFontSize);
+    if (_bestLabel) _bestLabel->setTextColor(engine::Color4B(kBestColor, 255));
+    place(_bestLabel, "result.best", 0.5f * w, 0.5f * h - kBestDrop);
+    if (_data.isRecord) {
+        _recordLabel = pinkText(Localization::getString("result.newrecord"), kRecordFontSize);
+        if (_recordLabel) {
+            _recordLabel->setTextColor(engine::Color4B(kRecordColor, 255));
+            _recordLabel->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(0.4f, 1.12f), engine::ScaleTo::create(0.4f, 1.f))));
+        }
+        place(_recordLabel, "result.record", 0.5f * w, 0.5f * h - kRecordDrop);
+    }
+}
+
+void ResultScene::countCoins() {
+    const int ticks = std::min(_coinsPaid, kCoinCountTicks);
+    const int step = std::max(1, (_coinsPaid + ticks - 1) / ticks);
+    _coinsCounted = std::min(_coinsPaid, _coinsCounted + step);
+    if (_coinCountLabel) _coinCountLabel->setString(format("+ %d", _coinsCounted));
+    if (_coinLabel)
+        _coinLabel->setString(format("%d", UserProfile::getInstance()->getCoin() - (_coinsPaid - _coinsCounted)));
+    if (_coinsCounted < _coinsPaid) return;
+    unschedule(kCoinCountKey);
+    SoundManager::getInstance()->play2d(kCoinCountSound);
 }
 
 void ResultScene::buildButtons() {
@@ -157,7 +230,9 @@ void ResultScene::buildButtons() {
     addChild(_buttonBar, kContentZ);
 
     const float w = static_cast<engine::Size>(ScreenUtils::visibleSize).width;
-    const std::string& like = UserProfile::getInstance()->isFavorite(_data.songId) ? Play::like_selected : Play::like_normal;
+    const std::string& like = _data.songId >= 0 && UserProfile::getInstance()->isFavorite(_data.songId)
+                                   ? Play::like_selected
+                                   : Play::like_normal;
     struct ButtonRow {
         engine::Button** button;
         const char* name;
@@ -172,6 +247,8 @@ void ResultScene::buildButtons() {
         {&_favoriteButton, "result.favorite", 0.8f, like, like, &ResultScene::onFavorite},
     };
     for (const ButtonRow& row : rows) {
+        // A clip from outside the catalogue has no song to keep among the favourites.
+        if (row.button == &_favoriteButton && _data.songId < 0) continue;
         engine::Button* button = frameButton(row.normal, row.pressed);
         if (!button) continue;
         button->setName(row.name);
@@ -181,6 +258,8 @@ void ResultScene::buildButtons() {
         _buttonBar->addChild(button);
         *row.button = button;
     }
+    // The favourites list is the catalogue's: an own song has no heart to give.
+    if (_favoriteButton && _data.songId >= SongRecord::kFirstOwnSongId) _favoriteButton->setVisible(false);
 }
 
 void ResultScene::buildStars() {
@@ -214,11 +293,41 @@ void ResultScene::buildStars() {
     }
 }
 
+bool ResultScene::paysNothing() const {
+    return _data.practiceSpeed > 0 || _data.songId >= SongRecord::kFirstOwnSongId;
+}
+
 void ResultScene::payCoins() {
-    const int coins = coinsForScore(_data.score);
+    // Practice runs and the player's own songs leave the economy as it was.
+    const int coins = paysNothing() ? 0 : coinsForScore(_data.score);
     RunResults::record(_data, coins);
     if (coins <= 0) return;
     UserProfile::getInstance()->addCoin(coins);
+    _coinsPaid = coins;
+    _coinsCounted = 0;
+
+    // The count in the middle of the screen: a coin and "+ n" running up to the payout.
+    const engine::Size visible = ScreenUtils::visibleSize;
+    engine::Node* row = engine::Node::create();
+    row->setName("result.coins");
+    row->setPosition(0.5f * visible.width, 0.5f * visible.height - kCoinCountDrop);
+    addChild(row, kContentZ);
+    _coinCountLabel = engine::Label::createWithTTF(format("+ %d", 0), Localization::getFontCommon(), kCoinCountFontSize);
+    if (_coinCountLabel) {
+        _coinCountLabel->setTextColor(engine::Color4B(kCoinCountColor, 255));
+        _coinCountLabel->enableShadow(engine::Color4B(0, 0, 0, 120), engine::Size(2.f, -2.f));
+        _coinCountLabel->setAnchorPoint(Vec2(0.f, 0.5f));
+        _coinCountLabel->setPosition(10.f, 0.f);
+        row->addChild(_coinCountLabel);
+    }
+    if (engine::Sprite* coin = UI::createNoteSprite()) {
+        coin->setAnchorPoint(Vec2(1.f, 0.5f));
+        coin->setPosition(-10.f, 0.f);
+        row->addChild(coin);
+    }
+    // A small payout is counted coin by coin, a large one in steps: about a second either way.
+    const float tick = kCoinCountTime / static_cast<float>(std::min(coins, kCoinCountTicks));
+    schedule([this](float) { countCoins(); }, tick, engine::Scheduler::kRepeatForever, kCoinCountDelay, kCoinCountKey);
 
     if (!_coinLabel) return;
     auto* label = engine::Label::createWithTTF(format("+ %d", coins), Localization::getFontCommon(), kCoinFontSize);
@@ -241,7 +350,7 @@ engine::Label* ResultScene::getCoinPayoutLabel() const {
 
 void ResultScene::onHome() {
     if (_isLeaving) return;
-    leaveTo(TopScene::create(false), true);
+    leaveTo(dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top)), true);
 }
 
 bool ResultScene::onBack() {
@@ -252,6 +361,19 @@ bool ResultScene::onBack() {
 void ResultScene::onReplay() {
     if (_isLeaving) return;
     UserProfile* profile = UserProfile::getInstance();
+    if (paysNothing()) {
+        // Again, as free as the first time: the practice request is written again (the play scene
+        // cleared it), an own song counts its play.
+        auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
+        if (!play) return;
+        if (_data.practiceSpeed > 0) {
+            PracticeRequest::set(_data.practiceSpeed, _data.songId);
+        } else {
+            profile->playSong(_data.songId);
+        }
+        leaveTo(play, false);
+        return;
+    }
     if (profile->getEnergy() < 1) {
         PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"),
                                                        [this] { openEnergyShop(this); });
@@ -261,8 +383,8 @@ void ResultScene::onReplay() {
     auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
     if (!play) return;
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
-    if (PlayScene::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
-    profile->playSong(_data.songId);
+    if (songs::isPlayable(MidiFile(profile->getStringForKey("songNameToPlayPath")))) profile->addEnergy(-1);
+    if (_data.songId >= 0) profile->playSong(_data.songId);
     leaveTo(play, false);
 }
 

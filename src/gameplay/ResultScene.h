@@ -6,7 +6,9 @@
 // whoever switches here) and the entry-finished callback (everything else, the payout included).
 // The payout happens once per screen, the first time it has come on stage.
 //
-// Scripts find the buttons by name: "result.home", "result.replay", "result.favorite".
+// Scripts find the buttons by name: "result.home", "result.replay", "result.favorite"; the lines
+// under the score by "result.best", "result.record" (a beaten best), "result.failed" (a run that
+// ended on a miss) and "result.coins" (the payout counted up beside a coin).
 #pragma once
 
 #include <string>
@@ -23,6 +25,7 @@ class Sprite;
 
 class ResultScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "ResultScene"; }
     static constexpr const char* kBackground = "background/bg_result.jpg";
     static constexpr const char* kFavoriteSound = "favo.mp3";
     static constexpr const char* kStarSoundKey = "ResultScene:starSound";
@@ -31,6 +34,12 @@ public:
     static constexpr float kStarInterval = 0.278f;
     static constexpr float kStarSoundDelay = 0.2f;
     static constexpr int kPopupZOrder = 9999;
+    static constexpr const char* kCoinCountKey = "ResultScene:countCoins";
+    static constexpr float kCoinCountDelay = 1.0f;   // after the screen came on, once the stars are lit
+    static constexpr float kCoinCountTime = 1.0f;    // a payout of any size is counted in about this
+    static constexpr int kCoinCountTicks = 30;       // steps at most
+    static constexpr const char* kCoinCountSound = "sfx_coin.mp3";
+    static constexpr const char* kPracticeLabelName = "result.practice";
 
     static ResultScene* createScene(const ResultData& data);
     static ResultScene* create(const ResultData& data);
@@ -46,6 +55,8 @@ public:
     void initState1() override;
     void initState2() override;
 
+    // A practice run or one of the player's own songs: no coins, no energy for a replay.
+    bool paysNothing() const;
     // Coins paid for a score: nothing below kCoinDivisor points.
     static int coinsForScore(int score);
     // "score1.mp3" .. "score3.mp3"; empty for no stars.
@@ -64,6 +75,12 @@ public:
     static constexpr const char* kCoinPayoutName = "coinPayout";
     // The "+ n" coin label on the top bar's coin counter, while it is shown.
     engine::Label* getCoinPayoutLabel() const;
+    engine::Label* getBestLabel() const { return _bestLabel; }
+    engine::Label* getRecordLabel() const { return _recordLabel; }
+    engine::Label* getFailedLabel() const { return _failedLabel; }
+    // The "+ n" beside the coin in the middle of the screen, counting up to the payout.
+    engine::Label* getCoinCountLabel() const { return _coinCountLabel; }
+    int getCoinsCounted() const { return _coinsCounted; }
 
     void onHome();
     void onReplay();
@@ -73,6 +90,8 @@ private:
     void buildButtons();
     void buildStars();
     void payCoins();
+    void buildRecordLines();
+    void countCoins();
     // Every way off this screen goes through here.
     void leaveTo(BaseScene* next, bool showAd);
 
@@ -86,6 +105,12 @@ private:
     engine::Node* _topMenu = nullptr;
     engine::Sprite* _inactiveStars[3] = {nullptr, nullptr, nullptr};
     engine::Sprite* _activeStars[3] = {nullptr, nullptr, nullptr};
+    engine::Label* _bestLabel = nullptr;
+    engine::Label* _recordLabel = nullptr;
+    engine::Label* _failedLabel = nullptr;
+    engine::Label* _coinCountLabel = nullptr;
+    int _coinsPaid = 0;
+    int _coinsCounted = 0;  // the top bar's counter shows the coins up to here
     bool _isShown = false;    // the entry content is built (and the coins paid)
     bool _isLeaving = false;  // a switch away has been asked for
 };

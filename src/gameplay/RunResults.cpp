@@ -15,7 +15,8 @@ std::vector<Entry>& store() {
 }  // namespace
 
 void record(const ResultData& data, int coins) {
-    store().push_back(Entry{data.songId, data.songTitle, data.score, data.stars, coins});
+    store().push_back(Entry{data.songId, data.songTitle, data.score, data.stars, coins, data.best, data.isRecord,
+                            data.isFailed, data.practiceSpeed});
     // Registered on every record: a report reset between runs drops its sections.
     engine::RunReport::instance().addSection("results", [] { return toJson(); });
 }
@@ -40,6 +41,14 @@ std::string toJson() {
         writer.Int(e.stars);
         writer.Key("coins");
         writer.Int(e.coins);
+        writer.Key("best");
+        writer.Int(e.best);
+        writer.Key("record");
+        writer.Bool(e.record);
+        writer.Key("failed");
+        writer.Bool(e.failed);
+        writer.Key("practiceSpeed");
+        writer.Int(e.practiceSpeed);
         writer.EndObject();
     }
     writer.EndArray();

@@ -15,13 +15,18 @@ struct Entry {
     int score = 0;
     int stars = 0;
     int coins = 0;  // paid out by that screen
+    int best = 0;
+    bool record = false;
+    bool failed = false;
+    int practiceSpeed = 0;  // per cent of a practice run, 0 for a normal one
 };
 
 // Appends an entry and makes sure the run report carries the "results" section.
 void record(const ResultData& data, int coins);
 const std::vector<Entry>& entries();
 void clear();
-// The section's JSON: [{"songId", "title", "score", "stars", "coins"}, ...].
+// The section's JSON: [{"songId", "title", "score", "stars", "coins", "best", "record", "failed",
+// "practiceSpeed"}, ...].
 std::string toJson();
 
 }  // namespace RunResults

@@ -7,7 +7,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include "app/SceneConfig.h"
 #include "engine/core/files.h"
 
 namespace {
@@ -17,9 +16,9 @@ uint32_t keyHash(const std::string& key) { return static_cast<uint32_t>(std::has
 
 const char* fontFor(int language) {
     switch (language) {
-        case Localization::KOREAN: return SceneConfig::fontKR;
-        case Localization::JAPANESE: return SceneConfig::fontJP;
-        default: return SceneConfig::fontCommon;
+        case Localization::KOREAN: return FontFiles::korean;
+        case Localization::JAPANESE: return FontFiles::japanese;
+        default: return FontFiles::common;
     }
 }
 
@@ -67,7 +66,7 @@ std::string formatOne(const std::string& conversion, T value) {
 Localization* Localization::getInstance() {
     if (!g_instance) {
         g_instance = new Localization();
-        g_instance->_fontCommon = SceneConfig::fontCommon;
+        g_instance->_fontCommon = FontFiles::common;
     }
     return g_instance;
 }
@@ -126,9 +125,9 @@ std::string Localization::getString(const std::string& key) { return getInstance
 
 const std::string& Localization::getFontCommon() { return getInstance()->_fontCommon; }
 
-const char* Localization::getFontJP() { return SceneConfig::fontJP; }
+const char* Localization::getFontJP() { return FontFiles::japanese; }
 
-const char* Localization::getFontKR() { return SceneConfig::fontKR; }
+const char* Localization::getFontKR() { return FontFiles::korean; }
 
 std::string Localization::format(const std::string& text, const std::vector<FmtArg>& args) {
     std::string out;

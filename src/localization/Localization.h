@@ -20,6 +20,14 @@
 #include <type_traits>
 #include <vector>
 
+// The font files the texts are drawn with: one for the Latin scripts, one each for Japanese and
+// Korean.
+struct FontFiles {
+    static constexpr const char* common = "NotoSans-Regular.ttf";
+    static constexpr const char* japanese = "NotoSansCJKjp-Regular.otf";
+    static constexpr const char* korean = "NotoSansCJKkr-Regular.otf";
+};
+
 struct LocalizeItem {
     uint32_t keyHash = 0;
     std::string text;

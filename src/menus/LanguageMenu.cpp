@@ -1,5 +1,7 @@
 #include "menus/LanguageMenu.h"
 
+#include <algorithm>
+
 #include "app/BackHandler.h"
 #include "app/BaseScene.h"
 #include "app/ScreenUtils.h"
@@ -10,9 +12,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "localization/Localization.h"
-#include "menus/MenuServices.h"
-#include "menus/MenuWidgets.h"
-#include "menus/PopupCommon.h"
+#include "menus/popups/MenuServices.h"
+#include "menus/popups/MenuWidgets.h"
+#include "menus/popups/PopupCommon.h"
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 
@@ -25,7 +27,15 @@ using UI = TexturePacker::Sprite_ui;
 namespace {
 constexpr engine::Color3B kNameColour{20, 20, 100};
 constexpr float kRowHeight = 180.f;
+constexpr float kListTop = 250.f;     // under the top edge, clear of the back button
+constexpr float kListBottom = 30.f;   // over the bottom edge
+constexpr float kMinRowStep = 200.f;  // closer than this the rows would touch: the list scrolls
 }  // namespace
+
+float LanguageMenu::rowStepFor(float listHeight) {
+    const float fitting = (listHeight - kRowHeight) / static_cast<float>(kRowCount - 1);
+    return std::clamp(fitting, kMinRowStep, kRowStep);
+}
 
 const LanguageMenu::Row LanguageMenu::kRows[kRowCount] = {
     {"top.settings.en", 0, &Flags::us, Localization::ENGLISH},
@@ -53,10 +63,14 @@ bool LanguageMenu::init() {
     list->setColor(engine::Color3B::BLACK);
     list->setScrollBarEnabled(false);
     list->setBounceEnabled(true);
-    list->setContentSize(Size(W, H - 550.f));
+    // All seven rows on one screen where they fit (a phone's portrait screen does): the list
+    // takes the height under the top edge and spaces the rows to it.
+    const float listHeight = H - kListTop - kListBottom;
+    const float step = rowStepFor(listHeight);
+    list->setContentSize(Size(W, listHeight));
     list->setAnchorPoint(Vec2(0.5f, 1.f));
-    list->setPosition(0.f, -250.f);
-    list->setInnerContainerSize(Size(W, 2000.f));
+    list->setPosition(0.f, -kListTop);
+    list->setInnerContainerSize(Size(W, std::max(listHeight, kRowHeight + step * static_cast<float>(kRowCount - 1))));
     addChild(list);
     const Size inner = list->getInnerContainerSize();
 
@@ -73,7 +87,7 @@ bool LanguageMenu::init() {
         if (!row) continue;
         row->setName(std::string("language.") + (r.key + sizeof("top.settings.") - 1));
         row->setAnchorPoint(Vec2(0.5f, 1.f));
-        row->setPosition(inner.width / 2.f, inner.height - kRowStep * static_cast<float>(i));
+        row->setPosition(inner.width / 2.f, inner.height - step * static_cast<float>(i));
         list->addChild(row);
         _rows[i] = row;
     }
@@ -164,7 +178,8 @@ void LanguageMenu::onExit() {
     if (_language == profile->getLanguage()) return;
     profile->setLanguage(_language);
     Localization::getInstance()->load(_language);
-    if (auto* menu = dynamic_cast<BaseScene*>(TopScene::createScene(false))) {
+    // Back where the player made the change: the settings tab, now in the new language.
+    if (auto* menu = dynamic_cast<BaseScene*>(TopScene::createScene(true))) {
         BaseScene::replaceScene(MenuServices::adTransitionTo(menu), true);
     }
 }

@@ -25,7 +25,9 @@ public:
     };
     static constexpr int kRowCount = 7;
     static const Row kRows[kRowCount];
-    static constexpr float kRowStep = 250.f;
+    static constexpr float kRowStep = 250.f;  // the widest spacing of the rows
+    // The spacing of the rows in a list that tall: as wide as lets all seven show, within bounds.
+    static float rowStepFor(float listHeight);
 
     static LanguageMenu* create();
     LanguageMenu();

@@ -1,5 +1,6 @@
 #include "menus/MusicMenuItem.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/BaseScene.h"
@@ -8,12 +9,13 @@
 #include "audio/SoundManager.h"
 #include "engine/core/director.h"
 #include "engine/render/label.h"
+#include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "localization/Localization.h"
-#include "menus/MenuServices.h"
-#include "menus/MenuWidgets.h"
+#include "menus/popups/MenuServices.h"
+#include "menus/popups/MenuWidgets.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
@@ -82,9 +84,33 @@ MusicMenuItem::~MusicMenuItem() {
     if (_demoButton && _currentPlayDemoButton == _demoButton) _currentPlayDemoButton = nullptr;
 }
 
-int MusicMenuItem::coinPriceFor(int songId, int catalogueFallback) {
-    const char* key = songId == 1 ? "unlock_price1" : songId == 2 ? "unlock_price2" : "unlock_price3";
+int MusicMenuItem::coinPriceFor(int place, int catalogueFallback) {
+    // Prices belong to places in the list, not to songs: a song that moves takes its new place's.
+    const char* key = place == 1 ? "unlock_price1" : place == 2 ? "unlock_price2" : "unlock_price3";
     return MenuServices::remoteInt(key, catalogueFallback);
+}
+
+// Five rising bars at the row's right edge, as many filled as the song's difficulty; none for a
+// catalogue that gives no difficulty.
+void MusicMenuItem::addDifficultyMarks(engine::Node* root, int difficulty, engine::Vec2 bottomRight) {
+    _difficultyMarks = std::clamp(difficulty, 0, kMaxDifficulty);
+    if (_difficultyMarks == 0) return;
+    constexpr float kBarWidth = 14.f, kBarGap = 8.f, kLowest = 14.f, kStep = 7.f;
+    engine::Node* marks = engine::Node::create();
+    marks->setName("difficulty");
+    marks->setContentSize(Size(kMaxDifficulty * (kBarWidth + kBarGap) - kBarGap, kLowest + kStep * (kMaxDifficulty - 1)));
+    marks->setAnchorPoint(Vec2(1, 0));
+    marks->setPosition(bottomRight);
+    for (int i = 0; i < kMaxDifficulty; ++i) {
+        const engine::Color4B colour =
+            i < _difficultyMarks ? engine::Color4B(255, 140, 40, 255) : engine::Color4B(205, 210, 220, 255);
+        if (engine::LayerColor* bar = engine::LayerColor::create(colour, kBarWidth, kLowest + kStep * i)) {
+            bar->setAnchorPoint(Vec2(0, 0));
+            bar->setPosition(i * (kBarWidth + kBarGap), 0);
+            marks->addChild(bar);
+        }
+    }
+    root->addChild(marks);
 }
 
 bool MusicMenuItem::init(const SongRecord* record) {
@@ -92,7 +118,7 @@ bool MusicMenuItem::init(const SongRecord* record) {
     _record = record;
     _songId = record->id;
     _starPrice = record->starPrice;
-    _coinPrice = coinPriceFor(_songId, record->coinPrice);
+    _coinPrice = coinPriceFor(record->place, record->coinPrice);
 
     UserProfile* profile = UserProfile::getInstance();
     const float W = static_cast<engine::Size>(ScreenUtils::visibleSize).width;
@@ -135,7 +161,7 @@ bool MusicMenuItem::init(const SongRecord* record) {
             caption->setAnchorPoint(Vec2(0, 1));
             caption->setPosition(0, band->getContentSize().height);
             char number[16];
-            std::snprintf(number, sizeof number, "%d", _songId + 1);
+            std::snprintf(number, sizeof number, "%d", record->place + 1);
             if (engine::Label* n = MenuWidgets::makeLabel(number, 40, engine::Color3B::WHITE)) {
                 n->setAnchorPoint(Vec2(0.5f, 0.5f));
                 n->setPosition(caption->getContentSize().width / 2, caption->getContentSize().height / 2);
@@ -158,6 +184,8 @@ bool MusicMenuItem::init(const SongRecord* record) {
         root->addChild(star);
         _stars[i] = star;
     }
+
+    addDifficultyMarks(root, record->difficulty, Vec2(W - 60, 150));
 
     _playButton = makeSongButton(Localization::getString("top.playnow"));
     _playButton->setName(record->title);
@@ -196,6 +224,18 @@ bool MusicMenuItem::init(const SongRecord* record) {
     MenuWidgets::addTapHandle(_demoButton, "demo_" + std::to_string(_songId));
     root->addChild(_demoButton);
 
+    _practiceButton = makePracticeButton(_songId, 0);
+    // Above the play button, left of the difficulty mark.
+    _practiceButton->setPosition(W - 140, 109);
+    _practiceButton->addClickEventListener([this](engine::Ref*) {
+        clickFeedback();
+        if (_practiceCallback) {
+            std::function<void(int)> callback = _practiceCallback;
+            callback(_songId);
+        }
+    });
+    root->addChild(_practiceButton);
+
     addChild(root);
     setUnlock(profile->isUnlocked(_songId));
     return true;
@@ -217,7 +257,31 @@ void MusicMenuItem::setFavorite(bool favorite) {
     _favoriteButton->loadTexturePressed(frame, engine::TextureResType::PLIST);
 }
 
+engine::Button* MusicMenuItem::makePracticeButton(int songId, int percent) {
+    engine::Button* b = MenuWidgets::makeButton(UI::common_button, UI::common_button_highlight);
+    MenuWidgets::sliceButton(b, kRowCaps, Size(250, 62));
+    b->setName("practice_" + std::to_string(songId));
+    b->setAnchorPoint(Vec2(1, 0));
+    showPracticeSpeed(b, percent);
+    return b;
+}
+
+void MusicMenuItem::showPracticeSpeed(engine::Button* b, int percent) {
+    if (!b) return;
+    // Off: a quiet grey; on: the speed, lit.
+    const engine::Color3B face = percent > 0 ? engine::Color3B{255, 127, 0} : engine::Color3B{170, 170, 170};
+    for (engine::Scale9Sprite* picture : {b->getRendererNormal(), b->getRendererClicked()})
+        if (picture) picture->setColor(face);
+    MenuWidgets::setTitle(b,
+                          percent > 0 ? Localization::getStringFmt("practice.on", percent)
+                                      : Localization::getString("practice.label"),
+                          32);
+}
+
+void MusicMenuItem::setPracticeSpeed(int percent) { showPracticeSpeed(_practiceButton, percent); }
+
 void MusicMenuItem::setUnlock(bool unlocked) {
+    if (_practiceButton) _practiceButton->setVisible(unlocked);
     for (engine::Node* n : {static_cast<engine::Node*>(_playButton), static_cast<engine::Node*>(_demoButton),
                             static_cast<engine::Node*>(_favoriteButton), _stars[0], _stars[1], _stars[2]}) {
         if (n) n->setVisible(unlocked);

@@ -1,6 +1,7 @@
 // One row of the music tab's song lists: number, name, singer and earned stars; for an unlocked
-// song a play button, a favourite toggle and a preview of the song's opening notes; for a locked
-// one an unlock with coins and an unlock with stars.
+// song a play button, a favourite toggle, a practice toggle ("practice_<id>": off, 50 %, 75 %) and
+// a preview of the song's opening notes; for a locked one an unlock with coins and an unlock with
+// stars.
 //
 // Preview. At most one preview plays in the whole game: the row whose preview button is
 // `_currentPlayDemoButton`. Every row checks it in its per-frame update, so pressing another
@@ -37,10 +38,18 @@ public:
     static MusicMenuItem* create(const SongRecord* record);
     ~MusicMenuItem() override;
 
+    using engine::Node::init;
     bool init(const SongRecord* record);
 
     void setPlayCallback(const ClickCallback& callback);
     void setOnFavoriteCallback(const FavoriteCallback& callback) { _favoriteCallback = callback; }
+    void setPracticeCallback(const std::function<void(int)>& callback) { _practiceCallback = callback; }
+    // 0 (off), 50 or 75: what the toggle shows.
+    void setPracticeSpeed(int percent);
+    engine::Button* getPracticeButton() const { return _practiceButton; }
+    // The practice toggle of a row (shared with the rows of own songs), named "practice_<id>".
+    static engine::Button* makePracticeButton(int songId, int percent);
+    static void showPracticeSpeed(engine::Button* button, int percent);
     void onFavorite(int songId, bool favorite);
     void setFavorite(bool favorite);
     void setUnlock(bool unlocked);
@@ -65,17 +74,22 @@ public:
     engine::Button* getUnlockButton() const { return _unlockButton; }
     engine::Button* getUnlockStarButton() const { return _unlockStarButton; }
     bool isFavoriteShown() const { return _isFavoriteShown; }
+    // Filled difficulty marks shown on the row (0: none shown).
+    int getDifficultyMarks() const { return _difficultyMarks; }
+    static constexpr int kMaxDifficulty = 5;
 
-    // The coin price of a song: the remote-configuration integer "unlock_price1" for song 1,
-    // "unlock_price2" for song 2, "unlock_price3" for every other song.
-    static int coinPriceFor(int songId, int catalogueFallback);
+    // The coin price of the song at a place of the level list: the remote-configuration integer
+    // "unlock_price1" for place 1, "unlock_price2" for place 2, "unlock_price3" for every other.
+    static int coinPriceFor(int place, int catalogueFallback);
 
 private:
+    void addDifficultyMarks(engine::Node* root, int difficulty, engine::Vec2 bottomRight);
     void toggleFavorite(engine::Ref* sender);
     void startDemo();
     void stopPlayingDemo();
 
     int _songId = 0;
+    int _difficultyMarks = 0;
     const SongRecord* _record = nullptr;
     int _starPrice = 0;
     int _coinPrice = 0;
@@ -88,7 +102,9 @@ private:
     engine::Button* _playButton = nullptr;
     engine::Button* _unlockButton = nullptr;
     engine::Button* _unlockStarButton = nullptr;
+    engine::Button* _practiceButton = nullptr;
     FavoriteCallback _favoriteCallback;
+    std::function<void(int)> _practiceCallback;
 
     engine::Node* _stars[3] = {nullptr, nullptr, nullptr};
     bool _isFavoriteShown = false;

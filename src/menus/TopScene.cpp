@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
 #include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
@@ -14,15 +15,19 @@
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
-#include "gameplay/PlayScene.h"
 #include "localization/Localization.h"
-#include "menus/MenuServices.h"
-#include "menus/MenuWidgets.h"
+#include "menus/popups/MenuServices.h"
+#include "menus/popups/MenuWidgets.h"
+#include "menus/popups/PopupMessageUI.h"
 #include "menus/MusicMenuItem.h"
+#include "menus/OwnSongImport.h"
 #include "profile/MusicBoxController.h"
+#include "profile/PracticeRequest.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
+#include "songs/TileRule.h"
+#include "songs/import/OwnSongs.h"
 
 using engine::Rect;
 using engine::Size;
@@ -113,7 +118,10 @@ void TopScene::initState1() {
 
 void TopScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
-    if (_currentPanel) return;
+    if (_currentPanel) {
+        OwnSongImport::handlePendingDrops(this);
+        return;
+    }
     // A scene switched to without its deferred build still gets its panels.
     if (!_songList) initState1();
 
@@ -126,6 +134,8 @@ void TopScene::onEnterTransitionDidFinish() {
 
     scheduleUpdate();
     scheduleOnce([this](float) { checkRateApp(); }, kReviewDelay, kRateAppKey);
+    // Files dropped on the window while another scene ran are taken in here.
+    OwnSongImport::handlePendingDrops(this);
 }
 
 void TopScene::cleanup() {
@@ -242,8 +252,21 @@ engine::Node* TopScene::createBottomMenu() {
 bool TopScene::onBack() {
     engine::Node* home = createHomeMenu();
     if (_currentPanel && _currentPanel != home && !_tabs.empty()) onBottomClicked(_tabs[0][0]);
-    else BackHandler::quitGame();
+    else askToQuit();
     return true;
+}
+
+void TopScene::askToQuit() {
+    // One question at a time: the back key on it closes it (the player stays).
+    if (getChildByName(kQuitQuestionName)) return;
+    PopupMessageUI* question = PopupMessageUI::create(Localization::getString("popup.quit"), [] { BackHandler::quitGame(); });
+    if (!question) {
+        BackHandler::quitGame();
+        return;
+    }
+    question->setName(kQuitQuestionName);
+    if (engine::Button* quit = question->getActionButton()) quit->setTitleText(Localization::getString("popup.quit.yes"));
+    addChild(question, kModalZ);
 }
 
 void TopScene::onBottomClicked(engine::Ref* sender) {
@@ -371,10 +394,31 @@ engine::Node* TopScene::createHomeMenu() {
         Localization::getString("top.home.sharethisgame"), UI::item_share, [this](engine::Ref*) {
             playSoundButtonClicked();
             AppUtils::shareApp();
+            // Without a share sheet the text lands on the clipboard: the player is told.
+            if (AppUtils::shareCopiesText()) showCopiedNote();
         });
     setLeftCentre(share, Rect(0, 50, 155, 10));
     place(share, "home_share");
     return panel;
+}
+
+void TopScene::showCopiedNote() {
+    removeChildByName(kCopiedNoteName);
+    engine::Node* note = engine::Node::create();
+    note->setName(kCopiedNoteName);
+    note->setCascadeOpacityEnabled(true);
+    note->setPosition(ScreenUtils::middleBottom() + Vec2(0.f, 400.f));
+    engine::Label* text = MenuWidgets::makeLabel(Localization::getString("popup.copied"), 50, engine::Color3B::WHITE);
+    const float width = text ? text->getContentSize().width + 100.f : 300.f;
+    if (engine::Scale9Sprite* pill = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), Size(width, 110.f))) {
+        pill->setColor(engine::Color3B(30, 40, 70));
+        pill->setOpacity(230);
+        note->addChild(pill);
+    }
+    if (text) note->addChild(text, 1);
+    note->runAction(engine::Sequence::create(engine::DelayTime::create(1.2f), engine::FadeOut::create(0.5f),
+                                             engine::RemoveSelf::create()));
+    addChild(note, kModalZ);
 }
 
 void TopScene::showFreeGemsVideo() {
@@ -400,7 +444,7 @@ void TopScene::playHomeSongWithVideo(const SongRecord* song) {
             profile->setStringForKey("songNameToPlaySinger", record.singer);
             profile->setStringForKey("songNameToPlayPath", record.getMidiPath());
             profile->playSong(record.id);
-            if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+            if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
                 replaceScene(MenuServices::adTransitionTo(next), true);
             }
         }
@@ -415,10 +459,30 @@ void TopScene::playHomeSongWithVideo(const SongRecord* song) {
 void TopScene::playGame(engine::Ref* sender) {
     playSoundButtonClicked();
     auto* node = dynamic_cast<engine::Node*>(sender);
-    const SongRecord* song = node && _songList ? _songList->getSongById(node->getTag()) : nullptr;
-    if (!song) return;
+    if (!node) return;
+    const int id = node->getTag();
+    const SongRecord* song = _songList ? _songList->getSongById(id) : nullptr;
+    for (const SongRecord& own : _ownRecords)
+        if (own.id == id) song = &own;
+    if (song) startSong(*song, practiceSpeedFor(id));
+}
 
+void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
+    const SongRecord* song = &record;
     UserProfile* profile = UserProfile::getInstance();
+    const bool own = OwnSongs::isOwnId(song->id);
+    if (practiceSpeed > 0 || own) {
+        // Practice and the player's own songs are free: no energy, and nothing in the economy moves.
+        profile->setStringForKey("songNameToPlay", song->title);
+        profile->setStringForKey("songNameToPlaySinger", song->singer);
+        profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
+        PracticeRequest::set(practiceSpeed, song->id);
+        if (practiceSpeed == 0) profile->playSong(song->id);
+        if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
+            replaceScene(MenuServices::adTransitionTo(next), true);
+        }
+        return;
+    }
     if (profile->getEnergy() < 1) {
         MenuServices::showMessage(
             this, Localization::getString("popup.not_enough.energy"),
@@ -429,14 +493,25 @@ void TopScene::playGame(engine::Ref* sender) {
     profile->setStringForKey("songNameToPlaySinger", song->singer);
     profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
-    if (PlayScene::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
+    if (songs::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
     profile->playSong(song->id);
-    if (auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene())) {
+    if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play))) {
         replaceScene(MenuServices::adTransitionTo(next), true);
     }
 }
 
 // --- the shared row ------------------------------------------------------------------------------
+
+namespace {
+constexpr float kRowButtonWidth = 300.f;
+constexpr float kRowButtonInset = 20.f;  // from the row's right end
+constexpr float kRowTextGap = 20.f;
+
+void shrinkToWidth(engine::Label* label, float width) {
+    const float w = label->getContentSize().width;
+    if (w > width && width > 0.f) label->setScale(width / w);
+}
+}  // namespace
 
 engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
                                const std::string& buttonText, const std::string& leftFrame,
@@ -467,6 +542,7 @@ engine::Node* createCommonItem(const std::string& title, const std::string& desc
         t->setName("title");
         t->setAnchorPoint(Vec2(0, 0.5f));
         t->setPosition(200, 168);
+        shrinkToWidth(t, rowWidth - 200 - kRowTextGap);
         row->addChild(t);
     }
     if (!description.empty()) {
@@ -474,6 +550,9 @@ engine::Node* createCommonItem(const std::string& title, const std::string& desc
             d->setName("description");
             d->setAnchorPoint(Vec2(0, 0.5f));
             d->setPosition(200, 84);
+            // The description shares its line with the button: a long one (Vietnamese, French) is
+            // drawn smaller rather than under the button.
+            shrinkToWidth(d, rowWidth - kRowButtonWidth - kRowButtonInset - 200 - kRowTextGap);
             row->addChild(d);
         }
     }
@@ -487,15 +566,16 @@ engine::Node* createCommonItem(const std::string& title, const std::string& desc
     }
 
     engine::Button* btn = MenuWidgets::makeButton(UI::play_song_normal, UI::play_song_highlight);
-    MenuWidgets::sliceButton(btn, Rect(45, 45, 10, 0), Size(300, 87));
+    MenuWidgets::sliceButton(btn, Rect(45, 45, 10, 0), Size(kRowButtonWidth, 87));
     btn->setName("btn");
     btn->setAnchorPoint(Vec2(1, 0));
-    btn->setPosition(rowWidth - 20, 20);
+    btn->setPosition(rowWidth - kRowButtonInset, 20);
     if (callback) btn->addClickEventListener(callback);
     if (engine::Label* label = MenuWidgets::makeLabel(buttonText, 50, engine::Color3B::WHITE)) {
         label->setName("titlebtn");
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setPosition(btn->getContentSize().width / 2, btn->getContentSize().height / 2);
+        shrinkToWidth(label, kRowButtonWidth - 2 * kRowTextGap);
         btn->addChild(label);
     }
     row->addChild(btn);

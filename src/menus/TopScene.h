@@ -2,7 +2,7 @@
 // tab. Every panel is built once, in the deferred build, and a tab switch only changes which one
 // shows. The home tab offers the home song, the free-gems video, the day's music-box songs and
 // sharing; the music tab browses the catalogue by level, by singer, by favourites and by the chart
-// (TopSceneMusic.cpp).
+// (TopSceneMusic.cpp), and the player's own songs (TopSceneOwnSongs.cpp).
 //
 // Entering. The bars, the first panel, the per-frame update and the review prompt come with the
 // first entry only: a scene shown again (it was below another) keeps what it has.
@@ -10,11 +10,13 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/BaseScene.h"
+#include "songs/SongRecord.h"
 
 namespace engine {
 class Button;
@@ -25,11 +27,12 @@ class ScrollView;
 }  // namespace engine
 
 class MusicMenuItem;
+class OwnSongs;
 class SongList;
-struct SongRecord;
 
 class TopScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "TopScene"; }
     static constexpr int kTabCount = 4;
     static constexpr int kPanelZ = 50;
     static constexpr int kBarZ = 500;
@@ -44,6 +47,7 @@ public:
     static TopScene* create(bool settingsFirst);
     ~TopScene() override;
 
+    using BaseScene::init;
     bool init(bool settingsFirst);
     void initState1() override;
     void onEnterTransitionDidFinish() override;
@@ -53,7 +57,15 @@ public:
     engine::Node* createBottomMenu();
     void onBottomClicked(engine::Ref* sender);
     // Back: from another tab to the home tab; on the home tab it leaves the game.
+    // On the home tab: the question whether to quit, answered by its Quit button.
     bool onBack() override;
+    void askToQuit();
+    // "1 song", "N songs" in the player's language, for the singer rows.
+    static std::string songCountText(int songs);
+    // A short note over the bottom bar that the share text was copied.
+    void showCopiedNote();
+    static constexpr const char* kQuitQuestionName = "quitQuestion";
+    static constexpr const char* kCopiedNoteName = "home.copied";
     engine::Node* createHomeMenu();
     engine::Node* createMusicMenu();
     engine::Node* createBonusMenu();
@@ -64,6 +76,17 @@ public:
     engine::Node* createSingerMenu();
     engine::Node* createFavoriteMenu();
     engine::Node* createChartMenu();
+    // My songs: the player's own songs (TopSceneOwnSongs.cpp), built again by refreshOwnSongs()
+    // after an import, a rename or a delete.
+    engine::Node* createOwnSongsMenu();
+    void refreshOwnSongs();
+    // Practice from a row: 0 (off), 50 or 75 per cent of the song's speed, per song id; a tap on
+    // a row's "practice_<id>" steps it off -> 50 -> 75 -> off on every row of that song.
+    int practiceSpeedFor(int songId) const;
+    void cyclePractice(int songId);
+    // Starts a song: a practice run (no energy, nothing paid or recorded but the practised mark),
+    // an own song (no energy) or a catalogue song (1 energy).
+    void startSong(const SongRecord& song, int practiceSpeed);
     void onFavorite(int songId, bool favorite, bool reposition);
     void repositionMusicItem(int songId, bool favorite);
 
@@ -88,6 +111,9 @@ private:
     void slideNode(engine::Node* node, float dx);
     void playHomeSongWithVideo(const SongRecord* record);
     void showFreeGemsVideo();
+    engine::Node* createOwnSongRow(const SongRecord& song, const std::string& description);
+    void confirmDelete(int songId);
+    void openRename(int songId);
 
     bool _isSettingsFirst = false;
     engine::Node* _currentPanel = nullptr;
@@ -98,6 +124,9 @@ private:
     std::vector<std::array<engine::Button*, 2>> _tabs;
 
     int _slidesRunning = 0;
+    std::unique_ptr<OwnSongs> _ownSongs;
+    std::vector<SongRecord> _ownRecords;
+    std::map<int, int> _practiceSpeeds;
 };
 
 // One list row of the menus, 280 points high and (visible width - 40) wide: a title, an optional

@@ -1,5 +1,5 @@
-// The music tab of the main menu: four categories (by level, by singer, favourites, the chart),
-// each a list of song rows, the singer drill-down, and keeping every row's heart and the
+// The music tab of the main menu: five categories (by level, by singer, favourites, the chart,
+// the player's own songs), each a list of song rows, the singer drill-down, and keeping every row's heart and the
 // favourites list in step when a favourite is toggled anywhere.
 //
 // Every list is built up front, so switching a category only changes what is visible. Rows sit
@@ -17,7 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "localization/Localization.h"
-#include "menus/MenuWidgets.h"
+#include "menus/popups/MenuWidgets.h"
 #include "menus/MusicMenuItem.h"
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
@@ -30,12 +30,12 @@ using UI = TexturePacker::Sprite_ui;
 
 namespace {
 
-constexpr int kCategoryCount = 4;
+constexpr int kCategoryCount = 5;
 constexpr int kViewTagBase = 100;
 constexpr int kSingerTagStep = 10000;
 constexpr const char* kSelectedCategory = "category_selected";
 const char* const kCategoryTitles[kCategoryCount] = {"top.music.level", "top.music.singer", "top.music.favorite",
-                                                     "top.music.hot"};
+                                                     "top.music.hot", "top.music.mine"};
 
 Size visibleSize() { return ScreenUtils::visibleSize; }
 float topInset() { return static_cast<float>(ScreenUtils::maxY) - AppUtils::safeArea().getMaxY(); }
@@ -82,6 +82,8 @@ MusicMenuItem* TopScene::createMusicItem(const SongRecord* record) {
     if (!item) return nullptr;
     item->setPlayCallback([this](engine::Ref* sender) { playGame(sender); });
     item->setOnFavoriteCallback([this](int songId, bool favorite) { onFavorite(songId, favorite, true); });
+    item->setPracticeCallback([this](int songId) { cyclePractice(songId); });
+    item->setPracticeSpeed(practiceSpeedFor(record->id));
     _musicItems.push_back(item);
     return item;
 }
@@ -96,7 +98,8 @@ engine::Node* TopScene::createMusicMenu() {
     panel->setPosition(ScreenUtils::bottomLeft());
     addChild(panel, kPanelZ);
 
-    for (engine::Node* view : {createLevelMenu(), createSingerMenu(), createFavoriteMenu(), createChartMenu()}) {
+    for (engine::Node* view :
+         {createLevelMenu(), createSingerMenu(), createFavoriteMenu(), createChartMenu(), createOwnSongsMenu()}) {
         if (view) panel->addChild(view);
     }
 
@@ -112,10 +115,10 @@ engine::Node* TopScene::createMusicMenu() {
         engine::Button* b =
             MenuWidgets::makeButton(UI::music_category_normal, UI::music_category_highlight, UI::music_category_selected);
         b->setTag(i);
-        MenuWidgets::sliceButton(b, Rect(40, 40, 20, 20), Size(0.21f * W, 100));
+        MenuWidgets::sliceButton(b, Rect(40, 40, 20, 20), Size(0.185f * W, 100));
         b->setAnchorPoint(Vec2(0.5f, 0));
-        b->setPosition((static_cast<float>(i) - 1.5f) * 0.25f * W, 0);
-        MenuWidgets::setTitle(b, Localization::getString(kCategoryTitles[i]), 40);
+        b->setPosition((static_cast<float>(i) - 2.f) * 0.195f * W, 0);
+        MenuWidgets::setTitle(b, Localization::getString(kCategoryTitles[i]), 34);
         b->addClickEventListener([this](engine::Ref* sender) { onCategoryClicked(sender); });
         MenuWidgets::addTapHandle(b, "category_" + std::to_string(i));
         bar->addChild(b);
@@ -148,12 +151,10 @@ void TopScene::onCategoryClicked(engine::Ref* sender) {
 }
 
 engine::Node* TopScene::createLevelMenu() {
-    // Catalogue ids run from 0 without gaps; an id without a record is left out rather than
-    // shown as an empty row.
+    // The catalogue's table order is the order of difficulty; ids stay what they were when each
+    // song was added, so a song that moves keeps its player's stars and favourite.
     std::vector<const SongRecord*> records;
-    for (int id = 0; id < _songList->songCount(); ++id) {
-        if (const SongRecord* r = _songList->getSongById(id)) records.push_back(r);
-    }
+    for (const auto& r : _songList->getSongs()) records.push_back(r.get());
     engine::ScrollView* list = createMusicList("level_menu", 565, 270, static_cast<int>(records.size()));
     list->setTag(kViewTagBase + 0);
     int row = 0;
@@ -164,6 +165,12 @@ engine::Node* TopScene::createLevelMenu() {
         }
     }
     return list;
+}
+
+std::string TopScene::songCountText(int songs) {
+    // Counted in the player's language: a Japanese menu read "2 songs" among its own texts.
+    if (songs == 1) return Localization::getString("top.music.songs.one");
+    return Localization::getStringFmt("top.music.songs.many", songs);
 }
 
 engine::Node* TopScene::createSingerMenu() {
@@ -181,8 +188,7 @@ engine::Node* TopScene::createSingerMenu() {
 
     int g = 0;
     for (const auto& [singer, songs] : _songList->getSingerList()) {
-        char description[64];
-        std::snprintf(description, sizeof description, "%d songs", static_cast<int>(songs.size()));
+        const std::string description = songCountText(static_cast<int>(songs.size()));
         engine::Node* row =
             createCommonItem(singer, description, "", Localization::getString("top.music.expand"), "", nullptr);
         row->setTag(kSingerTagStep * (g + 1));

@@ -1,5 +1,6 @@
 #include "menus/WelcomeScene.h"
 
+#include "app/SceneRegistry.h"
 #include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -7,9 +8,8 @@
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
-#include "gameplay/PlayScene.h"
 #include "localization/Localization.h"
-#include "menus/MenuWidgets.h"
+#include "menus/popups/MenuWidgets.h"
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 #include "songs/SongList.h"
@@ -83,7 +83,7 @@ void WelcomeScene::playGame(engine::Ref*) {
     profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
     profile->playSong(song->id);
 
-    auto* next = dynamic_cast<BaseScene*>(PlayScene::createScene());
+    auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play));
     if (!next) return;
     next->initState1();
     next->initState2();

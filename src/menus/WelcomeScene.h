@@ -17,6 +17,7 @@ class SongList;
 
 class WelcomeScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "WelcomeScene"; }
     static engine::Scene* createScene();
     static WelcomeScene* create();
     ~WelcomeScene() override;

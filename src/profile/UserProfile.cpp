@@ -7,13 +7,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <utility>
+
+#include <unistd.h>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "engine/core/director.h"
 #include "engine/core/files.h"
+#include "engine/core/writer_thread.h"
 #include "engine/core/random.h"
 #include "engine/core/store.h"
 #include "profile/SHA256.h"
@@ -52,6 +57,23 @@ std::string hashKey(bool pending) {
 bool writeFile(const std::string& path, std::string_view data) {
     if (g_writer) return g_writer(path, data);
     return engine::FileUtils::getInstance()->writeFileAtomic(path, data);
+}
+
+// One file, then its digest; false when either did not reach the disk.
+bool storePair(const std::string& path, const std::string& key, std::string_view text, const std::string& digest) {
+    if (!writeFile(path, text)) return false;
+    return engine::KeyValueStore::getInstance()->setStringForKey(key, digest);
+}
+
+// A whole save on disk: stage first, then copy over the main pair, so that at every moment one
+// of the two pairs on disk matches its digest and holds either the previous or this save. Runs
+// on the writer thread (or, for save(), on the caller's).
+bool writeSave(const std::string& filePath, const std::string& text, const std::string& digest) {
+    if (!storePair(filePath + UserProfile::PENDING_SUFFIX, hashKey(true), text, digest) ||
+        !storePair(filePath, hashKey(false), text, digest))
+        return false;
+    engine::FileUtils::getInstance()->removeFile(filePath + UserProfile::PENDING_SUFFIX);
+    return true;
 }
 
 // Readers for an accepted file: a member that is absent or of another type reads as 0 / false.
@@ -338,18 +360,48 @@ bool UserProfile::acceptFile(std::string_view text, const std::string& storedDig
     return true;
 }
 
-bool UserProfile::storePair(const std::string& path, const std::string& key, std::string_view text,
-                            const std::string& digest) {
-    if (!writeFile(path, text)) return false;
-    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    store->setStringForKey(key, digest);
-    return store->lastWriteSucceeded();
+namespace {
+
+constexpr int kKeptRejected = 3;
+
+// Keeps a profile that failed its check as "<path>.rejected-N" (N counts up; the newest few stay)
+// before a save replaces it: a hard link, so nothing is copied and the save's rename leaves it be.
+// The same text kept last time is not kept again. Returns the name kept under, or "".
+std::string keepRejected(const std::string& path, std::string_view text) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".rejected-";
+    std::vector<int> kept;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        int n = 0;
+        auto [end, err] = std::from_chars(name.data() + prefix.size(), name.data() + name.size(), n);
+        if (err == std::errc() && end == name.data() + name.size() && n > 0) kept.push_back(n);
+    }
+    std::sort(kept.begin(), kept.end());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const auto named = [&](int n) { return path + ".rejected-" + std::to_string(n); };
+    if (!kept.empty() && files->getDataFromFile(named(kept.back())) == std::optional<std::string>(text))
+        return named(kept.back());
+    const int next = kept.empty() ? 1 : kept.back() + 1;
+    if (::link(path.c_str(), named(next).c_str()) != 0) return "";
+    for (int n : kept)
+        if (n <= next - kKeptRejected) files->removeFile(named(n));
+    return named(next);
 }
 
+}  // namespace
+
 bool UserProfile::load() {
+    takeSaveOutcome(true);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     const std::string pendingPath = _filePath + PENDING_SUFFIX;
+    // Saves killed mid-write leave their temporaries; nothing else ever removes them.
+    files->removeStaleTemporaries(_filePath);
+    files->removeStaleTemporaries(pendingPath);
 
     // A complete staging pair is newer than the main pair: the save that wrote it was cut off
     // before (or while) copying it over. Finish that copy so the main pair is current again.
@@ -363,43 +415,85 @@ bool UserProfile::load() {
         }
     }
     if (auto text = files->getDataFromFile(_filePath)) {
-        if (acceptFile(*text, store->getStringForKey(hashKey(false)))) {
+        const std::string digest = store->getStringForKey(hashKey(false));
+        if (acceptFile(*text, digest)) {
             _isDirty = false;
             _isLoaded = true;
             return true;
         }
+        // Without a digest (the store is missing, or was unreadable and moved aside) the file
+        // cannot be told from an edited one, so it is not taken either: taking it would let anyone
+        // edit the profile and delete the store. Kept aside, the progress can still be restored.
+        const std::string kept = keepRejected(_filePath, *text);
+        std::fprintf(stderr, "profile: %s %s; kept as %s, starting as a new player\n", _filePath.c_str(),
+                     digest.empty() ? "has no digest to be checked against (the store holds none)"
+                                    : "does not match its digest",
+                     kept.empty() ? "(nothing: it could not be kept)" : kept.c_str());
     }
     // No file, or one that was edited or cut short: a new player. The rejected file stays until
-    // the next save replaces it.
+    // the next save replaces it, and is kept aside.
     initValue();
     _isLoaded = false;
     return false;
 }
 
-bool UserProfile::save() {
+std::pair<std::string, std::string> UserProfile::snapshot() const {
     // Clamped so that a clock far off (or not a number) cannot overflow the conversion.
     double ms = std::floor(nowSeconds() * 1000.0);
     if (!std::isfinite(ms)) ms = 0.0;
     const int64_t timestamp = static_cast<int64_t>(std::clamp(ms, -9.2e18, 9.2e18));
-    const std::string text = toJson(timestamp);
-    const std::string digest = stringToHash(text, timestamp);
+    std::string text = toJson(timestamp);
+    std::string digest = stringToHash(text, timestamp);
+    return {std::move(text), std::move(digest)};
+}
 
-    // Stage first, then copy over the main pair: at every moment one of the two pairs on disk
-    // matches its digest and holds either the previous or this save.
-    bool ok = storePair(_filePath + PENDING_SUFFIX, hashKey(true), text, digest) &&
-              storePair(_filePath, hashKey(false), text, digest);
+bool UserProfile::settleSave(bool ok, uint64_t changesSaved) {
     if (!ok) {
         _isDirty = true;
         _saveBackoff = _saveBackoff <= 0.f ? kFirstRetryDelay : std::min(_saveBackoff * 2.f, kMaxRetryDelay);
         _saveRetryIn = _saveBackoff;
         return false;
     }
-    engine::FileUtils::getInstance()->removeFile(_filePath + PENDING_SUFFIX);
-    _isDirty = false;
+    // A change made while the save was on its way is not in it.
+    if (_changes == changesSaved) _isDirty = false;
     _saveBackoff = 0.f;
     _saveRetryIn = 0.f;
     return true;
 }
+
+bool UserProfile::save() {
+    takeSaveOutcome(true);
+    const auto [text, digest] = snapshot();
+    return settleSave(writeSave(_filePath, text, digest), _changes);
+}
+
+void UserProfile::startSave() {
+    auto [text, digest] = snapshot();
+    auto outcome = std::make_shared<SaveOutcome>();
+    _saveInFlight = outcome;
+    _changesInFlight = _changes;
+    engine::writer_thread::post([outcome, path = _filePath, text = std::move(text), digest = std::move(digest)] {
+        const bool ok = writeSave(path, text, digest);
+        std::lock_guard<std::mutex> lock(outcome->mutex);
+        outcome->ok = ok;
+        outcome->done = true;
+    });
+}
+
+void UserProfile::takeSaveOutcome(bool wait) {
+    if (!_saveInFlight) return;
+    if (wait) engine::writer_thread::waitIdle();
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> lock(_saveInFlight->mutex);
+        if (!_saveInFlight->done) return;
+        ok = _saveInFlight->ok;
+    }
+    _saveInFlight.reset();
+    settleSave(ok, _changesInFlight);
+}
+
+void UserProfile::waitForSave() { takeSaveOutcome(true); }
 
 void UserProfile::initValue() {
     _gem = 5;
@@ -418,20 +512,23 @@ void UserProfile::initValue() {
 }
 
 void UserProfile::update(float dt) {
+    takeSaveOutcome(false);
     if (_energy < ENERGY_REFILL_CAP && nowSeconds() - _lastAutoFillEnergyTime >= ENERGY_REFILL_PERIOD) {
         _energy += 1;
         _lastAutoFillEnergyTime += ENERGY_REFILL_PERIOD;
         markDirty();
     }
-    if (!_isDirty) return;
+    if (!_isDirty || _saveInFlight) return;
     if (_saveRetryIn > 0.f) {
         _saveRetryIn -= dt;
         if (_saveRetryIn > 0.f) return;
     }
-    save();
+    // The disk work goes to the writer thread; its outcome is taken at a later frame.
+    startSave();
 }
 
 bool UserProfile::flush() {
+    takeSaveOutcome(true);
     if (!_isDirty) return true;
     return save();
 }

@@ -10,7 +10,10 @@
 // after it was complete), else the main pair. A save that fails at any step (write, fsync, close,
 // or the digest store) leaves the last good pair in place, keeps the profile dirty and is retried
 // by update() after a back-off of 1, 2, 4 ... 60 s of frame time. flush() and destroyInstance()
-// save a pending change at once, so a change in the last frame before quitting is kept.
+// save a pending change at once, so a change in the last frame before quitting is kept. The disk
+// work of update()'s saves runs on the writer thread (engine/core/writer_thread.h), one save at a
+// time, in the same order of files and digests; its outcome is taken at a later update() (or by
+// waitForSave, flush, save and load, which wait for it first). Until then the profile is dirty.
 //
 // Time. Wall-clock seconds are Unix epoch seconds as a double with microsecond fraction; the
 // file's "timestamp" is wall-clock milliseconds. The daily reward and the music box follow the
@@ -24,8 +27,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -86,6 +91,9 @@ public:
     // Saves now if anything is pending, ignoring the back-off. True when nothing is left unsaved.
     bool flush();
     bool isDirty() const { return _isDirty; }
+    // Waits for a save in flight on the writer thread and takes its outcome.
+    void waitForSave();
+    bool isSaving() const { return _saveInFlight != nullptr; }
 
     bool isTutorialDone() const { return _isTutorialDone; }
     void setTutorialDone();
@@ -175,14 +183,26 @@ private:
     UserProfile(const UserProfile&) = delete;
     UserProfile& operator=(const UserProfile&) = delete;
 
-    void markDirty() { _isDirty = true; }
+    void markDirty() {
+        _isDirty = true;
+        ++_changes;
+    }
     SongProfile* findSongProfile(int id) const;
     SongProfile* addSongProfile(int id);
     // Parses and checks a stored text; on acceptance replaces the state with it.
     bool acceptFile(std::string_view text, const std::string& storedDigest);
-    // Writes one file and then its digest; false when either did not reach the disk.
-    bool storePair(const std::string& path, const std::string& hashKey, std::string_view text,
-                   const std::string& digest);
+    struct SaveOutcome {
+        std::mutex mutex;
+        bool done = false;
+        bool ok = false;
+    };
+    // The file's text and its digest as of now.
+    std::pair<std::string, std::string> snapshot() const;
+    void startSave();
+    // Takes the outcome of the save in flight, if it is done (or once it is, with `wait`).
+    void takeSaveOutcome(bool wait);
+    // Dirty flag and back-off after a save that did (or did not) store the changes counted then.
+    bool settleSave(bool ok, uint64_t changesSaved);
 
     bool _isDirty = false;
     std::string _filePath;
@@ -206,6 +226,9 @@ private:
     bool _isLoaded = false;
     float _saveBackoff = 0.f;     // seconds to wait after the last failed save
     float _saveRetryIn = 0.f;     // frame time left before the next attempt
+    uint64_t _changes = 0;        // markDirty calls so far
+    std::shared_ptr<SaveOutcome> _saveInFlight;
+    uint64_t _changesInFlight = 0;  // _changes when the save in flight took its snapshot
 
     static UserProfile* s_instance;
 };

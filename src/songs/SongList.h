@@ -1,9 +1,11 @@
 // The song catalogue, read once from the database that ships with the game ("db/db.db").
 //
-// Each scene that lists songs owns its own SongList. Reading copies the packaged database into the
-// writable directory (atomically: a crash never leaves a torn copy), opens the copy read-only and
-// runs one fixed query; nothing from outside ever enters SQL. A database that is missing or
-// cannot be read gives an empty catalogue.
+// Each scene that lists songs owns its own SongList. Reading opens the packaged database read-only
+// and runs one fixed query; nothing from outside ever enters SQL. Once per start the packaged
+// database is also copied into the writable directory, on the writer thread (atomically: a crash
+// never leaves a torn copy); where the packaged database is no file of its own (inside an
+// Android package) the copy is what is read. A database that is missing or cannot be read gives
+// an empty catalogue.
 #pragma once
 
 #include <map>
@@ -22,7 +24,7 @@ public:
 
     static constexpr const char* kDatabaseAsset = "db/db.db";
 
-    // Copies and reads the database; true when it could be opened.
+    // Reads the database (copying it first at the first read of a start); true when it opened.
     bool getDataFromSql();
 
     int songCount() const { return static_cast<int>(songs_.size()); }

@@ -14,6 +14,7 @@ class Ref;
 
 class SceneEnterAge : public BaseScene {
 public:
+    std::string sceneName() const override { return "SceneEnterAge"; }
     static constexpr const char* CLICK_SOUND = "favo.mp3";
     static constexpr const char* AGE_KEY = "age";
 

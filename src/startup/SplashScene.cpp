@@ -6,20 +6,18 @@
 #include "ads/Firebase.h"
 #include "ads/RemoteConfig.h"
 #include "ads/UnityAdsImp.h"
+#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
 #include "app/BackHandler.h"
-#include "app/GameLoading.h"
 #include "app/ScreenUtils.h"
 #include "engine/core/director.h"
 #include "engine/harness/report.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
-#include "menus/PopupMessageUI.h"
-#include "menus/TopScene.h"
-#include "menus/WelcomeScene.h"
+#include "menus/popups/PopupMessageUI.h"
 #include "profile/UserProfile.h"
-#include "startup/Consent.h"
+#include "startup/consent/Consent.h"
 #include "startup/SceneEnterAge.h"
 #include "startup/StartServices.h"
 
@@ -135,6 +133,7 @@ void SplashScene::update(float) {
         Consent::updateConsentStatus();
         firebase::RemoteConfig* config = firebase::Firebase::instance()->getRemoteConfig();
         config->setDefaults(remoteConfigDefaults());
+        config->setRanges(remoteConfigRanges());
         config->setOnFetchedCallback([this](bool success) { onRemoteConfigFetched(success); });
         ++record().fetches;
         config->fetch();
@@ -183,7 +182,7 @@ void SplashScene::update(float) {
     // A text on the server, read as a boolean ("true", "1", a boolean value).
     const bool skipTutorial = config->getBoolean("isIgnoreTutorial", false);
     if (profile->isTutorialDone() || skipTutorial) {
-        TopScene* top = TopScene::create(false);
+        auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
         if (top) {
             top->initState1();
             top->initState2();
@@ -191,14 +190,14 @@ void SplashScene::update(float) {
         next = top;
         record().next = "TopScene";
     } else {
-        next = dynamic_cast<BaseScene*>(WelcomeScene::createScene());
+        next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Welcome));
         record().next = "WelcomeScene";
     }
     if (next) replaceScene(next, true);
 }
 
 void SplashScene::loadResources(float) {
-    loadGameResources();
+    SceneRegistry::loadResources();
     _isLoaded = true;
 }
 

@@ -19,6 +19,7 @@
 
 class SplashScene : public BaseScene {
 public:
+    std::string sceneName() const override { return "SplashScene"; }
     static constexpr const char* kSplashPicture = "sprites/splash.png";
     static constexpr float kMinimumSeconds = 3.0f;
     static constexpr const char* kTimerKey = "SplashScene:timer";

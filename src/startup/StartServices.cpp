@@ -9,47 +9,78 @@
 #include "engine/harness/report.h"
 #include "engine/harness/script.h"
 #include "profile/UserProfile.h"
-#include "startup/Consent.h"
+#include "startup/consent/Consent.h"
 #include "startup/ServiceSettings.h"
 
 using firebase::Firebase;
 using sdk::Variant;
 
-firebase::RemoteConfig::Defaults remoteConfigDefaults() {
+namespace {
+
+// Every remote value with its default and, for numbers, the range the game can live with: a
+// fetched number outside it (or not finite) reads as the default. The ranges keep a bad server
+// value from overflowing a balance (gems per video), paying the player for an unlock (a negative
+// price) or freezing the board (a speed near 0).
+struct RemoteSetting {
+    const char* key;
+    Variant value;
+    double min = 0, max = 0;  // both 0: not a number, or any value
+};
+
+const std::vector<RemoteSetting>& remoteSettings() {
     using namespace service_settings;
-    return {
-        {"PERIOD_INTERSTITIAL", Variant::integer(500)},
-        {"Production_versionCode", Variant::string("1.1.5")},
-        {"ENTER_AGE", Variant::boolean(false)},
-        {"AD_NETWORKS", Variant::string("AU")},
-        {"UNITY_GAME_ID", Variant::string(kUnityGameId)},
-        {"ADMOB_APP_ID", Variant::string(kAdmobAppId)},
-        {"ADMOB_VIDEO_ID", Variant::string(kAdmobVideoId)},
-        {"ADMOB_INTERSTITIAL_ID", Variant::string(kAdmobInterstitialId)},
-        {"ADMOB_BANNER_ID", Variant::string(kAdmobBannerId)},
-        {"isIgnoreTutorial", Variant::string("false")},
-        {"speed3", Variant::real(1.75)},
-        {"speed2", Variant::real(1.4)},
-        {"speed1", Variant::real(1.2)},
-        {"speed0", Variant::real(1.0)},
-        {"ad_full_game_over", Variant::real(0.25)},
-        {"ad_full_startup", Variant::real(0.75)},
-        {"coin_pack3", Variant::integer(555)},
-        {"coin_pack2", Variant::integer(55)},
-        {"coin_pack1", Variant::integer(5)},
-        {"live_pack3", Variant::integer(111)},
-        {"live_pack2", Variant::integer(11)},
-        {"live_pack1", Variant::integer(1)},
-        {"diamond_pack3", Variant::integer(120)},
-        {"diamond_pack2", Variant::integer(55)},
-        {"diamond_pack1", Variant::integer(10)},
-        {"diamond_per_video_view", Variant::integer(1)},
-        {"FAN_VIDEO_ID", Variant::string(kFanPlacementId)},
-        {"FAN_INTERSTITIAL_ID", Variant::string(kFanPlacementId)},
-        {"unlock_price1", Variant::integer(19)},
-        {"unlock_price2", Variant::integer(49)},
-        {"unlock_price3", Variant::integer(89)},
+    static const std::vector<RemoteSetting> settings = {
+        // key                       default                             min    max
+        {"PERIOD_INTERSTITIAL",      Variant::integer(500),              0,     86400},
+        {"Production_versionCode",   Variant::string("1.1.5")},
+        {"ENTER_AGE",                Variant::boolean(false)},
+        {"AD_NETWORKS",              Variant::string("AU")},
+        {"UNITY_GAME_ID",            Variant::string(kUnityGameId)},
+        {"ADMOB_APP_ID",             Variant::string(kAdmobAppId)},
+        {"ADMOB_VIDEO_ID",           Variant::string(kAdmobVideoId)},
+        {"ADMOB_INTERSTITIAL_ID",    Variant::string(kAdmobInterstitialId)},
+        {"ADMOB_BANNER_ID",          Variant::string(kAdmobBannerId)},
+        {"isIgnoreTutorial",         Variant::string("false")},
+        {"speed3",                   Variant::real(1.75),                0.25,  4},
+        {"speed2",                   Variant::real(1.4),                 0.25,  4},
+        {"speed1",                   Variant::real(1.2),                 0.25,  4},
+        {"speed0",                   Variant::real(1.0),                 0.25,  4},
+        {"ad_full_game_over",        Variant::real(0.25),                0,     1},
+        {"ad_full_startup",          Variant::real(0.75),                0,     1},
+        {"coin_pack3",               Variant::integer(555),              1,     100000},
+        {"coin_pack2",               Variant::integer(55),               1,     100000},
+        {"coin_pack1",               Variant::integer(5),                1,     100000},
+        {"live_pack3",               Variant::integer(111),              1,     10000},
+        {"live_pack2",               Variant::integer(11),               1,     10000},
+        {"live_pack1",               Variant::integer(1),                1,     10000},
+        {"diamond_pack3",            Variant::integer(120),              1,     100000},
+        {"diamond_pack2",            Variant::integer(55),               1,     100000},
+        {"diamond_pack1",            Variant::integer(10),               1,     100000},
+        {"diamond_per_video_view",   Variant::integer(1),                1,     100},
+        {"FAN_VIDEO_ID",             Variant::string(kFanPlacementId)},
+        {"FAN_INTERSTITIAL_ID",      Variant::string(kFanPlacementId)},
+        {"unlock_price1",            Variant::integer(19),               0,     100000},
+        {"unlock_price2",            Variant::integer(49),               0,     100000},
+        {"unlock_price3",            Variant::integer(89),               0,     100000},
     };
+    return settings;
+}
+
+}  // namespace
+
+firebase::RemoteConfig::Defaults remoteConfigDefaults() {
+    firebase::RemoteConfig::Defaults defaults;
+    for (const RemoteSetting& s : remoteSettings()) defaults.emplace(s.key, s.value);
+    return defaults;
+}
+
+firebase::RemoteConfig::Ranges remoteConfigRanges() {
+    firebase::RemoteConfig::Ranges ranges;
+    for (const RemoteSetting& s : remoteSettings()) {
+        if (s.min == 0 && s.max == 0) continue;
+        ranges.emplace(s.key, firebase::RemoteConfig::Range{s.min, s.max, s.value.asDouble()});
+    }
+    return ranges;
 }
 
 void addAdNetworks(const char* letters) {
@@ -94,6 +125,7 @@ void startServices() {
 
     firebase::RemoteConfig* config = Firebase::instance()->getRemoteConfig();
     config->setDefaults(remoteConfigDefaults());
+    config->setRanges(remoteConfigRanges());
     config->setOnFetchedCallback([](bool) {
         // With or without fresh values: the defaults serve where the fetch brought none.
         if (g_adsStarted) return;

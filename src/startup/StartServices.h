@@ -7,6 +7,8 @@
 
 // The 31 remote-configuration keys with their typed defaults.
 firebase::RemoteConfig::Defaults remoteConfigDefaults();
+// The ranges of the numeric ones (from the same table): outside them the default serves.
+firebase::RemoteConfig::Ranges remoteConfigRanges();
 
 // Starts the ad networks from the remote configuration: the AdMob module (targeting keywords,
 // the stored age, the test device, the four unit ids, banner at the bottom), the rewarded-video

@@ -156,8 +156,9 @@ TEST(CompletionRun, APlayerWithoutGemsIsOfferedTheGemsShopAndRevivesWithAGemFrom
     for (int i = 0; i < kStartingGems; ++i) script += "tap-node shop.buy1\nwait 0.3\n";
     script +=
         "tap-node shop.close\nwait 0.5\ntap-node home_play\n" + failingScript(6) +
-        // No gem: the gems shop opens over the offer, whose video pays the gem the revive takes.
-        "tap-node revive.gem\nwait-node shop.video 5\nwait 0.5\ntap-node shop.video\nwait-node admob.video 5\nwait 6\n"
+        // No gem: told so, then the gems shop opens over the offer, whose video pays the gem the
+        // revive takes.
+        "tap-node revive.gem\nwait-node popup.action 5\nwait 0.5\ntap-node popup.action\nwait-node shop.video 5\nwait 0.5\ntap-node shop.video\nwait-node admob.video 5\nwait 6\n"
         "tap-node shop.close\nwait 0.5\ntap-node revive.gem\nwait 6\nautoplay on\nwait-scene ResultScene 200\nwait 1\n";
     const std::string services = dir.write("services.json", R"({"remoteConfig": {"values": {"isIgnoreTutorial": "true"}}})");
     auto run = runGame(dir, {"--services", services, "--script", dir.write("s.txt", script)});

@@ -98,12 +98,12 @@ TEST(FlowsWalk, ANewPlayerThenTheSamePlayerComingBack) {
     const std::string data = dir.file("player");
 
     // 1. First launch: splash, welcome, the first song by the bot, its gold rush and result,
-    //    home through an interstitial, and out with the back key.
+    //    home through an interstitial, and out with the back key and the quit question's Quit.
     const GameRun first = session(dir, "first", data,
                                   lines({"wait-scene WelcomeScene 15", "wait 0.5", "tap-node welcome_play",
                                          "wait-scene PlayScene 15", "autoplay on", "wait-scene ResultScene 240",
                                          "wait 3", "tap-node result.home", "wait-scene TopScene 30", "wait 1",
-                                         "key Escape", "wait 10"}));
+                                         "key Escape", "wait-node quitQuestion 5", "wait 0.5", "tap-node popup.action", "wait 10"}));
     ASSERT_ENDED(first, "closed");
     const auto s1 = scenes(first);
     EXPECT_TRUE(inOrder(s1, {"SplashScene", "WelcomeScene", "PlayScene", "SceneAdTransition", "ResultScene",
@@ -148,12 +148,13 @@ TEST(FlowsWalk, ANewPlayerThenTheSamePlayerComingBack) {
                // settings: the language menu, French
                "tap-node setting", "wait 0.5", "tap-node settings_language", "wait-node language.fr 5",
                "wait 0.5", "tap-node language.fr", "wait 0.5", "key Escape", "wait-scene SceneAdTransition 5", "wait-scene TopScene 15", "wait 1",
-               // a song: failed, revived with a gem, finished, played again
-               "tap-node home_play", "wait-scene PlayScene 15", "autoplay on", "wait 6", "autoplay off",
+               // back on the settings tab, in French; a song from the home tab: failed, revived with
+               // a gem, finished, played again
+               "wait-node settings_language 5", "tap-node home", "wait 0.5", "tap-node home_play", "wait-scene PlayScene 15", "autoplay on", "wait 6", "autoplay off",
                "wait-node revive.gem 30", "wait 0.5", "tap-node revive.gem", "wait 0.3", "autoplay on",
                "wait-scene ResultScene 240", "wait 3", "tap-node result.replay", "wait-scene PlayScene 15",
                "autoplay on", "wait-scene ResultScene 240", "wait 3", "key Escape", "wait-scene TopScene 30",
-               "wait 1", "key Escape", "wait 10"}));
+               "wait 1", "key Escape", "wait-node quitQuestion 5", "wait 0.5", "tap-node popup.action", "wait 10"}));
     ASSERT_ENDED(second, "closed");
     const auto s2 = scenes(second);
     EXPECT_FALSE(contains(s2, "WelcomeScene")) << joined(s2);
@@ -185,7 +186,7 @@ TEST(FlowsWalk, ANewPlayerThenTheSamePlayerComingBack) {
     const std::string relative = std::filesystem::relative(data).string();
     ASSERT_FALSE(relative.empty() || relative.front() == '/');
     const GameRun third =
-        session(dir, "third", relative, lines({"wait-scene TopScene 15", "wait 1", "key Escape", "wait 10"}));
+        session(dir, "third", relative, lines({"wait-scene TopScene 15", "wait 1", "key Escape", "wait-node quitQuestion 5", "wait 0.5", "tap-node popup.action", "wait 10"}));
     EXPECT_TRUE(profile(third)["loaded"].GetBool());
     ASSERT_ENDED(third, "closed");
     EXPECT_EQ(profileInt(third, "language"), 2);

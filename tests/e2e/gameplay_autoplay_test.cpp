@@ -167,6 +167,7 @@ TEST(GameplayDirectStart, BadSongsEndTheRunCleanly) {
     TempDir dir("direct-bad");
     // A melody of two main tiles cannot make a song: turned away, nothing played.
     std::string shortClip = dir.write("short.clip", "0-0-0\nT\n60-30-5\n62-45-5\n");
+    std::string midi = dir.write("song.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14));
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -176,8 +177,11 @@ TEST(GameplayDirectStart, BadSongsEndTheRunCleanly) {
         {{"--song", "abc"}, 2, "", "bad value 'abc' for --song"},
         {{"--song", "-1"}, 2, "", "bad value '-1' for --song"},
         {{"--song", "99999"}, 2, "no-song", "no song 99999 in the catalogue"},
-        {{"--clip", shortClip}, 0, "closed", ""},
-        {{"--clip", dir.file("missing.clip")}, 0, "closed", ""},
+        // A clip that cannot be played says why and ends the run as a missing song does.
+        {{"--clip", shortClip}, 2, "no-clip", "gives 2 tile(s), at least 3 are needed"},
+        {{"--clip", dir.file("missing.clip")}, 2, "no-clip", "missing.clip: no such file"},
+        {{"--clip", dir.path.string()}, 2, "no-clip", "a folder, not a clip file"},
+        {{"--clip", midi}, 2, "no-clip", "a MIDI file, not a clip"},
     };
     for (const Case& c : cases) {
         auto run = runGame(dir, c.args);
@@ -187,9 +191,6 @@ TEST(GameplayDirectStart, BadSongsEndTheRunCleanly) {
         ASSERT_TRUE(run.hasReport) << c.args[1];
         EXPECT_STREQ(run.report["exit"].GetString(), c.exit) << c.args[1];
         EXPECT_EQ(run.report["notesPlayed"].GetInt(), 0) << c.args[1];
-        if (std::string(c.args[0]) == "--clip") {
-            EXPECT_TRUE(run.report["play"]["rejected"].GetBool()) << c.args[1];
-        }
     }
 }
 

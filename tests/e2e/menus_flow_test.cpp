@@ -4,6 +4,7 @@
 // Players who already have stars or coins are made by writing their profile, digest and all,
 // with the game's own profile code into the run's data directory before the run.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -126,9 +127,34 @@ TEST(MenusRun, NewPlayerWelcomeFirstSongResultMenuThenASongForOneEnergyAndTheCha
                  "res/clip/Traditional/twinkle_twinkle.clip");
 }
 
+// One integer from the packaged catalogue: the query's first column with `arg` bound, or -1.
+int catalogueInt(const char* query, int arg) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    const std::string path = std::string(PELLARO_RESOURCES_DIR) + "/db/db.db";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) == SQLITE_OK) {
+            if (sqlite3_bind_parameter_count(stmt) > 0) sqlite3_bind_int(stmt, 1, arg);
+            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The id of the song at a place of the level list.
+int songAtPlace(int place) { return catalogueInt("SELECT id FROM music WHERE place = ?", place); }
+int catalogueSongCount() { return catalogueInt("SELECT count(*) FROM music", 0); }
+
 TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
     TempDir dir("menus-music");
-    // Song 1 costs 19 coins by default, song 2 two stars and song 3 three.
+    // Prices go with places: the song at place 1 costs 19 coins by default, place 2 two stars and
+    // place 3 three.
+    const std::string first = std::to_string(songAtPlace(1)), second = std::to_string(songAtPlace(2)),
+                      third = std::to_string(songAtPlace(3));
+    ASSERT_NE(first, "-1");
     seedProfile(dir, [](UserProfile& p) {
         p.setTutorialDone();
         p.addCoin(19);
@@ -151,9 +177,9 @@ TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
                                    "tap-node category_2",
                                    "tap-node category_3",
                                    "tap-node category_0",
-                                   // Not enough coins for song 2: the shop opens on its coins page,
-                                   // where a gem buys the first pack.
-                                   "tap-node unlock_coin_2",
+                                   // Not enough coins for the second song: the shop opens on its
+                                   // coins page, where a gem buys the first pack.
+                                   "tap-node unlock_coin_" + second,
                                    "wait-node shop.buy1 5",
                                    "wait 0.5",
                                    "screenshot " + dir.file("coin_shop.png"),
@@ -161,19 +187,19 @@ TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
                                    "wait 0.5",
                                    "tap-node shop.close",
                                    "wait 0.5",
-                                   // Not enough stars for song 3: the message, nothing spent.
-                                   "tap-node unlock_star_3",
+                                   // Not enough stars for the third: the message, nothing spent.
+                                   "tap-node unlock_star_" + third,
                                    "wait-node popup.close",
                                    "wait 0.5",
                                    "screenshot " + dir.file("star_message.png"),
                                    "tap-node popup.close",
-                                   "tap-node unlock_star_2",
-                                   "tap-node unlock_coin_1",
-                                   "wait-node play_1",
-                                   "tap-node favorite_1",
+                                   "tap-node unlock_star_" + second,
+                                   "tap-node unlock_coin_" + first,
+                                   "wait-node play_" + first,
+                                   "tap-node favorite_" + first,
                                    "screenshot " + dir.file("unlocked.png"),
                                    "tap-node category_2",
-                                   "wait-node play_1",
+                                   "wait-node play_" + first,
                                    "screenshot " + dir.file("favourites.png"),
                                    "quit",
                                }));
@@ -184,7 +210,7 @@ TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
     struct Want {
         int id;
         bool unlocked, favorite;
-    } wants[] = {{1, true, true}, {2, true, false}, {3, false, false}};
+    } wants[] = {{songAtPlace(1), true, true}, {songAtPlace(2), true, false}, {songAtPlace(3), false, false}};
     for (const Want& w : wants) {
         SCOPED_TRACE(w.id);
         const rapidjson::Value* s = song(r, w.id);
@@ -230,9 +256,11 @@ TEST(MenusRun, PreviewsPlayOneAtATimeTwoSecondsAfterThePress) {
 TEST(MenusRun, HomeVideosGiveAGemAndPlayTheMusicBoxSongWithoutEnergy) {
     TempDir dir("menus-videos");
     // Every song unlocked but 5: the day's music box holds song 5 alone.
-    seedProfile(dir, [](UserProfile& p) {
+    const int songs = catalogueSongCount();
+    ASSERT_GT(songs, 5);
+    seedProfile(dir, [songs](UserProfile& p) {
         p.setTutorialDone();
-        for (int id = 0; id < 40; ++id) {
+        for (int id = 0; id < songs; ++id) {
             if (id != 5) p.unlock(id);
         }
     });

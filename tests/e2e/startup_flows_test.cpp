@@ -138,7 +138,9 @@ TEST(StartupRun, TheShopSellsEnergyAndCoinsForGemsAndGemsForAVideo) {
                                    "tap-node shop.close", "wait 0.3",
                                    // coins for one gem, then a pack the gems left cannot pay
                                    "tap-node topmenu.coin", "wait-node shop.buy1 5", "wait 0.3", "tap-node shop.buy1",
-                                   "wait 0.5", "tap-node shop.buy2", "wait-node shop.video 5", "wait 0.3",
+                                   "wait 0.5", "tap-node shop.buy2", "wait-node popup.action 5", "wait 0.5",
+                                   "screenshot " + shot("shop_too_few_gems"), "tap-node popup.action",
+                                   "wait-node shop.video 5", "wait 0.3",
                                    "screenshot " + shot("shop_gems"),
                                    // a gem for a video watched to the end
                                    "tap-node shop.video", "wait-node admob.video 5", "wait 6",

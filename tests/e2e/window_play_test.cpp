@@ -1,7 +1,7 @@
 // The game in a real window on an X server (Xvfb), driven by real input through xdotool: the
 // window's title, and a song played from the main menu (a click into the window made wider, so
 // letterboxed) with the lane keys, failed, given up with Escape, then back home and out with
-// Escape. The run's script only waits and
+// Escape and the quit question's Quit. The run's script only waits and
 // takes screenshots: each screenshot file tells the driver that the next screen is up.
 // Skipped where xvfb-run or xdotool is missing.
 #include <gtest/gtest.h>
@@ -125,6 +125,7 @@ TEST_F(WindowRun, ClicksAndKeysPlayASongToTheResultAndEscapeQuits) {
               "wait-node revive.gem 30\nwait 0.5\nscreenshot " + shot + "3-revive.png\n"
               "wait-scene ResultScene 20\nwait 1.5\nscreenshot " + shot + "4-result.png\n"
               "wait-scene TopScene 20\nwait 1\nscreenshot " + shot + "5-menu.png\n"
+              "wait-node quitQuestion 20\nwait 0.6\nscreenshot " + shot + "6-quit.png\n"
               "wait 30\n");
     std::string driver = kDriverPrelude;
     driver += R"sh(start --services "$dir/services.json" --script "$dir/run.script" --quit-after 80
@@ -146,7 +147,9 @@ await "$dir/4-result.png" 20 || { echo "no result screen"; finish; exit 0; }
 press F11; sleep 0.5; press F11; sleep 0.5
 press Escape                        # home
 await "$dir/5-menu.png" 20 || { echo "no way home"; finish; exit 0; }
-press Escape                        # and out
+press Escape                        # the quit question
+await "$dir/6-quit.png" 20 || { echo "no quit question"; finish; exit 0; }
+click 540 567                       # its Quit button, in the middle of the letterboxed picture
 finish
 )sh";
     const std::string out = underXvfb(dir, driver);

@@ -60,7 +60,7 @@ inline std::string sineWav(double seconds, double hz, int16_t amplitude) {
 inline double listen(int blocks = 4) {
     engine::AudioMeter& m = engine::AudioEngine::meter();
     const uint64_t from = m.framesMixed();
-    const uint64_t to = from + static_cast<uint64_t>(blocks) * engine::AudioEngine::kDeviceFrames;
+    const uint64_t to = from + static_cast<uint64_t>(blocks) * static_cast<uint64_t>(engine::AudioEngine::deviceFrames());
     if (!m.waitForFrames(to, 5000)) return -1.0;
     return m.level(from, to);
 }

@@ -23,9 +23,9 @@ done
 
 # The packer is part of the build; make sure it is current.
 if [[ ! -f "$build/build.ninja" && ! -f "$build/Makefile" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  "$root/scripts/quietly" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" --target pellaro-sheet-packer >/dev/null
+"$root/scripts/quietly" cmake --build "$build" --target pellaro-sheet-packer
 packer="$build/pellaro-sheet-packer"
 
 python3 "$here/make_svgs.py" "$here/svg"

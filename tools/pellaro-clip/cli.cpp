@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "clip_check.h"
-#include "clip_writer.h"
+#include "songs/import/ClipCheck.h"
+#include "songs/import/ClipWriter.h"
 #include "engine/core/files.h"
-#include "midi_reader.h"
+#include "songs/import/MidiReader.h"
 #include "note_list.h"
 #include "songs/MidiFile.h"
 

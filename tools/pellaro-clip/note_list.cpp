@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "songs/MidiFile.h"
@@ -35,8 +36,10 @@ bool parseSeconds(std::string_view w, double& v) {
 
 std::string keyName(int key) {
     static const char* const kPitches[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    const int pitch = ((key % 12) + 12) % 12;
-    const int octave = (key - pitch) / 12 - 1;
+    // In 64 bits: a damaged clip's key may be any int.
+    const int64_t k = key;
+    const int64_t pitch = ((k % 12) + 12) % 12;
+    const int64_t octave = (k - pitch) / 12 - 1;
     return std::string(kPitches[pitch]) + std::to_string(octave);
 }
 
@@ -59,6 +62,7 @@ int parseKey(std::string_view w) {
     int octave = 0;
     auto [q, ec2] = std::from_chars(w.data() + i, w.data() + w.size(), octave);
     if (ec2 != std::errc() || q != w.data() + w.size() || i == w.size()) return -1;
+    if (octave < -1 || octave > 9) return -1;  // keys 0..127 lie in octaves -1..9; no overflow below
     const int key = (octave + 1) * 12 + pitch;
     return (key >= 0 && key <= 127) ? key : -1;
 }

@@ -9,11 +9,17 @@
 #include <string>
 #include <string_view>
 
-#include "song.h"
+#include "songs/import/InputSong.h"
 
 class MidiFile;
 
 namespace clip_tool {
+
+// The song model, reader, writer and check are the game's own (src/songs/import).
+using namespace songimport;
+
+// "C4" for 60, "F#3" for 54.
+std::string keyName(int key);
 
 // False with "line N: ..." in error for text that is not a note list.
 bool readNoteList(std::string_view text, InputSong& song, std::string& error);

@@ -22,12 +22,9 @@ out="$root/docs/screenshots"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 if [[ ! -f "$build/build.ninja" ]]; then
-  cmake --preset release -S "$root" >/dev/null
+  "$root/scripts/quietly" cmake --preset release -S "$root"
 fi
-if ! cmake --build "$build" --target pellaro-piano >"$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  exit 1
-fi
+"$root/scripts/quietly" cmake --build "$build" --target pellaro-piano
 game="$build/pellaro-piano"
 mkdir -p "$out"
 

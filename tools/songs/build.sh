@@ -22,8 +22,8 @@ for tool in abc2midi sqlite3 python3; do
 done
 if [[ -z "${PELLARO_CLIP:-}" ]]; then
   # Incremental, so the clips are always made by the current encoder.
-  [[ -f "$build/CMakeCache.txt" ]] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target pellaro-clip >/dev/null
+  [[ -f "$build/CMakeCache.txt" ]] || "$root/scripts/quietly" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  "$root/scripts/quietly" cmake --build "$build" --target pellaro-clip
 fi
 
 work=$(mktemp -d)

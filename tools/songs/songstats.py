@@ -18,6 +18,7 @@ import struct
 import sys
 
 CHORD_WINDOW = 0.2
+CHORD_WINDOW_MS = 200
 LONG_TILE = 0.5
 BASE_SPEED = 500.0
 
@@ -118,16 +119,23 @@ def read_midi(path):
     return [[(k, seconds(s), seconds(e) - seconds(s)) for k, s, e in tr] for tr in raw_tracks]
 
 
+def game_ms(seconds):
+    """A start as the game holds it: on the clip's 1/30 s grid, then whole milliseconds."""
+    return round(seconds * 30) * 1000 // 30
+
+
 def main_tiles(melody):
-    """Start times of the melody's main tiles, by the tile builder's chord rule."""
-    starts, tail = [], None
+    """Start times (s) of the melody's main tiles, by the game's tile rule (src/songs/TileRule.h),
+    which decides in whole milliseconds."""
+    starts, last = [], None
     for _key, start, _dur in melody:
-        if tail is not None and start < tail:
+        ms = game_ms(start)
+        if last is not None and ms < last:
             continue  # out of order: dropped
-        if starts and abs(start - starts[-1]) < CHORD_WINDOW:
+        if last is not None and ms - last < CHORD_WINDOW_MS:
             continue  # joins the previous main tile as a chord note
-        starts.append(start)
-        tail = start
+        starts.append(ms / 1000)
+        last = ms
     return starts
 
 

@@ -8,13 +8,15 @@
 #include "app/BackHandler.h"
 #include "app/BaseScene.h"
 #include "engine/core/node.h"
+#include "engine/render/label.h"
+#include "engine/ui/button.h"
 #include "gameplay/ResultData.h"
 #include "gameplay/ResultScene.h"
-#include "menus/DailyRewardView.h"
+#include "menus/popups/DailyRewardView.h"
 #include "menus/LanguageMenu.h"
-#include "menus/PopupMessageUI.h"
-#include "menus/PopupRevive.h"
-#include "menus/ShopView.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/PopupRevive.h"
+#include "menus/popups/ShopView.h"
 #include "menus/TopScene.h"
 #include "menus/WelcomeScene.h"
 #include "startup/SplashScene.h"
@@ -70,6 +72,13 @@ protected:
             frames(1);
         }
         return nullptr;
+    }
+    // The quit question the home tab's back key brings, answered with its Quit button.
+    static void confirmQuit() {
+        seconds(0.5f);
+        ASSERT_NE(find(TopScene::kQuitQuestionName), nullptr) << "the question is asked first";
+        tapName("popup.action");
+        frames(1);
     }
     int quits_ = 0;
 };
@@ -223,8 +232,32 @@ TEST_F(BackKey, MainMenuGoesHomeFromAnyTabThenQuits) {
         EXPECT_EQ(quits_, 0);
     }
     back();
+    EXPECT_EQ(quits_, 0) << "asked first";
+    confirmQuit();
     EXPECT_EQ(quits_, 1);
     EXPECT_EQ(director()->getRunningScene(), scene);
+}
+
+// The back key on the question closes it and the player stays; on the home tab again it asks
+// again; only the question's Quit button ends the game.
+TEST_F(BackKey, HomeTabAsksBeforeQuitting) {
+    TopScene* scene = showTopScene();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        back();
+        seconds(0.5f);
+        auto* question = dynamic_cast<PopupMessageUI*>(scene->getChildByName(TopScene::kQuitQuestionName));
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->getMessageLabel()->getString(), "Quit the game?");
+        EXPECT_EQ(question->getActionButton()->getTitleText(), "Quit");
+        back();
+        frames(2);
+        EXPECT_EQ(scene->getChildByName(TopScene::kQuitQuestionName), nullptr);
+        EXPECT_EQ(quits_, 0);
+    }
+    back();
+    confirmQuit();
+    EXPECT_EQ(quits_, 1);
 }
 
 TEST_F(BackKey, MainMenuClosesTheNoEnergyMessageBeforeQuitting) {
@@ -238,6 +271,7 @@ TEST_F(BackKey, MainMenuClosesTheNoEnergyMessageBeforeQuitting) {
     EXPECT_EQ(quits_, 0);
     EXPECT_EQ(scene->getChildByName("bg"), nullptr);
     back();
+    confirmQuit();
     EXPECT_EQ(quits_, 1);
 }
 
@@ -265,6 +299,7 @@ TEST_F(BackKey, ModalViewsOverTheMainMenuCloseFirst) {
         view->release();
     }
     back();
+    confirmQuit();
     EXPECT_EQ(quits_, 1);
 }
 

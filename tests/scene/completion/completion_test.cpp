@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "gameplay/ResultScene.h"
 #include "localization/Localization.h"
-#include "menus/PopupRevive.h"
+#include "menus/popups/PopupRevive.h"
 #include "scene/gameplay/play_fixture.h"
 #include "sdk/testing/fake_backend.h"
 #include "startup/StartServices.h"
@@ -70,9 +70,10 @@ protected:
 
     PopupRevive* popup() const { return dynamic_cast<PopupRevive*>(scene->getChildByName("revivePopup")); }
 
-    // After a failure: the offer comes a second later; it is tapped once it has slid in.
+    // After a failure the offer comes once the failed tile has been shown (a missed one rolled
+    // back into sight first); it is tapped once it has slid in.
     PopupRevive* waitForOffer() {
-        if (!stepUntil([this] { return popup() != nullptr; }, 90)) return nullptr;
+        if (!stepUntil([this] { return popup() != nullptr; }, 180)) return nullptr;
         step(45);
         return popup();
     }
@@ -244,9 +245,10 @@ TEST_F(Completion, AReviveRewindsTheFailedTileToTheHitLineAndWaitsForATap) {
                 break;
         }
         ASSERT_TRUE(failed->isFailed()) << c.name;
-        const float frozen = PianoTile::_time;
         PopupRevive* offer = waitForOffer();
         ASSERT_NE(offer, nullptr) << c.name;
+        const float frozen = PianoTile::_time;
+        step(30);
         EXPECT_EQ(PianoTile::_time, frozen) << c.name << ": the board stays frozen under the offer";
         tapNode(offer->getGemButton());
         EXPECT_EQ(popup(), nullptr) << c.name;

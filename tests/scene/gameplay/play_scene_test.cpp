@@ -2,6 +2,7 @@
 // speed and the run-in.
 #include <cmath>
 
+#include "gameplay/ProgressBar.h"
 #include "play_fixture.h"
 
 namespace gameplay_test {
@@ -25,7 +26,8 @@ TEST_F(PlayScene_, FirstTapMustHitTheFirstTile) {
     down(2, pointOn(first));
     EXPECT_TRUE(scene->isStarted());
     EXPECT_EQ(scene->getChildByName("banner"), nullptr);
-    EXPECT_FALSE(first->isPlayed()) << "the note plays in the frame after the touch";
+    EXPECT_FALSE(first->isPlayed()) << "the tile scores in the frame after the touch";
+    EXPECT_EQ(notesPlayed(), 1) << "its note starts as the touch arrives, not a frame later";
     step();
     EXPECT_TRUE(first->isPlayed());
     EXPECT_EQ(notesPlayed(), 1);
@@ -73,7 +75,7 @@ TEST_F(PlayScene_, TapOnAnEmptySpotFailsAndOffersTheReviveAfterASecond) {
     EXPECT_EQ(PlayScene::lastRun().failures, 1);
 }
 
-TEST_F(PlayScene_, AMissedTileFails) {
+TEST_F(PlayScene_, AMissedTileRollsBackIntoSightBlinkingRedBeforeTheOffer) {
     start({evenMelody(8, 15)});
     ASSERT_TRUE(waitForTapState());
     tap(1, pointOn(scene->getExpectedTile()));
@@ -81,7 +83,18 @@ TEST_F(PlayScene_, AMissedTileFails) {
     ASSERT_TRUE(stepUntil([&] { return second->isFailed(); }, 200));
     EXPECT_FALSE(second->isPlayed());
     EXPECT_TRUE(scene->isScriptedMotion());
-    EXPECT_NE(scene->getBoard()->getChildByName("missedLane"), nullptr) << "the player sees which lane was missed";
+    EXPECT_LT(second->getPositionY(), 0.f) << "it fails once it has slid off the bottom";
+
+    // Rolled back to the hit line, where the revive would put it, and blinking there.
+    ASSERT_TRUE(stepUntil([&] { return second->getActionByTag(PianoTile::kMissedBlinkTag) != nullptr; }, 120));
+    EXPECT_NEAR(PianoTile::_time, second->getSecond(), 1e-4f);
+    EXPECT_GE(second->getPositionY(), 0.f);
+    EXPECT_LE(second->getPositionY() + second->getContentSize().height, scene->getBoard()->getContentSize().height);
+    EXPECT_NE(second->getChildByName(PianoTile::kMissedCoverName), nullptr) << "covered red";
+    EXPECT_EQ(scene->getChildByName("revivePopup"), nullptr) << "the offer waits until the tile has been seen";
+    ASSERT_TRUE(stepUntil([&] { return scene->getChildByName("revivePopup") != nullptr; }, 90));
+    EXPECT_TRUE(second->isVisible()) << "it stands in sight under the offer";
+    EXPECT_EQ(PlayScene::lastRun().failures, 1);
 }
 
 TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {
@@ -103,6 +116,7 @@ TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {
     const int before = notesPlayed();
     down(3, pointOn(partner));
     EXPECT_TRUE(partner->isTouchDown());
+    EXPECT_EQ(notesPlayed(), before + 1) << "the chord's first note sounds as its second finger lands";
     step();
     EXPECT_TRUE(chord->isPlayed());
     EXPECT_EQ(notesPlayed(), before + 1);
@@ -292,6 +306,36 @@ TEST_F(PlayScene_, TheBotPlaysASongWithChordsAndLongTilesToTheEnd) {
     EXPECT_EQ(notesPlayed(), static_cast<int>(melody.size()) + 4);
     EXPECT_GE(songEnd + kFrame, 6.0f) << "the run waits for the closing accompaniment";
     EXPECT_GT(run.score, run.maxProgress) << "the long tile was held";
+}
+
+// Nine tiles: the star tiles are the third, the sixth and the ninth, so each mark lights just as
+// the bar's fill reaches it; the gold rush after the song leaves the bar full.
+TEST_F(PlayScene_, TheProgressBarFillsWithTheSongAndLightsEachMarkAsItsStarIsEarned) {
+    start({evenMelody(9, 15)});
+    ProgressBar* bar = scene->getProgressBar();
+    ASSERT_NE(bar, nullptr);
+    AutoPlayer::instance().setEnabled(true);
+    float litAt[3] = {-1.f, -1.f, -1.f};
+    float last = 0.f;
+    for (int frame = 0; frame < 1200 && !scene->isGoldRushDone(); ++frame) {
+        AutoPlayer::instance().step();
+        step();
+        if (scene->isGoldRushDone()) break;
+        const Starbar* stars = scene->getStarbar();
+        EXPECT_FLOAT_EQ(bar->getFraction(), static_cast<float>(stars->getProgress()) / 9.f);
+        EXPECT_GE(bar->getFraction(), last) << "the fill only grows while nothing fails";
+        last = bar->getFraction();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(bar->isLit(i), scene->getStarCount() > i) << "mark " << i;
+            if (bar->isLit(i) && litAt[i] < 0.f) litAt[i] = bar->getFraction();
+        }
+    }
+    AutoPlayer::instance().releaseAll();
+    ASSERT_TRUE(scene->isGoldRushDone());
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(litAt[i], ProgressBar::kMarkAt[i], 1e-5f) << "mark " << i;
+    step(30);
+    EXPECT_FLOAT_EQ(bar->getFraction(), 1.f);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(bar->isLit(i));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Tile shapes and the score model: long and clamped tiles, chords side by side, the gold track.
 #include "play_fixture.h"
+#include "songs/import/ClipCheck.h"
 
 namespace gameplay_test {
 namespace {
@@ -52,6 +53,37 @@ TEST_F(TileTrack, MelodyNotesWithinTheChordWindowStandSideBySide) {
             EXPECT_NE(tiles[1]->getLane(), partner->getLane()) << c.name;
         }
         engine::Director::getInstance()->end();
+    }
+}
+
+TEST_F(TileTrack, HalfSecondGapsMakeLongTilesAtEveryStartTick) {
+    // 15 ticks are exactly 0.5 s; in float seconds some starts (0.8 s and 1.3 s) differ by less.
+    for (int t = 0; t < 30; ++t) {
+        start({{{60, t, 5}, {62, t + 15, 5}, {64, t + 30, 5}, {65, t + 45, 5}}});
+        ASSERT_TRUE(stepUntil([&] { return scene->getExpectedTile() != nullptr; }, 60)) << "tick " << t;
+        auto tiles = mainTiles();
+        ASSERT_EQ(tiles.size(), 4u) << "tick " << t;
+        for (size_t i = 0; i + 1 < tiles.size(); ++i) {
+            EXPECT_EQ(tiles[i]->getDuration(), 0.5f) << "tick " << t << ", tile " << i;
+            EXPECT_TRUE(tiles[i]->isLongTile()) << "tick " << t << ", tile " << i;
+        }
+        engine::Director::getInstance()->end();
+    }
+}
+
+TEST_F(TileTrack, TheClipCheckCountsTheTilesTheBoardBuilds) {
+    // Around the chord window at every start tick of one second: 5 ticks (1/6 s) make a chord,
+    // 6 ticks (exactly 0.2 s) and 7 ticks two tiles.
+    for (int t = 0; t < 30; ++t) {
+        for (int gap : {5, 6, 7}) {
+            const std::vector<std::vector<Note>> clip = {{{60, t, 5}, {64, t + gap, 5}, {62, t + 30, 5}, {65, t + 60, 5}}};
+            const int expected = gap < 6 ? 3 : 4;
+            EXPECT_EQ(songimport::checkClip(clipText(clip)).mainTiles, expected) << "tick " << t << ", gap " << gap;
+            start(clip);
+            ASSERT_TRUE(stepUntil([&] { return scene->getExpectedTile() != nullptr; }, 60));
+            EXPECT_EQ(static_cast<int>(mainTiles().size()), expected) << "tick " << t << ", gap " << gap;
+            engine::Director::getInstance()->end();
+        }
     }
 }
 

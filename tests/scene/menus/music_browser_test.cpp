@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "menus_fixture.h"
@@ -68,13 +69,13 @@ TEST_F(MusicBrowser, CategoriesShowOneViewAndTheSelectedButtonIsDisabled) {
     ASSERT_NE(bar, nullptr);
     auto shown = [&] {
         std::vector<int> tags;
-        for (int t = 100; t <= 103; ++t) {
+        for (int t = 100; t <= 104; ++t) {
             if (panel(scene)->getChildByTag(t)->isVisible()) tags.push_back(t);
         }
         return tags;
     };
     EXPECT_EQ(shown(), std::vector<int>{100});
-    for (int category : {1, 2, 3, 0}) {
+    for (int category : {1, 2, 3, 4, 0}) {
         SCOPED_TRACE(category);
         tapName("category_" + std::to_string(category));
         EXPECT_EQ(shown(), std::vector<int>{100 + category});
@@ -84,9 +85,9 @@ TEST_F(MusicBrowser, CategoriesShowOneViewAndTheSelectedButtonIsDisabled) {
         EXPECT_FALSE(selected->isEnabled());
         int enabled = 0;
         for (engine::Node* b : bar->getChildren()) enabled += dynamic_cast<engine::Button*>(b)->isEnabled();
-        EXPECT_EQ(enabled, 3);
+        EXPECT_EQ(enabled, 4);
     }
-    // The level list holds every catalogue song in id order, 300 points apart.
+    // The level list holds every catalogue song in the catalogue's order, 300 points apart.
     auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
     const int songs = scene->getSongList()->songCount();
     ASSERT_EQ(static_cast<int>(level->getChildrenCount()), songs);
@@ -94,7 +95,7 @@ TEST_F(MusicBrowser, CategoriesShowOneViewAndTheSelectedButtonIsDisabled) {
     for (int i = 0; i < songs; ++i) {
         auto* row = dynamic_cast<MusicMenuItem*>(level->getChildren()[static_cast<std::size_t>(i)]);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->getSongId(), i);
+        EXPECT_EQ(row->getSongId(), scene->getSongList()->getSongs()[static_cast<std::size_t>(i)]->id);
         EXPECT_FLOAT_EQ(row->getPositionY(), 300.f * static_cast<float>(songs - i));
     }
 }
@@ -149,6 +150,36 @@ TEST_F(MusicBrowser, SingerPageSlidesInAndBackAndIgnoresPressesMidSlide) {
     for (std::size_t j = 0; j < songs.size(); ++j) EXPECT_EQ(list->getChildren()[j]->getTag(), 10001 + static_cast<int>(j));
 }
 
+// The singer rows count their songs in the player's language, one song apart from many.
+TEST_F(MusicBrowser, SingerRowsCountTheirSongsInThePlayersLanguage) {
+    struct Case {
+        int language;
+        int songs;
+        const char* text;
+    } cases[] = {
+        {Localization::ENGLISH, 1, "1 song"},      {Localization::ENGLISH, 3, "3 songs"},
+        {Localization::FRENCH, 1, "1 chanson"},    {Localization::GERMAN, 12, "12 Lieder"},
+        {Localization::JAPANESE, 2, "2曲"},        {Localization::KOREAN, 1, "1곡"},
+        {Localization::VIETNAMESE, 5, "5 bài hát"}, {Localization::SPANISH, 2, "2 canciones"},
+    };
+    for (const Case& c : cases) {
+        Localization::getInstance()->load(c.language);
+        EXPECT_EQ(TopScene::songCountText(c.songs), c.text) << c.language;
+    }
+    Localization::getInstance()->load(Localization::JAPANESE);
+    TopScene* scene = open();
+    auto* singers = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(101)->getChildByName("singer_menu"));
+    ASSERT_NE(singers, nullptr);
+    const auto& list = scene->getSongList()->getSingerList();
+    ASSERT_FALSE(list.empty());
+    auto* description = dynamic_cast<engine::Label*>(singers->getChildByTag(10000)->getChildByName("description"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->getString(), std::to_string(list.begin()->second.size()) + "曲");
+    EXPECT_EQ(description->getTTFConfig().fontFilePath, Localization::getFontCommon());
+    director()->end();
+    Localization::getInstance()->load(Localization::ENGLISH);
+}
+
 TEST_F(MusicBrowser, FavouriteFromTheLevelListJoinsTheFavouritesAtItsPlaceById) {
     for (int id : {3, 8, 12}) {
         profile()->unlock(id);
@@ -160,9 +191,10 @@ TEST_F(MusicBrowser, FavouriteFromTheLevelListJoinsTheFavouritesAtItsPlaceById) 
     // Song 5 has a row in the level list and one on its singer's page.
     EXPECT_EQ(hearts(scene, 5), std::vector<bool>({false, false}));
 
-    // Row 5 is below the fold: scroll it into view first.
+    // Song 5's row is below the fold: scroll it into view first.
     auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
-    level->setInnerContainerPosition(Vec2(0, level->getMinInnerY() + 1200));
+    const int place = scene->getSongList()->getSongById(5)->place;
+    level->setInnerContainerPosition(Vec2(0, level->getMinInnerY() + 300.f * static_cast<float>(place - 1)));
     frames(1);
     tapName("favorite_5");
     EXPECT_TRUE(profile()->isFavorite(5));
@@ -203,9 +235,9 @@ TEST_F(MusicBrowser, ChartListsTheMostPlayedSongs) {
     EXPECT_EQ(expected.front(), 11);
 }
 
-// A catalogue whose ids skip 2: the level list leaves the missing id out instead of showing a
-// hole, and the rows stay 300 points apart.
-TEST_F(MusicBrowser, LevelListLeavesOutAnIdWithoutARecord) {
+// Ids are fixed when a song is added; the level list shows the catalogue's own order (by
+// difficulty), numbered by place, and a missing id leaves no hole. The rows stay 300 points apart.
+TEST_F(MusicBrowser, LevelListFollowsTheCatalogueOrder) {
     test_support::ScratchDir root;
     for (const auto& entry : std::filesystem::directory_iterator(PELLARO_RESOURCES_DIR)) {
         if (entry.path().filename() != "db") {
@@ -216,10 +248,10 @@ TEST_F(MusicBrowser, LevelListLeavesOutAnIdWithoutARecord) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((root / "db/db.db").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE music (id, title, singer, star, coin, clip);"
-                           "INSERT INTO music VALUES (0, 'Twinkle', 'Traditional', 0, 0, 'twinkle_twinkle');"
-                           "INSERT INTO music VALUES (1, 'Largo', 'Dvorak', 1, 19, 'largo');"
-                           "INSERT INTO music VALUES (3, 'Grace', 'Traditional', 3, 89, 'amazing_grace');",
+                           "CREATE TABLE music (id, title, singer, star, coin, clip, place INTEGER PRIMARY KEY, marks);"
+                           "INSERT INTO music VALUES (0, 'Twinkle', 'Traditional', 0, 0, 'twinkle_twinkle', 0, 1);"
+                           "INSERT INTO music VALUES (1, 'Largo', 'Dvorak', 2, 40, 'largo', 2, 3);"
+                           "INSERT INTO music VALUES (3, 'Grace', 'Traditional', 1, 30, 'amazing_grace', 1, 2);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -228,11 +260,16 @@ TEST_F(MusicBrowser, LevelListLeavesOutAnIdWithoutARecord) {
     TopScene* scene = open();
     auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
     ASSERT_NE(level, nullptr);
-    std::vector<int> ids;
-    for (engine::Node* n : level->getChildren()) ids.push_back(dynamic_cast<MusicMenuItem*>(n)->getSongId());
-    EXPECT_EQ(ids, (std::vector<int>{0, 1}));
-    EXPECT_FLOAT_EQ(level->getInnerContainerSize().height, 600.f);
-    EXPECT_FLOAT_EQ(level->getChildren()[1]->getPositionY(), 300.f);
+    std::vector<int> ids, marks;
+    for (engine::Node* n : level->getChildren()) {
+        ids.push_back(dynamic_cast<MusicMenuItem*>(n)->getSongId());
+        marks.push_back(dynamic_cast<MusicMenuItem*>(n)->getDifficultyMarks());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{0, 3, 1}));
+    EXPECT_EQ(marks, (std::vector<int>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(level->getInnerContainerSize().height, 900.f);
+    EXPECT_FLOAT_EQ(level->getChildren()[1]->getPositionY(), 600.f);
+    EXPECT_FLOAT_EQ(level->getChildren()[2]->getPositionY(), 300.f);
 }
 
 }  // namespace

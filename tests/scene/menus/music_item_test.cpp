@@ -5,8 +5,8 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
-#include "menus/PopupMessageUI.h"
-#include "menus/ShopView.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/ShopView.h"
 #include "menus_fixture.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiTrack.h"
@@ -53,19 +53,22 @@ protected:
     engine::Scene* scene_ = nullptr;
 };
 
+// Prices go with the place in the level list, so a song moved by difficulty costs its new place's.
 TEST_F(SongRow, CoinPricesComeFromRemoteConfiguration) {
     struct Case {
-        int songId;
+        int place;
         int byDefault;
         int fetched;  // with "unlock_price1..3" fetched as 5, 6 and 7
     } cases[] = {{0, 89, 7}, {1, 19, 5}, {2, 49, 6}, {3, 89, 7}, {20, 89, 7}};
+    const auto& songs = songs_->getSongs();
+    ASSERT_NE(songs[2]->id, 2) << "the case of a moved song needs one at place 2 that was not added second";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.songId);
-        MusicMenuItem* row = MusicMenuItem::create(songs_->getSongById(c.songId));
+        SCOPED_TRACE(c.place);
+        MusicMenuItem* row = MusicMenuItem::create(songs[c.place].get());
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->getCoinPrice(), c.byDefault);
         EXPECT_EQ(row->getUnlockButton()->getTitleText(), "    x " + std::to_string(c.byDefault));
-        EXPECT_EQ(row->getStarPrice(), songs_->getSongById(c.songId)->starPrice);
+        EXPECT_EQ(row->getStarPrice(), songs[c.place]->starPrice);
     }
 
     fake_->serverValues["unlock_price1"] = sdk::Variant::integer(5);
@@ -76,10 +79,27 @@ TEST_F(SongRow, CoinPricesComeFromRemoteConfiguration) {
     frames(3);
     ASSERT_TRUE(firebase::Firebase::remoteConfig()->isFetched());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.songId);
-        MusicMenuItem* row = MusicMenuItem::create(songs_->getSongById(c.songId));
+        SCOPED_TRACE(c.place);
+        MusicMenuItem* row = MusicMenuItem::create(songs[c.place].get());
         EXPECT_EQ(row->getCoinPrice(), c.fetched);
     }
+}
+
+// Every packaged song shows one to five difficulty marks, from the catalogue; a catalogue
+// without them shows none.
+TEST_F(SongRow, DifficultyMarksComeFromTheCatalogue) {
+    for (const auto& song : songs_->getSongs()) {
+        SCOPED_TRACE(song->title);
+        MusicMenuItem* row = MusicMenuItem::create(song.get());
+        ASSERT_NE(row, nullptr);
+        EXPECT_GE(row->getDifficultyMarks(), 1);
+        EXPECT_EQ(row->getDifficultyMarks(), song->difficulty);
+    }
+    SongRecord plain = *songs_->getSongs().front();
+    plain.difficulty = 0;
+    MusicMenuItem* row = MusicMenuItem::create(&plain);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getDifficultyMarks(), 0);
 }
 
 TEST_F(SongRow, UnlockSpendsExactlyThePriceOrLeavesTheProfileAlone) {

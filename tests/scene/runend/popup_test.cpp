@@ -9,9 +9,9 @@
 #include "app/BaseScene.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/render/label.h"
-#include "menus/PopupMessageUI.h"
-#include "menus/PopupRevive.h"
-#include "menus/ShopView.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/PopupRevive.h"
+#include "menus/popups/ShopView.h"
 #include "runend_fixture.h"
 
 namespace {
@@ -165,12 +165,12 @@ TEST_F(PopupTest, ReviveCallsExactlyOneCallback) {
         int gems;
         bool pressGem;  // else close
         int closes, revives, gemsAfter;
-        bool stays;  // and the gems shop opens over it
+        bool stays;  // and says so, and the gems shop opens over it once that is answered
     };
     const Case cases[] = {
         {"closed", 3, false, 1, 0, 3, false},
         {"one gem pays", 1, true, 0, 1, 0, false},
-        {"no gem: the shop opens over it", 0, true, 0, 0, 0, true},
+        {"no gem: told so, then the shop opens over it", 0, true, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +185,13 @@ TEST_F(PopupTest, ReviveCallsExactlyOneCallback) {
         EXPECT_EQ(revives, c.revives);
         EXPECT_EQ(profile()->getGem(), c.gemsAfter);
         EXPECT_EQ(onStage(popup), c.stays);
+        PopupMessageUI* message = childOf<PopupMessageUI>(scene);
+        EXPECT_EQ(message != nullptr, c.stays);
+        EXPECT_EQ(childOf<ShopView>(scene), nullptr) << "not before the message is answered";
+        if (message) {
+            EXPECT_EQ(message->getMessageLabel()->getString(), "Not enough diamonds!");
+            tap(message->getActionButton());
+        }
         ShopView* shop = childOf<ShopView>(scene);
         EXPECT_EQ(shop != nullptr, c.stays);
         if (shop) {

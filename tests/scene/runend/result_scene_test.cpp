@@ -13,8 +13,8 @@
 #include "gameplay/PlayScene.h"
 #include "gameplay/ResultScene.h"
 #include "songs/SongList.h"
-#include "menus/PopupMessageUI.h"
-#include "menus/ShopView.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/ShopView.h"
 #include "menus/TopScene.h"
 #include "runend_fixture.h"
 
@@ -32,6 +32,10 @@ protected:
         data.songTitle = title;
         data.score = score;
         data.stars = stars;
+        data.best = score;
+        return showResult(data);
+    }
+    ResultScene* showResult(const ResultData& data) {
         ResultScene* scene = ResultScene::createScene(data);
         EXPECT_NE(scene, nullptr);
         if (!scene) return nullptr;
@@ -161,6 +165,71 @@ TEST_F(ResultSceneTest, CoinsPaidForTheScore) {
         EXPECT_EQ(profile()->getCoin() - before, c.coins);  // paid once
         ASSERT_EQ(RunResults::entries().size(), 1u);
         EXPECT_EQ(RunResults::entries()[0].coins, c.coins);
+        director()->end();
+    }
+}
+
+// The count in the middle runs from "+ 0" to the payout once the stars are lit, and the top bar's
+// counter goes up with it, from the coins before the run to the coins after it.
+TEST_F(ResultSceneTest, CoinsCountUpBesideACoinAndTheTopBarFollows) {
+    const int before = profile()->getCoin();
+    ResultScene* scene = showResult(1234, 3);
+    ASSERT_NE(scene, nullptr);
+    auto topBarCoins = [scene]() -> std::string {
+        engine::Node* button = scene->getTopMenu() ? scene->getTopMenu()->getChildByName("topmenu.coin") : nullptr;
+        if (!button) return "?";
+        for (engine::Node* child : button->getChildren())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
+        return "?";
+    };
+    engine::Label* count = scene->getCoinCountLabel();
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(profile()->getCoin(), before + 24) << "paid at once";
+    frames(1);
+    EXPECT_EQ(count->getString(), "+ 0");
+    EXPECT_EQ(topBarCoins(), std::to_string(before));
+    seconds(1.5f);
+    const int midway = scene->getCoinsCounted();
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 24);
+    EXPECT_EQ(count->getString(), "+ " + std::to_string(midway));
+    EXPECT_EQ(topBarCoins(), std::to_string(before + midway));
+    seconds(1.f);
+    EXPECT_EQ(count->getString(), "+ 24");
+    EXPECT_EQ(topBarCoins(), std::to_string(before + 24));
+}
+
+TEST_F(ResultSceneTest, BestRecordAndFailedLines) {
+    struct Case {
+        const char* name;
+        int score;
+        int best;
+        bool record;
+        bool failed;
+        const char* bestText;
+    } cases[] = {
+        {"a first run", 288, 288, false, false, "Best: 288"},
+        {"a better run", 300, 300, true, false, "Best: 300"},
+        {"a worse run", 120, 300, false, false, "Best: 300"},
+        {"given up after a miss", 29, 300, false, true, "Best: 300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultData data;
+        data.songId = kSong;
+        data.songTitle = "Ode to Joy";
+        data.score = c.score;
+        data.best = c.best;
+        data.isRecord = c.record;
+        data.isFailed = c.failed;
+        ResultScene* scene = showResult(data);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_NE(scene->getBestLabel(), nullptr);
+        EXPECT_EQ(scene->getBestLabel()->getString(), c.bestText);
+        EXPECT_EQ(scene->getRecordLabel() != nullptr, c.record);
+        if (c.record) EXPECT_EQ(scene->getRecordLabel()->getString(), "New record!");
+        EXPECT_EQ(scene->getFailedLabel() != nullptr, c.failed);
+        if (c.failed) EXPECT_EQ(scene->getFailedLabel()->getString(), "Failed");
         director()->end();
     }
 }

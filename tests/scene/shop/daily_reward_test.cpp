@@ -2,13 +2,15 @@
 // prize comes over many draws, and claiming: once, on closing, and nothing when closed mid-spin.
 #include <gtest/gtest.h>
 
+#include "engine/render/layer_color.h"
+
 #include <array>
 #include <string>
 
 #include "app/ScreenUtils.h"
 #include "engine/core/random.h"
 #include "engine/ui/button.h"
-#include "menus/DailyRewardView.h"
+#include "menus/popups/DailyRewardView.h"
 #include "scene/menus/menus_fixture.h"
 
 namespace {
@@ -80,7 +82,17 @@ TEST_F(DailyRewardTest, DrawStopsOnTheRingPositionOfItsBoundAfterNineTurns) {
         ASSERT_NE(prize, nullptr);
         seconds(0.3f);
         EXPECT_EQ(prize->getPosition(), engine::Vec2(410.f, 410.f));
-        EXPECT_TRUE(view->getBoard()->getChildByName("rewardHighlight")->isVisible());
+        // The rays turn on the won cell itself, cut to it, under its icon.
+        auto* rays = dynamic_cast<engine::ClippingRectangleNode*>(prize->getChildByName("rewardHighlight"));
+        ASSERT_NE(rays, nullptr);
+        EXPECT_TRUE(rays->isVisible());
+        const engine::Rect cut = rays->getClippingRegion();
+        EXPECT_GT(cut.size.width, 0.f);
+        EXPECT_TRUE(engine::Rect(engine::Vec2(0.f, 0.f), prize->getContentSize()).containsPoint(cut.origin));
+        EXPECT_LE(cut.getMaxX(), prize->getContentSize().width);
+        EXPECT_LE(cut.getMaxY(), prize->getContentSize().height);
+        EXPECT_EQ(rays->getPosition(), engine::Vec2(0.f, 0.f));
+        EXPECT_LT(rays->getLocalZOrder(), view->getPrizeIcon()->getLocalZOrder());
         view->removeFromParent();
     }
 }
@@ -117,7 +129,6 @@ TEST_F(DailyRewardTest, ClaimPaysTheShownAmountOnceAndCloseAfterwardsPaysNothing
     EXPECT_EQ(view->getChildByName("bg")->getChildByName("daily.action"), nullptr);
     seconds(0.6f);  // the prize floats up and goes
     EXPECT_EQ(view->getBoard()->getChildByName("prizeCell"), nullptr);
-    EXPECT_EQ(view->getBoard()->getChildByName("rewardHighlight"), nullptr);
 
     engine::Scene* scene = director()->getRunningScene();
     tap(closeButton(view));

@@ -11,9 +11,13 @@
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
+#include "audio/SoundManager.h"
+#include "engine/core/store.h"
+#include "localization/Localization.h"
 #include "menus/LanguageMenu.h"
+#include "menus/SettingsTab.h"
 #include "scene/menus/menus_fixture.h"
-#include "startup/Consent.h"
+#include "startup/consent/Consent.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -63,9 +67,10 @@ TEST_F(SettingsTabsTest, SettingsListHasTheConsentRowOnlyForEeaPlayers) {
     struct Case {
         bool eea;
         std::vector<std::string> titles;
+        float innerHeight;  // grows past its least height when the rows need more
     } cases[] = {
-        {false, {"Language", "More games", "Rate us"}},
-        {true, {"Language", "More games", "Rate us", "GDPR"}},
+        {false, {"Language", "Sound effects", "More games", "Rate us"}, 950.f},
+        {true, {"Language", "Sound effects", "More games", "Rate us", "GDPR"}, 1200.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.eea);
@@ -74,10 +79,10 @@ TEST_F(SettingsTabsTest, SettingsListHasTheConsentRowOnlyForEeaPlayers) {
         TopScene* scene = showTopScene();
         auto* list = dynamic_cast<engine::ScrollView*>(scene->getChildByName("settings_menu")->getChildByName("settings_list"));
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->getInnerContainerSize().height, 950.f);
+        EXPECT_EQ(list->getInnerContainerSize().height, c.innerHeight);
         EXPECT_EQ(rowTitles(list), c.titles);
         for (std::size_t k = 0; k < list->getChildren().size(); ++k) {
-            EXPECT_EQ(list->getChildren()[k]->getPosition(), Vec2(540.f, 950.f - 250.f * static_cast<float>(k)));
+            EXPECT_EQ(list->getChildren()[k]->getPosition(), Vec2(540.f, c.innerHeight - 250.f * static_cast<float>(k)));
         }
         if (c.eea) {
             tapName("setting");
@@ -96,7 +101,36 @@ TEST_F(SettingsTabsTest, ConsentRowDoesNotComeLaterInTheSameScene) {
     Consent::setEeaUser(true);
     frames(5);
     auto* list = dynamic_cast<engine::ScrollView*>(scene->getChildByName("settings_menu")->getChildByName("settings_list"));
-    EXPECT_EQ(list->getChildren().size(), 3u);
+    EXPECT_EQ(list->getChildren().size(), 4u);
+}
+
+// The switch shows the sound manager's flag as the tab is built and flips it (which saves it) on
+// every tap.
+TEST_F(SettingsTabsTest, SoundSwitchShowsAndFlipsTheSoundManagersFlag) {
+    auto state = [](engine::Node* scene) -> std::string {
+        engine::Node* row = findSettingRow(scene, kSfxRowName);
+        engine::Node* pill = row ? row->getChildByName("switch") : nullptr;
+        auto* text = pill ? dynamic_cast<engine::Label*>(pill->getChildByName("state")) : nullptr;
+        return text ? text->getString() : "?";
+    };
+    SoundManager::getInstance()->setSFXEnabled(true);
+    TopScene* scene = showTopScene();
+    EXPECT_EQ(state(scene), "On");
+    tapName("setting");
+    frames(2);
+    struct Step {
+        bool enabled;
+        const char* shown;
+    } steps[] = {{false, "Off"}, {true, "On"}, {false, "Off"}};
+    for (const Step& step : steps) {
+        tapName(kSfxRowName);
+        frames(1);
+        EXPECT_EQ(SoundManager::getInstance()->isSFXEnabled(), step.enabled);
+        EXPECT_EQ(engine::KeyValueStore::getInstance()->getBoolForKey("sfx", !step.enabled), step.enabled);
+        EXPECT_EQ(state(scene), step.shown);
+    }
+    director()->end();
+    SoundManager::getInstance()->setSFXEnabled(true);
 }
 
 TEST_F(SettingsTabsTest, DailyBonusButtonCountsDownWhileTakenAndOpensOnceAvailable) {
@@ -165,6 +199,60 @@ TEST_F(SettingsTabsTest, LanguageMenuClosedWithoutAChangeBringsTheBarsBackAndKee
     }
 }
 
+// A portrait screen shows all seven languages without scrolling; a short one spaces them as
+// closely as they can stand and scrolls.
+TEST_F(SettingsTabsTest, LanguageListShowsAllSevenRowsOnAPortraitScreen) {
+    TopScene* scene = showTopScene();
+    LanguageMenu* menu = openLanguageMenu(scene);
+    ASSERT_NE(menu, nullptr);
+    auto* list = dynamic_cast<engine::ScrollView*>(menu->getChildByName("language_list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getInnerContainerSize().height, list->getContentSize().height) << "nothing to scroll";
+    for (int i = 0; i < LanguageMenu::kRowCount; ++i) {
+        engine::Button* row = menu->getRow(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_GE(row->getBoundingBox().getMinY(), 0.f) << "row " << i << " is inside the list";
+    }
+    struct Case {
+        float listHeight;
+        float step;
+    } cases[] = {{1640.f, 243.33333f}, {2000.f, 250.f}, {1000.f, 200.f}};
+    for (const Case& c : cases) EXPECT_NEAR(LanguageMenu::rowStepFor(c.listHeight), c.step, 1e-3f) << c.listHeight;
+}
+
+// Every language's texts on the bonus rows stay inside the row, and the descriptions, which share
+// their line with the button, stay clear of it (the Vietnamese free-diamonds text ran under it).
+TEST_F(SettingsTabsTest, BonusRowTextsKeepClearOfTheirButtonsInEveryLanguage) {
+    const int languages[] = {Localization::ENGLISH, Localization::FRENCH,   Localization::GERMAN,    Localization::SPANISH,
+                             Localization::JAPANESE, Localization::KOREAN, Localization::VIETNAMESE};
+    for (int language : languages) {
+        SCOPED_TRACE(language);
+        Localization::getInstance()->load(language);
+        TopScene* scene = showTopScene();
+        engine::Node* panel = scene->createBonusMenu();
+        for (const char* name : {"bonus_daily", "bonus_gems"}) {
+            SCOPED_TRACE(name);
+            engine::Node* row = panel->getChildByName(name);
+            ASSERT_NE(row, nullptr);
+            engine::Node* button = row->getChildByName("btn");
+            ASSERT_NE(button, nullptr);
+            const engine::Rect buttonBox = button->getBoundingBox();
+            for (const char* text : {"title", "description"}) {
+                engine::Node* label = row->getChildByName(text);
+                ASSERT_NE(label, nullptr) << text;
+                EXPECT_LE(label->getBoundingBox().getMaxX(), row->getContentSize().width) << text;
+            }
+            // A clear gap: the button's picture has soft edges that text closer than this runs into.
+            EXPECT_LE(row->getChildByName("description")->getBoundingBox().getMaxX() + 20.f, buttonBox.getMinX());
+            engine::Node* caption = button->getChildByName("titlebtn");
+            ASSERT_NE(caption, nullptr);
+            EXPECT_LE(caption->getBoundingBox().size.width, buttonBox.size.width);
+        }
+        director()->end();
+    }
+    Localization::getInstance()->load(Localization::ENGLISH);
+}
+
 TEST_F(SettingsTabsTest, PickingJapaneseAppliesOnCloseAndRebuildsTheMenuInJapanese) {
     TopScene* scene = showTopScene();
     LanguageMenu* menu = openLanguageMenu(scene);
@@ -181,8 +269,7 @@ TEST_F(SettingsTabsTest, PickingJapaneseAppliesOnCloseAndRebuildsTheMenuInJapane
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_NE(rebuilt, scene);
     EXPECT_EQ(Localization::getFontCommon(), Localization::getFontJP());
-    tapName("setting");
-    frames(2);
+    EXPECT_EQ(rebuilt->getCurrentPanel(), rebuilt->getChildByName("settings_menu")) << "back on the settings tab";
     auto* list = dynamic_cast<engine::ScrollView*>(rebuilt->getChildByName("settings_menu")->getChildByName("settings_list"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(rowTitles(list)[0], Localization::getString("top.settings.language"));

@@ -10,7 +10,8 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
-#include "menus/ShopView.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus/popups/ShopView.h"
 #include "scene/menus/menus_fixture.h"
 
 namespace {
@@ -92,6 +93,15 @@ TEST_F(ShopTest, TwelveGemsBuyEnergyPackTwoOnceThenTheGemsPageTakesItsPlace) {
     tap(shop->getBuyButtons()[1]);
     EXPECT_EQ(profile()->getGem(), 2);
     EXPECT_EQ(profile()->getEnergy(), energy + 11);
+    // Too few gems: said first, over the shop, which turns to its gems page once that is answered.
+    PopupMessageUI* message = nullptr;
+    for (engine::Node* child : parent->getChildren())
+        if (auto* m = dynamic_cast<PopupMessageUI*>(child)) message = m;
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getMessageLabel()->getString(), "Not enough diamonds!");
+    EXPECT_EQ(shopOn(parent), shop);
+    frames(30);  // the message has slid in
+    tap(message->getActionButton());
     ShopView* gems = shopOn(parent);
     ASSERT_NE(gems, nullptr);
     EXPECT_EQ(gems->getCategory(), ShopView::SHOP_GEMS);

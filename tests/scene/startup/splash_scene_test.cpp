@@ -10,9 +10,9 @@
 #include "ads/iAds.h"
 #include "app/AppUtils.h"
 #include "engine/ui/button.h"
-#include "menus/PopupMessageUI.h"
+#include "menus/popups/PopupMessageUI.h"
 #include "scene/menus/menus_fixture.h"
-#include "startup/Consent.h"
+#include "startup/consent/Consent.h"
 #include "startup/SceneEnterAge.h"
 #include "startup/SplashScene.h"
 #include "support/fake_host.h"
@@ -85,6 +85,7 @@ TEST_F(SplashTest, PublishedVersionDecidesTheTestBuildAndAnEmptyOneIsNoConfigura
         {"1.1.4", true, true},   // older than this build: still a test build
         {"1.1.5", false, true},  // the published one
         {"1.2", false, true},
+        {"1.1.10", false, true},  // newer by number, though "1" sorts before "5" as text
         {"", true, false},  // no usable configuration: the popup, and waiting
     };
     for (const Case& c : cases) {

@@ -39,21 +39,23 @@ TEST(AppUtils, ClampRotationAddsThenSubtractsOnce) {
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-TEST(AppUtils, CompareVersionByTextComponents) {
+TEST(AppUtils, CompareVersionPartByPartAsNumbers) {
     struct Case {
         const char *a, *b;
         int want;  // sign
     } cases[] = {
-        {"1.1.5", "1.1.5", 0}, {"1.1.4", "1.1.5", -1}, {"1.2", "1.1.9", 1},  {"1.1", "1.1.0", -1},
-        {"1.1.0", "1.1", 1},   {"1.1.10", "1.1.9", -1}, {"1.2", "1.10", 1},  {"", "", 0},
-        {"", "1", -1},         {"1..2", "1.0.2", -1},   {"1..2", "1..2", 0}, {"1.", "1", 1},
-        {"1.1.4", "1.1.5.0", -1},
+        {"1.1.5", "1.1.5", 0},    {"1.1.4", "1.1.5", -1},   {"1.2", "1.1.9", 1},
+        {"1.1.10", "1.1.9", 1},   {"1.10", "1.2", 1},       {"2.0", "10.0", -1},
+        {"1.1", "1.1.0", 0},      {"1.1.4", "1.1.5.0", -1}, {"1.1.0.1", "1.1", 1},
+        {"1.01", "1.1", 0},       {"", "", 0},              {"", "1", -1},
+        {"1..2", "1.0.2", 0},     {"1.", "1", 0},
+        {"99999999999999999999.1", "99999999999999999998.9", 1},  // beyond any integer type
+        {"1.2-beta", "1.2", 1},   {"1.2a", "1.2b", -1},     {"1.10a", "1.9b", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sign(AppUtils::compareVersion(c.a, c.b)), c.want) << '"' << c.a << "\" vs \"" << c.b << '"';
+        EXPECT_EQ(sign(AppUtils::compareVersion(c.b, c.a)), -c.want) << '"' << c.b << "\" vs \"" << c.a << '"';
     }
-    EXPECT_EQ(AppUtils::compareVersion("1.1", "1.1.0"), -1);
-    EXPECT_EQ(AppUtils::compareVersion("1.1.0", "1.1"), 1);
 }
 
 TEST(AppUtils, PlatformAnswers) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/BaseScene.h"
+#include "audio/SoundManager.h"
+#include "support/audio_test.h"
 #include "engine/core/director.h"
 #include "engine/core/view.h"
 
@@ -137,6 +139,29 @@ TEST_F(BaseSceneTest, PushAndPopKeepTheSceneBelow) {
     frames(1);
     EXPECT_EQ(runningName(), "a");
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
+}
+
+TEST_F(BaseSceneTest, AScenePlaysItsSoundsOnlyWhileItIsThere) {
+    test_support::AudioScratch audio;
+    audio.add("loop.wav", test_support::flatWav(1.0, 1000));
+    audio.add("other.wav", test_support::flatWav(3.0, 3000));
+    SoundManager* sounds = SoundManager::getInstance();
+    start("a");
+    sounds->play2d("loop.wav", true);
+    // A scene pushed over it does not end it: its loop goes on.
+    BaseScene::pushScene(StagedScene::create("b"), false);
+    frames(2);
+    sounds->play2d("other.wav");
+    EXPECT_NEAR(test_support::listen(), 4000, 1.0);
+    BaseScene::popScene();
+    frames(2);
+    EXPECT_NEAR(test_support::listen(), 1000, 1.0) << "b's sound stops as b goes";
+    // Replaced, the scene goes for good, and its loop with it.
+    BaseScene::replaceScene(StagedScene::create("c"), false);
+    frames(2);
+    EXPECT_EQ(test_support::listen(), 0.0);
+    EXPECT_FALSE(sounds->isPlaying("loop.wav"));
+    SoundManager::destroyInstance();
 }
 
 TEST_F(BaseSceneTest, PopToRootAndReplayLeavesOnlyTheNewScene) {

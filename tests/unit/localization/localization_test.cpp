@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/SceneConfig.h"
 #include "engine/core/files.h"
 #include "localization/Localization.h"
 #include "support/scratch_dir.h"
@@ -37,12 +36,12 @@ TEST_F(LocalizationTest, LanguageNumbersPickFileAndFont) {
         const char* file;
         const char* font;
     } cases[] = {
-        {0, "en.json", SceneConfig::fontCommon}, {2, "fr.json", SceneConfig::fontCommon},
-        {3, "en.json", SceneConfig::fontCommon},  // Italian has no file
-        {4, "de.json", SceneConfig::fontCommon}, {5, "es.json", SceneConfig::fontCommon},
-        {8, "kr.json", SceneConfig::fontKR},     {9, "jp.json", SceneConfig::fontJP},
-        {20, "vi.json", SceneConfig::fontCommon}, {0, "en.json", SceneConfig::fontCommon},  // and back
-        {-1, "en.json", SceneConfig::fontCommon}, {99, "en.json", SceneConfig::fontCommon},
+        {0, "en.json", FontFiles::common}, {2, "fr.json", FontFiles::common},
+        {3, "en.json", FontFiles::common},  // Italian has no file
+        {4, "de.json", FontFiles::common}, {5, "es.json", FontFiles::common},
+        {8, "kr.json", FontFiles::korean},     {9, "jp.json", FontFiles::japanese},
+        {20, "vi.json", FontFiles::common}, {0, "en.json", FontFiles::common},  // and back
+        {-1, "en.json", FontFiles::common}, {99, "en.json", FontFiles::common},
     };
     for (const Case& c : cases) {
         loc()->load(c.language);
@@ -50,8 +49,8 @@ TEST_F(LocalizationTest, LanguageNumbersPickFileAndFont) {
         EXPECT_EQ(Localization::getString("who"), c.file) << c.language;
         EXPECT_EQ(Localization::getFontCommon(), c.font) << c.language;
     }
-    EXPECT_STREQ(Localization::getFontJP(), SceneConfig::fontJP);
-    EXPECT_STREQ(Localization::getFontKR(), SceneConfig::fontKR);
+    EXPECT_STREQ(Localization::getFontJP(), FontFiles::japanese);
+    EXPECT_STREQ(Localization::getFontKR(), FontFiles::korean);
 }
 
 TEST_F(LocalizationTest, MembersOfTheFile) {

@@ -30,7 +30,7 @@ TEST_F(CrashTest, FailedSaveKeepsTheGoodFileAndRetriesWithBackoff) {
     for (const auto& c : cases) {
         UserProfile* p = start();
         p->addCoin(10);
-        p->update(0.f);
+        tick(p, 0.f);
         const std::string good = readProfileFile();
         const std::string goodDigest = engine::KeyValueStore::getInstance()->getStringForKey("UserProfileHash");
 
@@ -44,7 +44,7 @@ TEST_F(CrashTest, FailedSaveKeepsTheGoodFileAndRetriesWithBackoff) {
         float t = 0.f;
         for (int frame = 0; frame < 70; ++frame, t += 0.25f) {
             const int before = writesTo(staging);
-            p->update(0.25f);
+            tick(p, 0.25f);
             if (writesTo(staging) > before) attempts.push_back(t);
         }
         EXPECT_EQ(attempts, (std::vector<float>{0.f, 1.f, 3.f, 7.f, 15.f})) << c.name;
@@ -55,10 +55,10 @@ TEST_F(CrashTest, FailedSaveKeepsTheGoodFileAndRetriesWithBackoff) {
         // The disk recovers: the next attempt (still after the back-off) saves, and the back-off
         // is forgotten.
         failWrite = nullptr;
-        for (int frame = 0; frame < 70 && p->isDirty(); ++frame) p->update(0.25f);
+        for (int frame = 0; frame < 70 && p->isDirty(); ++frame) tick(p, 0.25f);
         EXPECT_FALSE(p->isDirty()) << c.name;
         p->addCoin(1);
-        p->update(0.f);
+        tick(p, 0.f);
         EXPECT_FALSE(p->isDirty()) << c.name;
         p = restart();
         EXPECT_TRUE(loaded) << c.name;
@@ -66,10 +66,10 @@ TEST_F(CrashTest, FailedSaveKeepsTheGoodFileAndRetriesWithBackoff) {
 
         // The same failure, then a crash: the last complete pair loads.
         p->addCoin(-6);  // 10 on disk before the failing save
-        p->update(0.f);
+        tick(p, 0.f);
         failWrite = [&](const std::string& path) { return path == failing; };
         p->addCoin(5);
-        p->update(0.f);
+        tick(p, 0.f);
         EXPECT_TRUE(p->isDirty());
         UserProfile::destroyInstance();  // its last attempt fails too
         failWrite = nullptr;
@@ -85,10 +85,10 @@ TEST_F(CrashTest, FailedSaveKeepsTheGoodFileAndRetriesWithBackoff) {
 TEST_F(CrashTest, StartUpFinishesAnInterruptedCopy) {
     UserProfile* p = start();
     p->addGem(3);
-    p->update(0.f);
+    tick(p, 0.f);
     failWrite = [&](const std::string& path) { return path == profilePath(); };
     p->addGem(1);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string staged = engine::FileUtils::getInstance()->getDataFromFile(profilePath() + ".new").value_or("");
     ASSERT_NE(staged, "");
     UserProfile::destroyInstance();
@@ -115,7 +115,10 @@ TEST_F(CrashTest, StartUpFinishesAnInterruptedCopy) {
         ++counter;
         p->setIntegerForKey(kCounter, counter);
         p->addCoin(1);
+        // The frame hands the save to the writer thread; the counter is reported once the save
+        // has landed, so a kill from here on finds it on disk.
         p->update(1.f / 60);
+        p->waitForSave();
         if (p->isDirty()) _exit(4);  // a failed save: nothing here should fail
         if (write(reportFd, &counter, sizeof counter) != sizeof counter) _exit(5);
     }
@@ -126,7 +129,7 @@ TEST_F(CrashTest, KilledAtRandomMomentsTheProfileStillLoads) {
     UserProfile::setFileWriter({});
     UserProfile* p = start();
     p->setIntegerForKey(kCounter, 0);
-    p->update(0.f);
+    tick(p, 0.f);
     UserProfile::destroyInstance();
 
     std::mt19937 rng(20261222);

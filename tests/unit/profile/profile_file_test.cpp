@@ -2,8 +2,10 @@
 // first version, and the save policy.
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "engine/core/director.h"
 #include "profile_fixture.h"
@@ -43,7 +45,7 @@ TEST_F(FileTest, SavedFileHasTheExactCompactForm) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
     now = kStart + 1.5;
-    p->update(0.f);
+    tick(p, 0.f);
     EXPECT_EQ(readProfileFile(), kSampleFile);
     EXPECT_EQ(engine::KeyValueStore::getInstance()->getStringForKey("UserProfileHash"),
               UserProfile::stringToHash(kSampleFile, 1767225601750));
@@ -53,7 +55,7 @@ TEST_F(FileTest, SavedFileHasTheExactCompactForm) {
 TEST_F(FileTest, SavedFileReadsBackMemberByMember) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string saved = readProfileFile();
 
     p = restart();
@@ -98,7 +100,7 @@ TEST_F(FileTest, RefillTimeIsWrittenInShortestFormAndReadsBackExactly) {
         now = c.value;
         p->addEnergy(0);  // at the cap: restarts the refill clock at now
         now = kStart;
-        p->update(0.f);
+        tick(p, 0.f);
         const std::string text = readProfileFile();
         EXPECT_NE(text.find(std::string("\"lastAutoFillEnergyTime\":") + c.text + "}"), std::string::npos)
             << text;
@@ -128,7 +130,7 @@ TEST_F(FileTest, FirstStartIsANewPlayer) {
 TEST_F(FileTest, EveryAlteredByteIsRejected) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string good = readProfileFile();
 
     for (size_t at = 0; at < good.size(); ++at) {
@@ -140,7 +142,7 @@ TEST_F(FileTest, EveryAlteredByteIsRejected) {
         ASSERT_FALSE(p->load()) << "byte " << at;
         EXPECT_EQ(p->getCoin(), 0);
         EXPECT_EQ(p->getSongProfiles().size(), 1u);
-        p->update(0.f);  // a rejected file is not rewritten by itself
+        tick(p, 0.f);  // a rejected file is not rewritten by itself
         EXPECT_EQ(readProfileFile(), bad);
     }
     writeProfileFile(good);
@@ -193,7 +195,7 @@ TEST_F(FileTest, RejectedWhenTimestampDigestOrDeviceChange) {
         UserProfile::setDeviceIdProvider({});
         UserProfile* p = start();
         fillSample(p, randomPicks);
-        p->update(0.f);
+        tick(p, 0.f);
         const std::string good = readProfileFile();
         c.alter(*this, good);
         p = restart();
@@ -203,11 +205,81 @@ TEST_F(FileTest, RejectedWhenTimestampDigestOrDeviceChange) {
     }
 }
 
+// A profile that fails its check is kept aside before the new player's first save replaces it,
+// and the cause is told: no digest to check against, or a digest that does not match.
+TEST_F(FileTest, ARejectedProfileIsKeptAsideAndTheCauseIsTold) {
+    const std::string store = dir + "/store.json";
+    const struct {
+        const char* name;
+        std::function<void(FileTest&, const std::string&)> alter;
+        const char* told;
+    } cases[] = {
+        {"the store is missing", [&](FileTest&, const std::string&) { std::filesystem::remove(store); },
+         "has no digest"},
+        {"the store is unreadable",
+         [&](FileTest&, const std::string&) { std::ofstream(store, std::ios::trunc) << "{not json"; }, "has no digest"},
+        {"a byte of the profile changed",
+         [](FileTest& t, const std::string& good) {
+             std::string bad = good;
+             bad[bad.find("\"coin\":30")] = 'C';
+             t.writeProfileFile(bad);
+         },
+         "does not match its digest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+        UserProfile* p = restart();
+        fillSample(p, randomPicks);
+        tick(p, 0.f);
+        UserProfile::destroyInstance();
+        engine::KeyValueStore::destroyInstance();
+        c.alter(*this, readProfileFile());
+        engine::FileUtils::getInstance()->setWritablePath(dir);
+        const std::string before = readProfileFile();
+
+        ::testing::internal::CaptureStderr();
+        p = start();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(told.find("UserProfile.json.rejected-1"), std::string::npos) << told;
+        p->addCoin(1);
+        tick(p, 0.f);  // the new player's first save
+        EXPECT_NE(readProfileFile(), before);
+        EXPECT_EQ(engine::FileUtils::getInstance()->getDataFromFile(profilePath() + ".rejected-1"), before);
+    }
+}
+
+TEST_F(FileTest, TheNewestRejectedProfilesAreKeptAndStaleTemporariesGo) {
+    for (int i = 1; i <= 5; ++i) {
+        writeProfileFile("{\"edited\":" + std::to_string(i) + "}");
+        restart();
+        restart();  // the same rejected text is not kept twice
+    }
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".rejected-") != std::string::npos) kept.push_back(name);
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"UserProfile.json.rejected-3", "UserProfile.json.rejected-4",
+                                              "UserProfile.json.rejected-5"}));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getDataFromFile(profilePath() + ".rejected-5"), "{\"edited\":5}");
+
+    // Temporaries of saves killed mid-write, of the file and of its staging copy.
+    for (const char* name : {"UserProfile.json.tmp-a1B2c3", "UserProfile.json.new.tmp-Zz9y8x"})
+        std::ofstream(dir + "/" + name) << "half a save";
+    restart();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/UserProfile.json.tmp-a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/UserProfile.json.new.tmp-Zz9y8x"));
+}
+
 // Text that is not a profile at all is refused before any of it is used, however it is broken.
 TEST_F(FileTest, MalformedFilesAreRejectedWithoutCrashing) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     const std::string good = readProfileFile();
 
     std::vector<std::pair<std::string, std::string>> cases;
@@ -298,7 +370,7 @@ TEST_F(FileTest, VersionOneIdsAreMigrated) {
         }
         // Whatever was read, the next save is in the current version.
         p->addGem(1);
-        p->update(0.f);
+        tick(p, 0.f);
         EXPECT_EQ(readProfileFile().rfind("{\"version\":3,", 0), 0u) << text;
         UserProfile::destroyInstance();
     }
@@ -364,16 +436,16 @@ TEST_F(FileTest, KeyValueGettersConvertLikeAtoi) {
 
 TEST_F(FileTest, OneWritePerFrameWithChangesNoneWithout) {
     UserProfile* p = start();
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_TRUE(writes.empty()) << "a new player is not written before a change";
 
     p->addCoin(10);
     p->addGem(2);
     EXPECT_TRUE(writes.empty()) << "saving waits for the frame";
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
-    p->update(1.f / 60);
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
 
     // Queries that find an existing record, and changes to the same value, are not changes.
@@ -381,12 +453,12 @@ TEST_F(FileTest, OneWritePerFrameWithChangesNoneWithout) {
     p->setFavorite(0, false);
     p->unlock(0);
     p->setStar(0, 0);
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_EQ(writesTo(profilePath()), 1);
 
     p = restart();
     writes.clear();
-    p->update(1.f / 60);
+    tick(p, 1.f / 60);
     EXPECT_TRUE(writes.empty()) << "loading does not mark the profile dirty";
 }
 
@@ -394,12 +466,28 @@ TEST_F(FileTest, EngineFramesDriveTheDeferredSave) {
     UserProfile* p = start();
     p->addCoin(3);
     engine::Director::getInstance()->stepFrame(1.f / 60);
+    EXPECT_TRUE(p->isSaving()) << "the frame hands the save to the writer thread and goes on";
+    p->waitForSave();
     EXPECT_EQ(writesTo(profilePath()), 1);
     EXPECT_FALSE(p->isDirty());
     UserProfile::destroyInstance();
     engine::Director::getInstance()->stepFrame(1.f / 60);  // no update left for a freed profile
     p = start();
     EXPECT_EQ(p->getCoin(), 3);
+}
+
+TEST_F(FileTest, AChangeMadeWhileASaveIsOnItsWayIsSavedByTheNextOne) {
+    UserProfile* p = start();
+    p->addCoin(3);
+    p->update(0.f);  // the save of 3 coins goes to the writer thread
+    p->addCoin(4);   // and this change is made while it is on its way
+    p->waitForSave();
+    EXPECT_TRUE(p->isDirty()) << "the save that landed did not hold the 4 coins";
+    tick(p, 0.f);
+    EXPECT_FALSE(p->isDirty());
+    UserProfile::setFileWriter([](const std::string&, std::string_view) { return false; });
+    p = restart();  // nothing left to save: what is on disk is what the frames saved
+    EXPECT_EQ(p->getCoin(), 7);
 }
 
 TEST_F(FileTest, ChangeInTheLastFrameIsSavedOnQuit) {
@@ -414,7 +502,7 @@ TEST_F(FileTest, ChangeInTheLastFrameIsSavedOnQuit) {
 TEST_F(FileTest, ReportDescribesTheProfile) {
     UserProfile* p = start();
     fillSample(p, randomPicks);
-    p->update(0.f);
+    tick(p, 0.f);
     p = restart();
     rapidjson::Document doc;
     const std::string json = p->reportJson();

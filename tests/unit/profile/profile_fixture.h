@@ -85,6 +85,13 @@ public:
         return start();
     }
 
+    // One frame of the profile: its update, then the save that update started on the writer
+    // thread finished and taken, so what the frame saved is on disk when the test looks.
+    static void tick(UserProfile* p, float dt) {
+        p->update(dt);
+        p->waitForSave();
+    }
+
     std::string profilePath() const { return dir + "/UserProfile.json"; }
     std::string readProfileFile() const {
         return engine::FileUtils::getInstance()->getDataFromFile(profilePath()).value_or("");

@@ -32,7 +32,7 @@ TEST_F(SongsTest, RecordsKeepUnlockedFirstThenAscendingId) {
 TEST_F(SongsTest, BestStarsAndScoreOnlyRise) {
     UserProfile* p = start();
     p->setStar(5, 2);
-    p->update(0.f);
+    tick(p, 0.f);
     p->setStar(5, 1);
     EXPECT_FALSE(p->isDirty());
     EXPECT_EQ(p->getStar(5), 2);

@@ -30,7 +30,7 @@ TEST_F(TimersTest, EnergyRefillsOneUnitPerFrameUpToTheCap) {
         EXPECT_EQ(clock, kStart + 100) << c.name;
         now += c.elapsed;
         for (size_t f = 0; f < c.energyPerFrame.size(); ++f) {
-            p->update(1.f / 60);
+            tick(p, 1.f / 60);
             EXPECT_EQ(p->getEnergy(), c.energyPerFrame[f]) << c.name << " frame " << f;
         }
         EXPECT_EQ(p->getLastAutoFillEnergyTime(), clock + c.clockAdvance) << c.name;
@@ -55,7 +55,7 @@ TEST_F(TimersTest, SpendingFromTheCapRestartsTheRefillClock) {
     EXPECT_EQ(p->addEnergy(5), 18) << "rewards go past the cap";
     EXPECT_EQ(p->getLastAutoFillEnergyTime(), clock);
     EXPECT_EQ(p->getAutoFillEnergyCountDownStr(), "");
-    p->update(0.f);
+    tick(p, 0.f);
     EXPECT_EQ(p->getEnergy(), 18);
     now += 7;
     EXPECT_EQ(p->addEnergy(-1), 17);

@@ -1,0 +1,36 @@
+// What the window shows: the draw list last presented, kept to tell whether a new frame would
+// draw the same picture (same geometry, colours, textures and clear colour). Textures are told
+// apart by serial, so a texture made where a freed one lived (a label's new text) is a change.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/draw_list.h"
+#include "engine/core/types.h"
+
+namespace engine {
+
+class FrameMemo {
+public:
+    // True when `list` draws what was presented last; otherwise remembers it as presented.
+    bool unchanged(const DrawList& list, const Color4B& clear);
+    // The window lost what it showed (exposed, resized): the next frame draws.
+    void invalidate() { valid_ = false; }
+
+private:
+    struct Batch {
+        uint64_t texture;
+        uint32_t firstIndex;
+        uint32_t indexCount;
+        int clipIndex;
+    };
+    bool valid_ = false;
+    Color4B clear_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<ClipRect> clips_;
+    std::vector<Batch> batches_;
+};
+
+}  // namespace engine

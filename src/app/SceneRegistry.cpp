@@ -1,0 +1,42 @@
+#include "app/SceneRegistry.h"
+
+#include <array>
+#include <cstddef>
+
+namespace SceneRegistry {
+namespace {
+
+struct Table {
+    std::array<SceneFactory, 4> scenes{};
+    std::array<ViewFactory, 1> views{};
+    Loader loader = nullptr;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+}  // namespace
+
+void setScene(SceneId id, SceneFactory factory) { table().scenes.at(static_cast<std::size_t>(id)) = factory; }
+
+void setView(ViewId id, ViewFactory factory) { table().views.at(static_cast<std::size_t>(id)) = factory; }
+
+void setResourceLoader(Loader loader) { table().loader = loader; }
+
+engine::Scene* createScene(SceneId id) {
+    SceneFactory factory = table().scenes.at(static_cast<std::size_t>(id));
+    return factory ? factory() : nullptr;
+}
+
+engine::Node* createView(ViewId id, int argument) {
+    ViewFactory factory = table().views.at(static_cast<std::size_t>(id));
+    return factory ? factory(argument) : nullptr;
+}
+
+void loadResources() {
+    if (table().loader) table().loader();
+}
+
+}  // namespace SceneRegistry

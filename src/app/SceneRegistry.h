@@ -1,0 +1,41 @@
+// The scenes and views that one subsystem opens in another (the menus start the play scene, the
+// result screen returns to the main menu, the top bar opens the shop), asked for by name. The
+// application entry (app/entry) fills the table before the first scene runs, so a subsystem never
+// includes another one's scenes and each library links only the layers below it.
+#pragma once
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace SceneRegistry {
+
+enum class SceneId {
+    First,    // the scene the game starts on
+    Top,      // the main menu, without its first-visit state
+    Welcome,  // the first song's welcome
+    Play,     // the play scene for the song chosen in the profile
+};
+
+enum class ViewId {
+    Shop,  // the shop; its argument is a ShopPage
+};
+
+enum ShopPage { ShopEnergy = 0, ShopCoins = 1, ShopGems = 2 };
+
+using SceneFactory = engine::Scene* (*)();
+using ViewFactory = engine::Node* (*)(int argument);
+using Loader = void (*)();
+
+void setScene(SceneId id, SceneFactory factory);
+void setView(ViewId id, ViewFactory factory);
+// What the splash runs while it shows: the game's resources.
+void setResourceLoader(Loader loader);
+
+// A new scene or view, or nullptr when none is registered or the factory fails.
+engine::Scene* createScene(SceneId id);
+engine::Node* createView(ViewId id, int argument);
+void loadResources();
+
+}  // namespace SceneRegistry

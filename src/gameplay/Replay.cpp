@@ -1,0 +1,282 @@
+#include "gameplay/Replay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "engine/core/files.h"
+#include "profile/SHA256.h"
+
+namespace {
+
+using Kind = ReplayEvent::Kind;
+
+struct KindName {
+    Kind kind;
+    const char* name;
+};
+constexpr KindName kKindNames[] = {
+    {Kind::Down, "down"}, {Kind::Move, "move"},   {Kind::Up, "up"},         {Kind::Cancel, "cancel"},
+    {Kind::Key, "key"},   {Kind::Focus, "focus"}, {Kind::Revive, "revive"}, {Kind::Close, "close"},
+};
+
+const char* nameOf(Kind kind) {
+    for (const KindName& k : kKindNames)
+        if (k.kind == kind) return k.name;
+    return "down";
+}
+
+std::optional<Kind> kindNamed(const char* name) {
+    for (const KindName& k : kKindNames)
+        if (std::strcmp(k.name, name) == 0) return k.kind;
+    return std::nullopt;
+}
+
+bool isTouch(Kind kind) { return kind == Kind::Down || kind == Kind::Move || kind == Kind::Up || kind == Kind::Cancel; }
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeString(Writer& w, const std::string& s) { w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())); }
+
+// Floats go out as doubles, which RapidJSON writes in the shortest form that reads back to the
+// same double, so every float survives the trip exactly.
+void writeFloat(Writer& w, float f) { w.Double(static_cast<double>(f)); }
+
+bool readFloat(const rapidjson::Value& v, float& out) {
+    if (!v.IsNumber()) return false;
+    const double d = v.GetDouble();
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool readInt(const rapidjson::Value& v, int& out, int min, int max) {
+    if (!v.IsInt()) return false;
+    const int i = v.GetInt();
+    if (i < min || i > max) return false;
+    out = i;
+    return true;
+}
+
+constexpr int kMaxFrames = 60 * 60 * 60 * 4;  // four hours at 60 frames a second
+
+}  // namespace
+
+float Replay::stepOf(int frame) const {
+    // otherSteps is in frame order; a run has few of them headless and one a frame in a window.
+    auto it = std::lower_bound(otherSteps.begin(), otherSteps.end(), frame,
+                               [](const std::pair<int, float>& s, int f) { return s.first < f; });
+    if (it != otherSteps.end() && it->first == frame) return it->second;
+    return step;
+}
+
+std::string Replay::toJson() const {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    w.Key("format");
+    w.String(kFormat);
+    w.Key("version");
+    w.Int(kVersion);
+    w.Key("clip");
+    w.StartObject();
+    w.Key("sha256");
+    writeString(w, clipHash);
+    w.Key("songId");
+    w.Int(songId);
+    w.Key("path");
+    writeString(w, clipPath);
+    w.Key("title");
+    writeString(w, title);
+    w.Key("singer");
+    writeString(w, singer);
+    w.EndObject();
+    w.Key("random");
+    writeString(w, random);
+    w.Key("speeds");
+    w.StartArray();
+    for (float s : speeds) writeFloat(w, s);
+    w.EndArray();
+    w.Key("practice");
+    w.Int(practice);
+    w.Key("step");
+    writeFloat(w, step);
+    w.Key("otherSteps");
+    w.StartArray();
+    for (const auto& [frame, s] : otherSteps) {
+        w.StartArray();
+        w.Int(frame);
+        writeFloat(w, s);
+        w.EndArray();
+    }
+    w.EndArray();
+    w.Key("frames");
+    w.Int(frames);
+    w.Key("events");
+    w.StartArray();
+    for (const ReplayEvent& e : events) {
+        // [frame, kind, songTime, id, x, y(, 1 when the bot made it)] for touches,
+        // [frame, kind, songTime, text] otherwise.
+        w.StartArray();
+        w.Int(e.frame);
+        w.String(nameOf(e.kind));
+        writeFloat(w, e.songTime);
+        if (isTouch(e.kind)) {
+            w.Int(e.id);
+            writeFloat(w, e.x);
+            writeFloat(w, e.y);
+            if (e.bot) w.Int(1);
+        } else {
+            writeString(w, e.text);
+        }
+        w.EndArray();
+    }
+    w.EndArray();
+    w.Key("result");
+    w.StartObject();
+    w.Key("replayHash");
+    writeString(w, replayHash);
+    w.Key("score");
+    w.Int(score);
+    w.Key("stars");
+    w.Int(stars);
+    w.Key("completed");
+    w.Bool(completed);
+    w.EndObject();
+    w.EndObject();
+    return buffer.GetString();
+}
+
+std::optional<Replay> Replay::fromJson(const std::string& text, std::string* error) {
+    auto fail = [error](const std::string& why) -> std::optional<Replay> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return fail("not a replay file (not a JSON object)");
+    if (!doc.HasMember("format") || !doc["format"].IsString() || std::strcmp(doc["format"].GetString(), kFormat) != 0)
+        return fail("not a replay file (no \"format\": \"pellaro-replay\")");
+    if (!doc.HasMember("version") || !doc["version"].IsInt()) return fail("the replay has no version");
+    if (doc["version"].GetInt() != kVersion)
+        return fail("the replay's version " + std::to_string(doc["version"].GetInt()) + " is not known (this game reads version " +
+                    std::to_string(kVersion) + ")");
+
+    Replay r;
+    auto str = [](const rapidjson::Value& obj, const char* key, std::string& out) {
+        if (!obj.HasMember(key) || !obj[key].IsString()) return false;
+        out.assign(obj[key].GetString(), obj[key].GetStringLength());
+        return true;
+    };
+    if (!doc.HasMember("clip") || !doc["clip"].IsObject()) return fail("the replay names no clip");
+    const rapidjson::Value& clip = doc["clip"];
+    if (!str(clip, "sha256", r.clipHash) || r.clipHash.size() != 64) return fail("the replay's clip has no content hash");
+    if (!clip.HasMember("songId") || !readInt(clip["songId"], r.songId, -1, 1000000)) return fail("the replay's song id is not valid");
+    if (!str(clip, "path", r.clipPath) || r.clipPath.empty()) return fail("the replay's clip has no path");
+    str(clip, "title", r.title);
+    str(clip, "singer", r.singer);
+    if (!str(doc, "random", r.random)) return fail("the replay has no random state");
+
+    if (!doc.HasMember("speeds") || !doc["speeds"].IsArray() || doc["speeds"].Size() > 8) return fail("the replay's speeds are not valid");
+    for (const auto& v : doc["speeds"].GetArray()) {
+        float f;
+        if (!readFloat(v, f)) return fail("the replay's speeds are not valid");
+        r.speeds.push_back(f);
+    }
+    if (doc.HasMember("practice") && !readInt(doc["practice"], r.practice, 0, 100)) return fail("the replay's practice speed is not valid");
+    if (!doc.HasMember("step") || !readFloat(doc["step"], r.step) || !(r.step > 0.f) || r.step > 1.f)
+        return fail("the replay's frame step is not valid");
+    if (!doc.HasMember("frames") || !readInt(doc["frames"], r.frames, 0, kMaxFrames)) return fail("the replay's frame count is not valid");
+
+    if (!doc.HasMember("otherSteps") || !doc["otherSteps"].IsArray()) return fail("the replay's frame steps are not valid");
+    int lastFrame = -1;
+    for (const auto& v : doc["otherSteps"].GetArray()) {
+        int frame;
+        float s;
+        if (!v.IsArray() || v.Size() != 2 || !readInt(v[0], frame, lastFrame + 1, r.frames) || !readFloat(v[1], s) || !(s > 0.f) || s > 1.f)
+            return fail("the replay's frame steps are not valid");
+        r.otherSteps.emplace_back(frame, s);
+        lastFrame = frame;
+    }
+
+    if (!doc.HasMember("events") || !doc["events"].IsArray()) return fail("the replay has no events");
+    lastFrame = 0;
+    for (const auto& v : doc["events"].GetArray()) {
+        ReplayEvent e;
+        if (!v.IsArray() || v.Size() < 4 || !readInt(v[0], e.frame, lastFrame, r.frames) || !v[1].IsString() || !readFloat(v[2], e.songTime))
+            return fail("an event of the replay is not valid");
+        std::optional<Kind> kind = kindNamed(v[1].GetString());
+        if (!kind) return fail(std::string("the replay has an unknown event \"") + v[1].GetString() + "\"");
+        e.kind = *kind;
+        if (isTouch(e.kind)) {
+            if ((v.Size() != 6 && v.Size() != 7) || !readInt(v[3], e.id, 0, 1 << 20) || !readFloat(v[4], e.x) ||
+                !readFloat(v[5], e.y))
+                return fail("a touch of the replay is not valid");
+            e.bot = v.Size() == 7 && v[6].IsInt() && v[6].GetInt() == 1;
+        } else {
+            if (v.Size() != 4 || !v[3].IsString()) return fail("an event of the replay is not valid");
+            e.text.assign(v[3].GetString(), v[3].GetStringLength());
+        }
+        lastFrame = e.frame;
+        r.events.push_back(std::move(e));
+    }
+
+    if (doc.HasMember("result") && doc["result"].IsObject()) {
+        const rapidjson::Value& res = doc["result"];
+        str(res, "replayHash", r.replayHash);
+        if (res.HasMember("score")) readInt(res["score"], r.score, 0, 1 << 30);
+        if (res.HasMember("stars")) readInt(res["stars"], r.stars, 0, 3);
+        if (res.HasMember("completed") && res["completed"].IsBool()) r.completed = res["completed"].GetBool();
+    }
+    return r;
+}
+
+std::optional<Replay> Replay::load(const std::string& path, std::string* error) {
+    std::optional<std::string> text = engine::FileUtils::getInstance()->getDataFromFile(path);
+    if (!text) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return fromJson(*text, error);
+}
+
+bool Replay::save(const std::string& path) const { return engine::FileUtils::getInstance()->writeFileAtomic(path, toJson()); }
+
+std::string hashClipFile(const std::string& path) {
+    std::optional<std::string> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
+    if (!bytes) return "";
+    return sha256(*bytes);
+}
+
+void ReplayDecisions::tile(const char* what, int lane, float start, float songTime, int points) {
+    // Song times as exact float bits: a decision a hair later is another decision.
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s %d %a %a %d\n", what, lane, static_cast<double>(start), static_cast<double>(songTime), points);
+    _text += buf;
+}
+
+void ReplayDecisions::line(const std::string& text) {
+    _text += text;
+    _text += '\n';
+}
+
+std::string ReplayDecisions::hash(int score, int stars, const std::string& sounds) const {
+    // FNV-1a, 64 bits: a fingerprint to compare runs by, not a seal against tampering.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const std::string& s) {
+        for (unsigned char c : s) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(_text);
+    mix("score " + std::to_string(score) + "\nstars " + std::to_string(stars) + "\nsounds " + sounds + "\n");
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}

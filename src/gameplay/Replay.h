@@ -1,0 +1,79 @@
+// A replay: one run of the play scene kept as what decided it, so that it can be played again to
+// the same result. docs/replays.md describes the file.
+//
+// Glossary.
+//   play frame   one frame stepped while the play scene was running, counted from the frame after
+//                it finished entering (frame 0). Input is kept by the play frame it came before.
+//   step         the engine time a play frame advanced by (1/60 s headless; measured in a window).
+//   decision     what the run made of the input: a tile played or missed, at which song time, and
+//                the score, stars and sounds it came to. The run's "replayHash" hashes them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ReplayEvent {
+    enum class Kind { Down, Move, Up, Cancel, Key, Focus, Revive, Close };
+    int frame = 0;
+    Kind kind = Kind::Down;
+    int id = 0;            // Down/Move/Up/Cancel: the touch id
+    float x = 0.f, y = 0.f;  // Down/Move/Up/Cancel: design points
+    float songTime = 0.f;  // the song clock when the event came (for readers; frames decide)
+    bool bot = false;      // touches: made by the bot (counted as its touches when watched)
+    std::string text;      // Key: the key name; Focus: "lost"/"gained"; Revive: how it was paid
+
+    bool operator==(const ReplayEvent&) const = default;
+};
+
+struct Replay {
+    static constexpr const char* kFormat = "pellaro-replay";
+    static constexpr int kVersion = 1;
+
+    // What was played.
+    std::string clipHash;  // SHA-256 of the clip file's bytes, hex
+    int songId = -1;       // the catalogue song, or -1 (a clip file)
+    std::string clipPath;  // as the play scene loaded it
+    std::string title;
+    std::string singer;
+    // What the run drew on.
+    std::string random;             // the random generator's state as the scene was built
+    std::vector<float> speeds;      // the speed factor for 0..3 stars
+    int practice = 0;               // a practice run's speed in per cent; 0: a normal run
+    // The frames and the input.
+    float step = 1.0f / 60.0f;                      // the usual step
+    std::vector<std::pair<int, float>> otherSteps;  // (play frame, step) where it differed
+    int frames = 0;
+    std::vector<ReplayEvent> events;  // in order of arrival
+    // What it came to.
+    std::string replayHash;
+    int score = 0;
+    int stars = 0;
+    bool completed = false;
+
+    float stepOf(int frame) const;
+
+    std::string toJson() const;
+    // nullopt with a reason in *error: not JSON, another format, an unknown version, a bad member.
+    static std::optional<Replay> fromJson(const std::string& text, std::string* error);
+    static std::optional<Replay> load(const std::string& path, std::string* error);
+    bool save(const std::string& path) const;  // atomic
+};
+
+// SHA-256 of a file's bytes as hex; "" when it cannot be read.
+std::string hashClipFile(const std::string& path);
+
+// The run's decisions, in the order they were made, and their hash.
+class ReplayDecisions {
+public:
+    void clear() { _text.clear(); }
+    void tile(const char* what, int lane, float start, float songTime, int points);
+    void line(const std::string& text);
+    // Hash of every decision so far plus the score, stars and sounds given: 16 hex digits.
+    std::string hash(int score, int stars, const std::string& sounds) const;
+    const std::string& text() const { return _text; }
+
+private:
+    std::string _text;
+};

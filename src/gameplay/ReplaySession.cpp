@@ -1,0 +1,274 @@
+#include "gameplay/ReplaySession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "audio/SoundManager.h"
+#include "gameplay/AutoPlayer.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/harness/runner.h"
+#include "songs/SongList.h"
+#include "songs/SongRecord.h"
+
+namespace {
+
+using Kind = ReplayEvent::Kind;
+using Input = engine::EventDispatcher::InputKind;
+
+engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+}  // namespace
+
+ReplaySession& ReplaySession::instance() {
+    static ReplaySession session;
+    return session;
+}
+
+std::string ReplaySession::folder() { return engine::FileUtils::getInstance()->getWritablePath() + "/replays"; }
+
+std::string ReplaySession::keyFor(int songId, const std::string& clipHash) {
+    if (songId >= 0) return "song-" + std::to_string(songId);
+    return "clip-" + clipHash.substr(0, 16);
+}
+
+std::string ReplaySession::bestPathFor(int songId, const std::string& clipHash) {
+    return folder() + "/" + keyFor(songId, clipHash) + "-best.replay";
+}
+
+std::optional<std::string> ReplaySession::resolveClip(const Replay& replay, std::string* error) {
+    std::string path = replay.clipPath;
+    if (replay.songId >= 0) {
+        SongList catalogue;
+        const SongRecord* song = catalogue.getSongById(replay.songId);
+        if (!song) {
+            if (error) *error = "the replay's song " + std::to_string(replay.songId) + " is not in the catalogue";
+            return std::nullopt;
+        }
+        path = song->getMidiPath();
+    }
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string hash = full.empty() ? "" : hashClipFile(full);
+    if (hash.empty()) {
+        if (error) *error = "the replay's clip " + path + " cannot be read";
+        return std::nullopt;
+    }
+    if (hash != replay.clipHash) {
+        if (error) *error = "the replay's clip " + path + " has changed since it was recorded";
+        return std::nullopt;
+    }
+    return full;
+}
+
+void ReplaySession::watch(Replay replay, std::function<void()> onDone) {
+    _watching = std::move(replay);
+    _onDone = std::move(onDone);
+}
+
+void ReplaySession::stopWatching() {
+    _watching.reset();
+    _onDone = nullptr;
+    _answer = nullptr;
+    if (engine::Runner* runner = engine::Runner::current()) runner->setFrameStepSource({});
+}
+
+void ReplaySession::runStarted(int songId, const std::string& clipPath, const std::string& title, const std::string& singer,
+                               int practice) {
+    detach();
+    _replay = Replay();
+    _decisions.clear();
+    _frame = 0;
+    _next = 0;
+    _songTime = 0.f;
+    _offerUp = false;
+    _running = true;
+    _soundsAtStart = SoundManager::getInstance()->getRequestCounts();
+    if (_watching) {
+        // The replay plays; the bot would only get in its way.
+        AutoPlayer::instance().setEnabled(false);
+        // The watched run draws what the recorded one drew, from the same state.
+        engine::random::setState(_watching->random);
+        _replay.speeds = _watching->speeds;
+    } else {
+        _replay.random = engine::random::state();
+    }
+    _replay.songId = songId;
+    _replay.clipPath = clipPath;
+    _replay.title = title;
+    _replay.singer = singer;
+    _replay.practice = practice;
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(clipPath);
+    _replay.clipHash = full.empty() ? "" : hashClipFile(full);
+    attach();
+}
+
+void ReplaySession::attach() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameObserver([this](float dt) { onFrame(dt); });
+    if (_watching) {
+        if (engine::Runner* runner = engine::Runner::current())
+            runner->setFrameStepSource([this]() -> std::optional<double> {
+                if (!_running || !_watching || _frame >= _watching->frames) return std::nullopt;
+                return _watching->stepOf(_frame);
+            });
+        return;
+    }
+    dispatcher()->setInputObserver([this](const engine::EventDispatcher::InputEvent& in) {
+        if (!_running || _offerUp) return;
+        ReplayEvent e;
+        e.bot = _botInput;
+        e.id = in.id;
+        e.x = in.point.x;
+        e.y = in.point.y;
+        switch (in.kind) {
+            case Input::TouchBegan: e.kind = Kind::Down; break;
+            case Input::TouchMoved: e.kind = Kind::Move; break;
+            case Input::TouchEnded: e.kind = Kind::Up; break;
+            case Input::TouchCancelled: e.kind = Kind::Cancel; break;
+            case Input::KeyPressed:
+                e = ReplayEvent();
+                e.kind = Kind::Key;
+                e.text = in.key;
+                break;
+            case Input::KeyReleased: return;
+        }
+        keep(std::move(e));
+    });
+}
+
+void ReplaySession::detach() {
+    engine::Director::getInstance()->setFrameObserver({});
+    dispatcher()->setInputObserver({});
+    if (engine::Runner* runner = engine::Runner::current()) runner->setFrameStepSource({});
+}
+
+void ReplaySession::keep(ReplayEvent e) {
+    e.frame = _frame;
+    e.songTime = _songTime;
+    _replay.events.push_back(std::move(e));
+}
+
+void ReplaySession::onFrame(float dt) {
+    if (!_running) return;
+    if (_watching) {
+        feed(_frame);
+    } else if (_replay.otherSteps.empty() && _frame == 0) {
+        _replay.step = dt;
+    } else if (dt != _replay.step) {
+        _replay.otherSteps.emplace_back(_frame, dt);
+    }
+    ++_frame;
+}
+
+void ReplaySession::feed(int frame) {
+    const std::vector<ReplayEvent>& events = _watching->events;
+    while (_next < events.size() && events[_next].frame <= frame) {
+        const ReplayEvent& e = events[_next++];
+        if (e.frame < frame) continue;
+        const engine::Vec2 p(e.x, e.y);
+        AutoPlayer& bot = AutoPlayer::instance();
+        switch (e.kind) {
+            case Kind::Down: bot.replayTouch(AutoPlayer::Phase::Down, e.id, p, e.bot); break;
+            case Kind::Move: bot.replayTouch(AutoPlayer::Phase::Move, e.id, p, e.bot); break;
+            case Kind::Up: bot.replayTouch(AutoPlayer::Phase::Up, e.id, p, e.bot); break;
+            case Kind::Cancel: bot.replayTouch(AutoPlayer::Phase::Cancel, e.id, p, e.bot); break;
+            case Kind::Key:
+                dispatcher()->handleKey(e.text, true);
+                dispatcher()->handleKey(e.text, false);
+                break;
+            case Kind::Focus: break;
+            case Kind::Revive:
+                if (_answer) _answer(true);
+                break;
+            case Kind::Close:
+                if (_answer) _answer(false);
+                break;
+        }
+    }
+}
+
+float ReplaySession::speedFor(int stars, float live) {
+    if (stars < 0) stars = 0;
+    const auto index = static_cast<std::size_t>(stars);
+    if (_watching) return index < _replay.speeds.size() ? _replay.speeds[index] : live;
+    if (_replay.speeds.size() <= index) _replay.speeds.resize(index + 1, 0.f);
+    _replay.speeds[index] = live;
+    return live;
+}
+
+bool ReplaySession::offerShown() {
+    _offerUp = true;
+    return _watching.has_value();
+}
+
+void ReplaySession::revived(const std::string& how) {
+    _offerUp = false;
+    _decisions.line("revive");
+    if (_running && !_watching) {
+        ReplayEvent e;
+        e.kind = Kind::Revive;
+        e.text = how;
+        keep(std::move(e));
+    }
+}
+
+void ReplaySession::offerClosed() {
+    _offerUp = false;
+    _decisions.line("close");
+    if (_running && !_watching) {
+        ReplayEvent e;
+        e.kind = Kind::Close;
+        keep(std::move(e));
+    }
+}
+
+std::string ReplaySession::soundsPlayed() const {
+    std::string out;
+    for (const auto& [path, count] : SoundManager::getInstance()->getRequestCounts()) {
+        auto it = _soundsAtStart.find(path);
+        const int before = it == _soundsAtStart.end() ? 0 : it->second;
+        if (count > before) out += path + ":" + std::to_string(count - before) + ";";
+    }
+    return out;
+}
+
+void ReplaySession::runEnded(int score, int stars, bool completed) {
+    if (!_running) return;
+    _running = false;
+    detach();
+    _replay.frames = _frame;
+    _replay.score = score;
+    _replay.stars = stars;
+    _replay.completed = completed;
+    _replay.replayHash = _decisions.hash(score, stars, soundsPlayed());
+    if (std::getenv("PELLARO_REPLAY_DEBUG")) std::fprintf(stderr, "%s%s\n", _decisions.text().c_str(), soundsPlayed().c_str());
+    _lastHash = _replay.replayHash;
+
+    if (_watching) {
+        std::function<void()> done = std::move(_onDone);
+        stopWatching();
+        if (done) done();
+        return;
+    }
+    if (_replay.clipHash.empty()) return;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string dir = folder();
+    if (!files->createDirectory(dir)) {
+        std::fprintf(stderr, "pellaro-piano: cannot create %s: the run's replay is not kept\n", dir.c_str());
+        return;
+    }
+    const std::string key = keyFor(_replay.songId, _replay.clipHash);
+    const std::string last = dir + "/" + key + "-last.replay";
+    if (!_replay.save(last)) {
+        std::fprintf(stderr, "pellaro-piano: cannot write %s\n", last.c_str());
+        return;
+    }
+    _lastPath = last;
+    // The best run is the one that scored most; a replay of an older clip no longer counts.
+    const std::string best = dir + "/" + key + "-best.replay";
+    std::optional<Replay> kept = Replay::load(best, nullptr);
+    if (!kept || kept->clipHash != _replay.clipHash || kept->score < _replay.score) _replay.save(best);
+}

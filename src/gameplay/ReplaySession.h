@@ -1,0 +1,94 @@
+// Recording and watching replays of the play scene.
+//
+// Every run of the play scene is recorded: from the frame after the scene finished entering, each
+// frame's step and every touch and key the dispatcher is handed (the bot's touches included, as
+// they come through the same input) are kept by play frame, with the revive offer's outcome; when
+// the run ends the replay is written to "replays/" in the writable directory, as the song's last
+// run, and as its best run when it scored more than the best kept.
+//
+// Watching is the same scene driven by a replay: the random state, speeds and frame steps of the
+// recorded run are put back, its input is handed to the dispatcher before the frames it came
+// before, and the revive offer is answered as it was. A watched run pays, spends and records
+// nothing, and is not recorded again.
+//
+// The play scene calls the hooks below; the session does the rest.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "gameplay/Replay.h"
+
+class ReplaySession {
+public:
+    static ReplaySession& instance();
+
+    // --- watching ------------------------------------------------------------------------------
+    // Checks a replay against the clip it names (its content hash), for the song id or clip path
+    // it gives; the clip's full path on success, nullopt with the reason otherwise.
+    static std::optional<std::string> resolveClip(const Replay& replay, std::string* error);
+    // The next play scene is driven by this replay. onDone runs once the watched run has ended.
+    void watch(Replay replay, std::function<void()> onDone = {});
+    bool isWatching() const { return _watching.has_value(); }
+    const Replay* watched() const { return _watching ? &*_watching : nullptr; }
+    void stopWatching();
+
+    // --- the play scene's hooks ----------------------------------------------------------------
+    // The scene has entered; the run starts with the next frame.
+    void runStarted(int songId, const std::string& clipPath, const std::string& title, const std::string& singer,
+                    int practice);
+    // The speed factor for a star level: the watched run's, or the given one (and kept).
+    float speedFor(int stars, float live);
+    // Input between these calls is the bot's (it plays through the same input as a player).
+    void setBotInput(bool bot) { _botInput = bot; }
+    // Song time now, for the events (the scene sets it each frame).
+    void setSongTime(float t) { _songTime = t; }
+    // A tile, known by its lane and its start in song time, played for points or missed.
+    void tilePlayed(int lane, float start, int points) { _decisions.tile("hit", lane, start, _songTime, points); }
+    void tileMissed(int lane, float start) { _decisions.tile("miss", lane, start, _songTime, 0); }
+    // The revive offer is up: input on it is not the board's and is not kept. Returns true while
+    // watching: the scene shows no offer and waits for reviveAnswered from the replay.
+    bool offerShown();
+    // How the offer ended: revived (paid how: "gems", "video", ...) or closed.
+    void revived(const std::string& how);
+    void offerClosed();
+    // The run is over (result, leave, restart): the replay is finished and written.
+    void runEnded(int score, int stars, bool completed);
+    // While watching: what the scene does when the replay answers the offer.
+    void setOfferAnswer(std::function<void(bool revive)> answer) { _answer = std::move(answer); }
+
+    // The hash of the latest run that ended ("" before any), and its replay's path.
+    const std::string& lastHash() const { return _lastHash; }
+    const std::string& lastReplayPath() const { return _lastPath; }
+    // Where a song's replays are kept ("song-3", "clip-<hash>"): <folder>/<key>-last.replay and
+    // <key>-best.replay.
+    static std::string folder();
+    static std::string keyFor(int songId, const std::string& clipHash);
+    static std::string bestPathFor(int songId, const std::string& clipHash);
+
+private:
+    ReplaySession() = default;
+    void attach();
+    void detach();
+    void onFrame(float dt);
+    void feed(int frame);
+    void keep(ReplayEvent e);
+    std::string soundsPlayed() const;
+
+    bool _running = false;
+    bool _offerUp = false;
+    bool _botInput = false;
+    int _frame = 0;
+    float _songTime = 0.f;
+    Replay _replay;                  // the run being recorded or watched
+    std::optional<Replay> _watching;  // the replay to watch, until its run ends
+    std::function<void()> _onDone;
+    std::function<void(bool)> _answer;
+    std::size_t _next = 0;           // watching: the next event to hand over
+    ReplayDecisions _decisions;
+    std::map<std::string, int> _soundsAtStart;
+    std::string _lastHash;
+    std::string _lastPath;
+};

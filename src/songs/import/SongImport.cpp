@@ -1,0 +1,246 @@
+#include "songs/import/SongImport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "songs/MidiNote.h"
+#include "songs/import/ClipCheck.h"
+#include "songs/import/ClipWriter.h"
+#include "songs/import/MidiReader.h"
+
+namespace songimport {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Length of the UTF-8 sequence starting at s[i], or 0 when it is not a valid one.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+    if (n == 2 && c < 0xC2) return 0;  // overlong
+    return n;
+}
+
+bool validUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8Length(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string fromLatin1(std::string_view s) {
+    std::string out;
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The notes moved onto the piano's keys and cut to what a clip may hold.
+InputTrack fitted(const InputTrack& in) {
+    InputTrack out = in;
+    constexpr double kLongest = kMaxDurationSeconds - 1.0 / kTicksPerSecond;
+    for (InputNote& n : out.notes) {
+        while (n.key < MidiNote::kLowestKey) n.key += 12;
+        while (n.key > MidiNote::kHighestKey) n.key -= 12;
+        n.duration = std::min(n.duration, kLongest);
+    }
+    return out;
+}
+
+double lastEnd(const InputSong& song) {
+    double end = 0;
+    for (const InputTrack& t : song.tracks)
+        for (const InputNote& n : t.notes) end = std::max(end, n.start + n.duration);
+    return end;
+}
+
+ImportSource refused(ImportSource source, Refusal why, std::string detail) {
+    source.refusal = why;
+    source.detail = std::move(detail);
+    return source;
+}
+
+}  // namespace
+
+const char* refusalKey(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None: return "";
+        case Refusal::Unreadable: return "import.refused.unreadable";
+        case Refusal::NotMidi: return "import.refused.not_midi";
+        case Refusal::NoNotes: return "import.refused.no_notes";
+        case Refusal::TooFewMelodyNotes: return "import.refused.too_few";
+        case Refusal::TooLong: return "import.refused.too_long";
+    }
+    return "";
+}
+
+const char* refusalText(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None: return "";
+        case Refusal::Unreadable: return "the file cannot be read";
+        case Refusal::NotMidi: return "not a MIDI file";
+        case Refusal::NoNotes: return "no notes";
+        case Refusal::TooFewMelodyNotes: return "too few melody notes";
+        case Refusal::TooLong: return "too long";
+    }
+    return "";
+}
+
+bool isImportableName(std::string_view fileName) {
+    const std::string ext = lower(std::filesystem::path(std::string(fileName)).extension().string());
+    return ext == ".mid" || ext == ".midi" || ext == ".kar" || ext == ".clip";
+}
+
+std::string cleanText(std::string_view text, std::size_t maxBytes) {
+    const std::string utf8 = validUtf8(text) ? std::string(text) : fromLatin1(text);
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = std::max<std::size_t>(1, utf8Length(utf8, i));
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (n == 1 && (c < 0x20 || c == 0x7F)) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            if (out.size() + n > maxBytes) break;
+            if (!(c == ' ' && (out.empty() || out.back() == ' '))) out.append(utf8, i, n);
+        }
+        i += n;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+ImportSource readSourceFile(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || std::filesystem::is_directory(path, ec)) {
+        ImportSource source;
+        source.fileName = name;
+        return refused(std::move(source), Refusal::Unreadable, "no such file");
+    }
+    if (size > kMaxFileBytes) {
+        ImportSource source;
+        source.fileName = name;
+        return refused(std::move(source), Refusal::TooLong,
+                       "the file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        ImportSource source;
+        source.fileName = name;
+        return refused(std::move(source), Refusal::Unreadable, "read error");
+    }
+    return readSource(bytes, name);
+}
+
+ImportSource readSource(std::string_view bytes, const std::string& fileName) {
+    ImportSource source;
+    source.fileName = fileName;
+    source.title = cleanText(std::filesystem::path(fileName).stem().string());
+    if (bytes.size() > kMaxFileBytes) return refused(std::move(source), Refusal::TooLong, "the file is too large");
+
+    if (lower(std::filesystem::path(fileName).extension().string()) == ".clip" && !looksLikeMidi(bytes)) {
+        source.isClip = true;
+        source.clipText.assign(bytes);
+        const CheckReport report = checkClip(bytes);
+        if (report.tracks == 0)
+            return refused(std::move(source), Refusal::NotMidi,
+                           report.faults.empty() ? "not a clip" : report.faults.front());
+        if (report.melodyNotes == 0) return refused(std::move(source), Refusal::NoNotes, "the melody has no notes");
+        return source;
+    }
+
+    std::string error;
+    if (!looksLikeMidi(bytes) || !readMidi(bytes, source.song, error))
+        return refused(std::move(source), Refusal::NotMidi, error.empty() ? "no MThd header" : error);
+    const std::string sequence = cleanText(source.song.title);
+    if (!sequence.empty()) source.title = sequence;
+
+    for (int i = 0; i < static_cast<int>(source.song.tracks.size()); ++i) {
+        const InputTrack& t = source.song.tracks[static_cast<std::size_t>(i)];
+        if (t.notes.empty()) continue;
+        MelodyCandidate c;
+        c.track = i;
+        c.name = cleanText(t.name, 32);
+        c.program = t.program;
+        c.notes = static_cast<int>(t.notes.size());
+        c.lowKey = 127;
+        c.highKey = 0;
+        for (const InputNote& n : t.notes) {
+            c.lowKey = std::min(c.lowKey, n.key);
+            c.highKey = std::max(c.highKey, n.key);
+        }
+        source.candidates.push_back(std::move(c));
+    }
+    if (source.candidates.empty()) return refused(std::move(source), Refusal::NoNotes, "the file has no notes");
+    if (lastEnd(source.song) > kMaxSongSeconds)
+        return refused(std::move(source), Refusal::TooLong,
+                       "longer than " + std::to_string(static_cast<int>(kMaxSongSeconds / 60)) + " minutes");
+    return source;
+}
+
+ImportedSong buildSong(const ImportSource& source, int candidate) {
+    ImportedSong song;
+    song.title = source.title;
+    if (source.refusal != Refusal::None) {
+        song.refusal = source.refusal;
+        song.detail = source.detail;
+        return song;
+    }
+    auto refuse = [&song](Refusal why, std::string detail) {
+        song.refusal = why;
+        song.detail = std::move(detail);
+        song.clipText.clear();
+        return song;
+    };
+
+    if (source.isClip) {
+        song.clipText = source.clipText;
+    } else {
+        if (candidate < 0 || candidate >= static_cast<int>(source.candidates.size()))
+            return refuse(Refusal::NoNotes, "no such melody track");
+        const MelodyCandidate& c = source.candidates[static_cast<std::size_t>(candidate)];
+        song.melodyTrack = c.track;
+        song.melodyName = c.name;
+        InputSong fit;
+        for (const InputTrack& t : source.song.tracks) fit.tracks.push_back(fitted(t));
+        EncodedClip clip;
+        std::string error;
+        if (!encodeClip(fit, c.track, clip, error)) return refuse(Refusal::TooLong, error);
+        song.clipText = std::move(clip.text);
+    }
+
+    const CheckReport report = checkClip(song.clipText);
+    song.tiles = report.mainTiles;
+    song.seconds = report.lengthSeconds;
+    if (report.mainTiles < kMinMainTiles)
+        return refuse(Refusal::TooFewMelodyNotes, "the melody gives " + std::to_string(report.mainTiles) +
+                                                      " tile(s); a song needs " + std::to_string(kMinMainTiles));
+    if (report.lengthSeconds > kMaxSongSeconds) return refuse(Refusal::TooLong, "longer than 10 minutes");
+    if (!report.playable()) return refuse(Refusal::NotMidi, report.faults.front());
+    return song;
+}
+
+}  // namespace songimport

@@ -1,0 +1,77 @@
+// A player's own file turned into a song: a Standard MIDI File (.mid, .midi, .kar) or a clip
+// (.clip) read, its melody candidates listed, the chosen melody encoded as a clip and checked with
+// the tile rule the play scene builds tiles by. Nothing here writes anything: OwnSongs keeps what
+// is accepted.
+//
+// The melody is the track pellaro-clip picks by default (the first with notes) unless the player
+// picks another candidate. A MIDI file's notes are fitted to the game before encoding: keys
+// outside the 88 piano keys move by octaves onto the keyboard, notes longer than a clip may hold
+// are cut to that length. A file is refused, with a reason the player is shown, when it is not a
+// MIDI file or clip (or cannot be read), has no notes, gives fewer main tiles than a song needs,
+// or is longer than kMaxSongSeconds (or larger than kMaxFileBytes).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "songs/import/InputSong.h"
+
+namespace songimport {
+
+constexpr double kMaxSongSeconds = 10 * 60;
+constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxTitleBytes = 48;
+
+enum class Refusal { None, Unreadable, NotMidi, NoNotes, TooFewMelodyNotes, TooLong };
+
+// The text key of the reason ("import.refused.not_midi", ...); "" for None.
+const char* refusalKey(Refusal refusal);
+// The reason in English, for the command line ("not a MIDI file", ...).
+const char* refusalText(Refusal refusal);
+
+// .mid, .midi, .kar or .clip, in any letter case.
+bool isImportableName(std::string_view fileName);
+
+struct MelodyCandidate {
+    int track = 0;         // index in the source's tracks (pellaro-clip's --melody number)
+    std::string name;      // the track's name as UTF-8, "" when the file names none
+    int program = -1;      // General MIDI program, -1 when the track sets none
+    int notes = 0;
+    int lowKey = 0;
+    int highKey = 0;
+};
+
+struct ImportSource {
+    std::string fileName;  // the file's name without folders
+    std::string title;     // the sequence name, else the file's name without its extension
+    bool isClip = false;
+    InputSong song;        // MIDI: the tracks as read
+    std::string clipText;  // clip: the text as read
+    std::vector<MelodyCandidate> candidates;  // MIDI: the tracks with notes, in file order
+    Refusal refusal = Refusal::None;
+    std::string detail;    // what exactly was wrong, for the command line
+};
+
+ImportSource readSourceFile(const std::string& path);
+ImportSource readSource(std::string_view bytes, const std::string& fileName);
+
+struct ImportedSong {
+    Refusal refusal = Refusal::None;
+    std::string detail;
+    std::string title;
+    int melodyTrack = -1;    // the candidate's track; -1 for a clip
+    std::string melodyName;  // the candidate's name ("" when unnamed)
+    int tiles = 0;           // main tiles of the melody
+    double seconds = 0;      // the clip's length
+    std::string clipText;
+};
+
+// candidate: an index into source.candidates (ignored for a clip).
+ImportedSong buildSong(const ImportSource& source, int candidate = 0);
+
+// Valid UTF-8 as it is, anything else read as Latin-1 (older MIDI files); control characters
+// dropped, blanks trimmed, cut to maxBytes on a character boundary.
+std::string cleanText(std::string_view text, std::size_t maxBytes = kMaxTitleBytes);
+
+}  // namespace songimport

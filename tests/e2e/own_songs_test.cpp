@@ -1,0 +1,270 @@
+// The player's own songs and practice, played from outside: headless runs of the game with
+// --import, the script commands "import" and "drop", and the menus, checked through the run
+// report, the files under the data directory and a second run on the same data directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "songs/MidiFile.h"
+#include "songs/MidiNote.h"
+#include "songs/MidiTrack.h"
+#include "support/game_run.h"
+#include "unit/tools/pellaro-clip/smf_builder.h"
+
+namespace {
+
+using testsupport::GameRun;
+using testsupport::runGame;
+using testsupport::TempDir;
+
+constexpr int kFirstOwnId = 1000000000;
+const std::string kOpenMsx = "/usr/share/games/openttd/baseset/openmsx/";
+const char* const kServices = R"({"remoteConfig": {"values": {"isIgnoreTutorial": "true"}}})";
+
+std::string script(std::initializer_list<std::string> lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// One MTrk: a track name, then the keys one after another, a quarter note (0.5 s) each.
+std::string noteTrack(const std::string& name, std::initializer_list<int> keys) {
+    using namespace smf;
+    std::string events = vlq(0) + bytes({0xFF, 0x03, static_cast<int>(name.size())}) + name;
+    for (int k : keys) events += ev(0, {0x90, k, 100}) + ev(480, {0x80, k, 0});
+    return track(events + endOfTrack());
+}
+
+// Format 1 at 480 ticks a quarter: a conductor track, then the note tracks.
+std::string midiFile(const std::vector<std::string>& noteTracks) {
+    std::string out = smf::header(1, static_cast<int>(noteTracks.size()) + 1, 480) +
+                      smf::track(smf::tempo(0, 500000) + smf::endOfTrack());
+    for (const std::string& t : noteTracks) out += t;
+    return out;
+}
+
+struct Game {
+    TempDir dir;
+    explicit Game(const std::string& tag) : dir(tag) {}
+    std::string data() const { return dir.file("data"); }
+    std::string folder() const { return data() + "/mysongs"; }
+    GameRun run(const std::string& text, std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {"--data-dir", data(), "--services", dir.write("services.json", kServices),
+                                         "--script", dir.write("script.txt", text)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGame(dir, args);
+    }
+};
+
+#define ASSERT_RUN_OK(r)                                                                       \
+    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                  \
+    ASSERT_TRUE((r).hasReport) << (r).output;                                                  \
+    ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
+        << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "") << (r).output
+
+const rapidjson::Value* songRecord(const GameRun& r, int id) {
+    for (const auto& s : r.report["profile"]["songs"].GetArray())
+        if (s["id"].GetInt() == id) return &s;
+    return nullptr;
+}
+
+// The profile's records of catalogue songs, as text, by id.
+std::map<int, std::string> catalogueRecords(const GameRun& r) {
+    std::map<int, std::string> out;
+    for (const auto& s : r.report["profile"]["songs"].GetArray()) {
+        const int id = s["id"].GetInt();
+        if (id >= kFirstOwnId) continue;
+        std::ostringstream text;
+        for (const char* key : {"unlocked", "favorite"}) text << key << "=" << s[key].GetBool() << " ";
+        for (const char* key : {"playCount", "point", "star"}) text << key << "=" << s[key].GetInt() << " ";
+        out[id] = text.str();
+    }
+    return out;
+}
+
+int wallet(const GameRun& r, const char* key) { return r.report["profile"][key].GetInt(); }
+
+const std::string kToMusic = "wait-scene TopScene 20\nwait 1\ntap-node music\nwait 1";
+const std::string kToMySongs = kToMusic + "\ntap-node category_4\nwait 1";
+
+TEST(OwnSongs, ImportedMidiFilesPlayToTheResultAndKeepTheirRecordsAfterARestart) {
+    struct Case {
+        std::string file;
+        std::string title;  // the file's sequence name, or its name without the extension
+    };
+    const std::vector<Case> cases = {
+        {"5432gone_redfarn.mid", "5432Gone"},
+        {"coconut_run2.mid", "coconut_run2"},
+        {"train_filled_with_cash.mid", "train_filled_with_cash"},
+    };
+    Game game("own-play");
+    const GameRun before = game.run(script({"wait-scene TopScene 20", "quit"}));
+    ASSERT_RUN_OK(before);
+
+    std::vector<std::string> args = {"--import"};
+    std::string text = kToMySongs + "\n";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        args.push_back(kOpenMsx + cases[i].file);
+        const std::string id = std::to_string(kFirstOwnId + static_cast<int>(i));
+        text += "tap-node play_" + id + "\nautoplay on\nwait-scene ResultScene 600\nautoplay off\nwait 3\n" +
+                "tap-node result.home\n" + kToMySongs + "\n";
+    }
+    text += "screenshot " + game.dir.file("my-songs.png") + "\nquit\n";
+    const GameRun played = game.run(text, args);
+    ASSERT_RUN_OK(played);
+
+    const GameRun after = game.run(script({"wait-scene TopScene 20", "quit"}));
+    ASSERT_RUN_OK(after);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].file);
+        const int id = kFirstOwnId + static_cast<int>(i);
+        EXPECT_NE(played.output.find("imported " + cases[i].file + ": \"" + cases[i].title + "\""), std::string::npos)
+            << played.output;
+        const auto& result = played.report["results"][static_cast<rapidjson::SizeType>(i)];
+        EXPECT_EQ(result["songId"].GetInt(), id);
+        EXPECT_EQ(result["title"].GetString(), cases[i].title);
+        EXPECT_EQ(result["coins"].GetInt(), 0);
+        const rapidjson::Value* kept = songRecord(after, id);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ((*kept)["point"].GetInt(), result["score"].GetInt());
+        EXPECT_GT((*kept)["point"].GetInt(), 0);
+        EXPECT_EQ((*kept)["star"].GetInt(), 3);
+        EXPECT_TRUE(std::filesystem::exists(game.folder() + "/" + std::to_string(id) + ".clip"));
+    }
+    // Own songs pay nothing and cost nothing: the wallet is as it was.
+    for (const char* key : {"coin", "star", "gem", "energy"}) EXPECT_EQ(wallet(after, key), wallet(before, key)) << key;
+    EXPECT_EQ(catalogueRecords(after), catalogueRecords(before));
+}
+
+TEST(OwnSongs, FilesThatCannotMakeASongAreRefusedWithTheirReasonAndNothingIsWritten) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"notes.mid", "these are my notes, not music\n", "import.refused.not_midi"},
+        {"empty.mid", midiFile({}), "import.refused.no_notes"},
+        {"two.mid", midiFile({noteTrack("Lead", {60, 62})}), "import.refused.too_few"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game("own-refused");
+        const std::string file = game.dir.write(c.name, c.bytes);
+        const GameRun r = game.run(script({"wait-scene TopScene 20", "wait 1", "drop " + file,
+                                           "wait-node import.message 5", "wait 1",
+                                           "screenshot " + game.dir.file("refused.png"), "tap-node popup.close",
+                                           "wait 1", "import " + file, "quit"}));
+        ASSERT_RUN_OK(r);
+        const auto& imports = r.report["imports"];
+        ASSERT_EQ(imports.Size(), 2u);  // the drop, then the command
+        for (const auto& o : imports.GetArray()) {
+            EXPECT_FALSE(o["imported"].GetBool());
+            EXPECT_EQ(o["refused"].GetString(), c.reason);
+        }
+        EXPECT_NE(r.output.find("refused " + c.name + ": "), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(game.folder()));
+    }
+}
+
+TEST(OwnSongs, ASongIsRenamedAndAnotherDeletedAndTheListRemembersBoth) {
+    Game game("own-edit");
+    const std::string a = game.dir.write("a.mid", midiFile({noteTrack("Lead", {60, 62, 64, 65, 67, 69})}));
+    const std::string b = game.dir.write("b.mid", midiFile({noteTrack("Lead", {72, 71, 69, 67, 65, 64})}));
+    const std::string first = std::to_string(kFirstOwnId), second = std::to_string(kFirstOwnId + 1);
+    const GameRun r = game.run(kToMySongs + "\n" + script({
+                                   "tap-node rename_" + first, "wait-node rename.popup 5", "wait 0.5",
+                                   "key Backspace", "wait 0.1", "type Night Train", "wait 0.1", "tap-node rename.ok",
+                                   "wait 1", "tap-node delete_" + second,
+                                   "wait-node delete.confirm 5", "wait 0.5", "tap-node popup.action", "wait 1",
+                                   "quit"}),
+                               {"--import", a, b});
+    ASSERT_RUN_OK(r);
+    // The next start lists the renamed song and not the deleted one.
+    const GameRun again = game.run(kToMySongs + "\n" + script({"wait-node own_" + first + " 5", "screenshot " +
+                                                                 game.dir.file("edited.png"), "quit"}));
+    ASSERT_RUN_OK(again);
+
+    rapidjson::Document index;
+    const std::string text = readFile(game.folder() + "/index.json");
+    index.Parse(text.c_str(), text.size());
+    ASSERT_TRUE(index.IsObject()) << text;
+    ASSERT_EQ(index["songs"].Size(), 1u) << text;
+    EXPECT_EQ(index["songs"][0]["id"].GetInt(), kFirstOwnId);
+    EXPECT_STREQ(index["songs"][0]["title"].GetString(), "Night Train");
+    EXPECT_TRUE(std::filesystem::exists(game.folder() + "/" + first + ".clip"));
+    EXPECT_FALSE(std::filesystem::exists(game.folder() + "/" + second + ".clip"));
+    // Ids are never handed out twice: the deleted song's id stays used.
+    EXPECT_EQ(index["nextId"].GetInt(), kFirstOwnId + 2);
+}
+
+TEST(OwnSongs, AFileWithSeveralTracksAsksForTheMelodyAndTheChosenTrackLeads) {
+    Game game("own-melody");
+    const std::string file = game.dir.write(
+        "duet.mid", midiFile({noteTrack("Flute", {72, 74, 76, 77, 79}), noteTrack("Cello", {48, 50, 52, 53, 55})}));
+    const GameRun r = game.run(script({"wait-scene TopScene 20", "wait 1",
+                                       // Closed, the panel imports nothing.
+                                       "drop " + file, "wait-node melody.panel 5", "wait 1", "tap-node popup.close",
+                                       "wait 1",
+                                       // The first track is preselected; the player takes the second.
+                                       "drop " + file, "wait-node melody.panel 5", "wait 1",
+                                       "screenshot " + game.dir.file("melody.png"), "tap-node melody_1", "wait 0.2",
+                                       "tap-node melody.ok", "wait-node import.message 5", "quit"}));
+    ASSERT_RUN_OK(r);
+    ASSERT_EQ(r.report["imports"].Size(), 1u);
+    const auto& o = r.report["imports"][0];
+    EXPECT_TRUE(o["imported"].GetBool());
+    EXPECT_EQ(o["melody"].GetInt(), 2);  // the file's third MTrk: the conductor comes first
+
+    MidiFile clip;
+    clip.parse(readFile(game.folder() + "/" + std::to_string(kFirstOwnId) + ".clip"));
+    ASSERT_EQ(clip.getTrackCount(), 2);
+    std::vector<int> melody;
+    for (int i = 0; i < clip.getTrack(0)->getNoteCount(); ++i) melody.push_back(clip.getTrack(0)->getNote(i)->getKey());
+    EXPECT_EQ(melody, (std::vector<int>{48, 50, 52, 53, 55}));
+}
+
+TEST(Practice, HalfSpeedTakesTwiceTheSongTimeAndLeavesTheProfileAsItWasButForTheMark) {
+    // The three runs differ only in the song: the same menus, the same waits after it.
+    const std::string playSong0 = "tap-node play_0\nautoplay on\nwait-scene ResultScene 600\nwait 2";
+    Game idle("practice-idle"), normal("practice-normal"), practice("practice-half");
+    const GameRun menu = idle.run(kToMusic + "\nwait 0.2\nwait 2\nquit\n");
+    const GameRun full = normal.run(kToMusic + "\nwait 0.2\n" + playSong0 + "\nquit\n");
+    const GameRun half = practice.run(kToMusic + "\n" +
+                                      script({"tap-node practice_0", "wait 0.2", playSong0,
+                                              "wait-node result.practice 1",
+                                              "screenshot " + practice.dir.file("result.png"), "quit"}));
+    for (const GameRun* r : {&menu, &full, &half}) {
+        ASSERT_RUN_OK(*r);
+    }
+    // The song's part of each run: the engine time past the menus.
+    const double menuSeconds = menu.report["engineSeconds"].GetDouble();
+    const double normalSong = full.report["engineSeconds"].GetDouble() - menuSeconds;
+    const double practiceSong = half.report["engineSeconds"].GetDouble() - menuSeconds;
+    EXPECT_NEAR(practiceSong / normalSong, 2.0, 0.25) << normalSong << " s vs " << practiceSong << " s";
+
+    const auto& result = half.report["results"][0];
+    EXPECT_EQ(result["songId"].GetInt(), 0);
+    EXPECT_EQ(result["practiceSpeed"].GetInt(), 50);
+    EXPECT_EQ(result["coins"].GetInt(), 0);
+    EXPECT_EQ(result["stars"].GetInt(), 0);
+    EXPECT_GT(full.report["results"][0]["coins"].GetInt(), 0);  // the same run, not practised, pays
+    for (const char* key : {"coin", "star", "gem", "energy"}) EXPECT_EQ(wallet(half, key), wallet(menu, key)) << key;
+    EXPECT_EQ(catalogueRecords(half), catalogueRecords(menu));
+    EXPECT_STREQ(half.report["profile"]["keyPairs"]["practised.0"].GetString(), "1");
+}
+
+}  // namespace

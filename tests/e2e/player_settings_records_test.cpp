@@ -1,0 +1,160 @@
+// What a returning player sets and sees, from outside: the sound switch and what it silences over
+// a restart, the result screen's best and record over two runs, and the question Escape asks on
+// the home tab. Scripted headless runs checked through their reports.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/AppUtils.h"
+#include "engine/core/files.h"
+#include "engine/core/store.h"
+#include "profile/UserProfile.h"
+#include "support/game_run.h"
+
+namespace {
+
+using testsupport::GameRun;
+using testsupport::runGame;
+using testsupport::TempDir;
+
+std::string script(std::initializer_list<std::string> lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// A player past the welcome song, written with the game's own profile code.
+void seedReturningPlayer(const TempDir& dir) {
+    const std::string data = dir.file("data");
+    std::filesystem::create_directories(data);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string oldWritable = files->getWritablePath();
+    files->setWritablePath(data);
+    engine::KeyValueStore::destroyInstance();
+    UserProfile::destroyInstance();
+    UserProfile::setDeviceIdProvider(&AppUtils::getDeviceUUID);
+    UserProfile* profile = UserProfile::getInstance();
+    profile->load();
+    profile->setTutorialDone();
+    ASSERT_TRUE(profile->flush());
+    UserProfile::destroyInstance();
+    UserProfile::setDeviceIdProvider({});
+    engine::KeyValueStore::destroyInstance();
+    files->setWritablePath(oldWritable);
+}
+
+GameRun run(const TempDir& dir, const std::string& name, const std::string& text) {
+    return runGame(dir, {"--script", dir.write(name + ".txt", text)});
+}
+
+int played(const GameRun& r, const char* path) {
+    const rapidjson::Value& sounds = r.report["sounds"];
+    return sounds.HasMember(path) ? sounds[path].GetInt() : 0;
+}
+
+#define ASSERT_RUN_OK(r)                                                                       \
+    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                  \
+    ASSERT_TRUE((r).hasReport) << (r).output;                                                  \
+    ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
+        << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "")
+
+// From the home tab: song 0 played through by the bot, then the favourite pressed on the result.
+const std::initializer_list<std::string> kSongAndFavourite = {
+    "tap-node home_play", "wait-scene PlayScene 15", "autoplay on", "wait-scene ResultScene 240", "wait 3",
+    "tap-node result.favorite", "wait 0.5"};
+
+std::string withSong(std::initializer_list<std::string> before) {
+    std::string s = script(before);
+    for (const auto& l : kSongAndFavourite) s += l + "\n";
+    return s + "quit\n";
+}
+
+// The switch is tapped (or not) in the first session; the second only plays. The piano notes,
+// the result's fanfare and the favourite's click all go through the one switch.
+TEST(SoundSwitchRun, OffSilencesTheNotesAndTheResultAndStaysOffAfterARestart) {
+    struct Case {
+        const char* name;
+        bool switchedOff;
+    } cases[] = {{"left on", false}, {"switched off", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir(std::string("sfx-") + (c.switchedOff ? "off" : "on"));
+        seedReturningPlayer(dir);
+        std::initializer_list<std::string> settings = {"wait-scene TopScene 15", "wait 1", "tap-node setting",
+                                                       "wait 0.5", "tap-node settings.sfx", "wait 0.5",
+                                                       "tap-node home", "wait 0.5"};
+        std::initializer_list<std::string> menuOnly = {"wait-scene TopScene 15", "wait 1"};
+        const GameRun first = run(dir, "first", withSong(c.switchedOff ? settings : menuOnly));
+        ASSERT_RUN_OK(first);
+        const GameRun second = run(dir, "second", withSong(menuOnly));
+        ASSERT_RUN_OK(second);
+        for (const GameRun* r : {&first, &second}) {
+            const bool heard = !c.switchedOff;
+            EXPECT_EQ(played(*r, "score3.mp3") > 0, heard) << "the result's fanfare";
+            EXPECT_EQ(played(*r, "favo.mp3") > 0, heard) << "the favourite's click";
+            EXPECT_EQ(r->report["notesPlayed"].GetInt() > 0, heard) << "the tiles' notes";
+            EXPECT_EQ((*r).report["results"].Size(), 1u) << "the song was played to its result either way";
+        }
+    }
+}
+
+// A run given up after a miss, then the song played through from the result's replay: the first
+// result is failed and sets the best, the second beats it.
+TEST(RecordRun, ASecondBetterRunShowsTheNewBestAsARecord) {
+    TempDir dir("records");
+    seedReturningPlayer(dir);
+    const GameRun r = run(dir, "records",
+                          script({"wait-scene TopScene 15", "wait 1", "tap-node home_play", "wait-scene PlayScene 15",
+                                  "autoplay on", "wait 5", "autoplay off", "wait-node popup.close 30", "wait 0.5",
+                                  "tap-node popup.close", "wait-scene ResultScene 30", "wait 3",
+                                  "screenshot " + dir.file("failed.png"), "wait-node result.best 5",
+                                  "wait-node result.failed 5", "tap-node result.replay", "wait-scene PlayScene 15",
+                                  "autoplay on", "wait-scene ResultScene 240", "wait 3",
+                                  "screenshot " + dir.file("record.png"), "wait-node result.record 5", "quit"}));
+    ASSERT_RUN_OK(r);
+    const rapidjson::Value& results = r.report["results"];
+    ASSERT_EQ(results.Size(), 2u);
+    const rapidjson::Value& given = results[0];
+    const rapidjson::Value& better = results[1];
+    EXPECT_TRUE(given["failed"].GetBool());
+    EXPECT_FALSE(given["record"].GetBool()) << "a first score has no best to beat";
+    EXPECT_EQ(given["best"].GetInt(), given["score"].GetInt());
+    EXPECT_FALSE(better["failed"].GetBool());
+    EXPECT_GT(better["score"].GetInt(), given["score"].GetInt());
+    EXPECT_TRUE(better["record"].GetBool());
+    EXPECT_EQ(better["best"].GetInt(), better["score"].GetInt());
+}
+
+// Escape on the home tab asks first: Escape again keeps the player in the game, the question's
+// Quit ends the run as a closed window. The share on the desktop says it copied the text.
+TEST(QuitQuestionRun, EscapeOnTheHomeTabAsksBeforeQuitting) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> answer;
+        const char* exit;
+    } cases[] = {
+        {"Escape again stays", {"key Escape", "wait 0.5", "wait-scene TopScene 1", "quit"}, "script"},
+        {"Quit quits", {"tap-node popup.action", "wait 10"}, "closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("quit-question");
+        seedReturningPlayer(dir);
+        std::string text = script({"wait-scene TopScene 15", "wait 1",
+                                   // the share row is at the end of the home list
+                                   "down 1 540 600", "move 1 540 1000", "move 1 540 1500", "up 1 540 1500",
+                                   "wait 1.5", "tap-node home_share", "wait-node home.copied 1",
+                                   "key Escape", "wait-node quitQuestion 5", "wait 0.5"});
+        for (const auto& l : c.answer) text += l + "\n";
+        const GameRun r = run(dir, "quit", text);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(r.hasReport) << r.output;
+        EXPECT_STREQ(r.report["exit"].GetString(), c.exit)
+            << (r.report.HasMember("failedLine") ? r.report["failedLine"].GetString() : "");
+    }
+}
+
+}  // namespace

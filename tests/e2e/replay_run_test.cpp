@@ -1,0 +1,111 @@
+// Replays through the real executable: every run of the play scene leaves a replay, and watching
+// it decides the same tiles, score, stars and sounds ("replayHash") and the same "play" member.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/game_run.h"
+
+namespace {
+
+using testsupport::runGame;
+using testsupport::TempDir;
+
+const bool kSilent = [] { return setenv("SDL_AUDIODRIVER", "dummy", 0) == 0; }();
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string hashOf(const testsupport::GameRun& run) {
+    const auto& r = run.report;
+    return r.HasMember("replayHash") && r["replayHash"].IsString() ? r["replayHash"].GetString() : "";
+}
+
+TEST(ReplayRun, ABotRunWatchedAgainDecidesTheSame) {
+    for (const char* song : {"3", "8", "20"}) {
+        SCOPED_TRACE(std::string("song ") + song);
+        TempDir dir(std::string("replay-bot-") + song);
+        auto played = runGame(dir, {"--song", song, "--autoplay"});
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        ASSERT_TRUE(played.hasReport);
+        const std::string replay = dir.file("data/replays/song-" + std::string(song) + "-last.replay");
+        ASSERT_TRUE(std::filesystem::exists(replay));
+        ASSERT_EQ(hashOf(played).size(), 16u);
+
+        // Watched on a fresh data directory: nothing of the player's is needed.
+        auto watched = runGame(dir, {"--replay", replay, "--data-dir", dir.file("other")});
+        ASSERT_EQ(watched.exitCode, 0) << watched.output;
+        ASSERT_TRUE(watched.hasReport);
+        EXPECT_EQ(hashOf(watched), hashOf(played));
+        EXPECT_TRUE(watched.report["play"] == played.report["play"]);
+        // Watching pays nothing, records nothing and is not recorded itself.
+        EXPECT_EQ(watched.report["results"].Size(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("other/replays")));
+    }
+}
+
+TEST(ReplayRun, AFailedRunKeepsItsOwnReplayAndTheBestRunStays) {
+    TempDir dir("replay-best");
+    auto best = runGame(dir, {"--song", "0", "--autoplay"});
+    ASSERT_EQ(best.exitCode, 0) << best.output;
+    const std::string bestScore = std::to_string(best.report["play"]["score"].GetInt());
+    auto failed = runGame(dir, {"--song", "0", "--script",
+                                dir.write("fail.txt", "wait-scene PlayScene 10\nautoplay on\nwait 6\nautoplay off\n"
+                                                      "tap 540 20\nwait-node popup.close 3\nwait 0.5\ntap-node popup.close\n"
+                                                      "wait-scene ResultScene 10\n")});
+    ASSERT_EQ(failed.exitCode, 0) << failed.output;
+    ASSERT_LT(failed.report["play"]["score"].GetInt(), best.report["play"]["score"].GetInt());
+
+    const std::string last = fileText(dir.file("data/replays/song-0-last.replay"));
+    const std::string kept = fileText(dir.file("data/replays/song-0-best.replay"));
+    EXPECT_NE(last.find("\"score\":" + std::to_string(failed.report["play"]["score"].GetInt())), std::string::npos);
+    EXPECT_NE(kept.find("\"score\":" + bestScore), std::string::npos);
+
+    // The failed run, watched: the same miss and the offer closed as it was.
+    auto watched = runGame(dir, {"--replay", dir.file("data/replays/song-0-last.replay")});
+    ASSERT_EQ(watched.exitCode, 0) << watched.output;
+    EXPECT_EQ(hashOf(watched), hashOf(failed));
+    EXPECT_TRUE(watched.report["play"] == failed.report["play"]);
+}
+
+TEST(ReplayRun, AReplayThatCannotBeWatchedIsRefusedWithItsReason) {
+    TempDir dir("replay-refused");
+    const std::string clip = dir.file("song.clip");
+    std::filesystem::copy_file(std::string(PELLARO_RESOURCES_DIR) + "/res/clip/Traditional/amazing_grace.clip", clip);
+    auto played = runGame(dir, {"--clip", clip, "--autoplay"});
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::string replay;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("data/replays")))
+        if (e.path().string().find("-last.replay") != std::string::npos) replay = e.path().string();
+    ASSERT_FALSE(replay.empty());
+    const std::string text = fileText(replay);
+
+    struct Case {
+        const char* name;
+        std::string replayText;
+        bool editClip;
+        const char* message;
+    };
+    std::string laterVersion = text;
+    laterVersion.replace(laterVersion.find("\"version\":1"), 11, "\"version\":7");
+    const Case cases[] = {
+        {"not a replay", "hello", false, "not a replay file"},
+        {"a later version", laterVersion, false, "version 7 is not known"},
+        {"the clip edited since", text, true, "has changed since it was recorded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.editClip) std::ofstream(clip, std::ios::app | std::ios::binary) << '\n';
+        auto watched = runGame(dir, {"--replay", dir.write("r.replay", c.replayText)});
+        EXPECT_EQ(watched.exitCode, 2) << watched.output;
+        EXPECT_NE(watched.output.find(c.message), std::string::npos) << watched.output;
+    }
+}
+
+}  // namespace

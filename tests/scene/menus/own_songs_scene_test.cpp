@@ -1,0 +1,79 @@
+// Own songs on the main menu's stage: a refused drop says why in the player's language, and a
+// kept one appears in My songs at once.
+#include <fstream>
+
+#include "engine/render/label.h"
+#include "engine/ui/scroll_view.h"
+#include "menus/OwnSongImport.h"
+#include "menus/OwnSongPopups.h"
+#include "menus/popups/PopupMessageUI.h"
+#include "menus_fixture.h"
+#include "songs/import/OwnSongs.h"
+#include "unit/tools/pellaro-clip/smf_builder.h"
+
+namespace menus_test {
+namespace {
+
+class OwnSongsOnStage : public MenuTest {
+protected:
+    static std::string writeFile(const std::string& name, const std::string& bytes) {
+        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string tune(int tracks) {
+        using namespace smf;
+        std::string out = header(1, tracks + 1, 480) + track(endOfTrack());
+        for (int t = 0; t < tracks; ++t) {
+            std::string events;
+            for (int k = 0; k < 5; ++k) events += ev(0, {0x90, 60 + 12 * t + k, 90}) + ev(480, {0x80, 60 + 12 * t + k, 0});
+            out += track(events + endOfTrack());
+        }
+        return out;
+    }
+};
+
+TEST_F(OwnSongsOnStage, ARefusedDropSaysWhyInThePlayersLanguage) {
+    for (int language : {Localization::ENGLISH, Localization::FRENCH, Localization::JAPANESE}) {
+        SCOPED_TRACE(language);
+        Localization::getInstance()->load(language);
+        TopScene* scene = showTopScene();
+        OwnSongImport::drop(writeFile("notes.txt", "not music at all"));
+        frames(30);
+        auto* popup = dynamic_cast<PopupMessageUI*>(scene->getChildByName("import.message"));
+        ASSERT_NE(popup, nullptr);
+        const std::string reason = Localization::getString("import.refused.not_midi");
+        EXPECT_EQ(reason.find('['), std::string::npos) << "a text of the language, not a missing key";
+        EXPECT_EQ(popup->getMessageLabel()->getString(), "notes.txt\n" + reason);
+        EXPECT_TRUE(OwnSongs().songs().empty());
+    }
+}
+
+TEST_F(OwnSongsOnStage, AKeptSongShowsInMySongsAtOnceAndSeveralTracksAskFirst) {
+    TopScene* scene = showTopScene();
+    tapName("music");
+    tapName("category_4");
+    EXPECT_NE(find("my_songs_empty"), nullptr);
+
+    OwnSongImport::drop(writeFile("solo.mid", tune(1)));
+    frames(30);
+    EXPECT_NE(find("own_" + std::to_string(OwnSongs::kFirstId)), nullptr);
+    EXPECT_EQ(find("my_songs_empty"), nullptr);
+    tapName("popup.close");
+    frames(30);
+
+    OwnSongImport::drop(writeFile("duo.mid", tune(2)));
+    frames(30);
+    auto* panel = dynamic_cast<MelodyPanel*>(scene->getChildByName("melody.panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getSelected(), 0);
+    EXPECT_EQ(OwnSongs().songs().size(), 1u) << "nothing is kept before the player chooses";
+    tapName("melody_1");
+    tapName("melody.ok");
+    frames(30);
+    ASSERT_EQ(OwnSongs().songs().size(), 2u);
+    EXPECT_NE(find("own_" + std::to_string(OwnSongs::kFirstId + 1)), nullptr);
+}
+
+}  // namespace
+}  // namespace menus_test

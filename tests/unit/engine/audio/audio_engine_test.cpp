@@ -1,0 +1,308 @@
+// The audio engine on SDL's dummy device: what the mixer sends out is what a player would hear.
+#include "engine/audio/audio_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/core/input_time.h"
+#include "engine/core/main_thread.h"
+#include "support/audio_test.h"
+
+namespace {
+
+using engine::AudioEngine;
+using engine::AudioState;
+using test_support::AudioScratch;
+using test_support::flatWav;
+using test_support::listen;
+using test_support::waitFrames;
+
+constexpr int16_t kFlat = 4000;
+
+uint64_t framesFor(double seconds) { return static_cast<uint64_t>(seconds * AudioEngine::kSampleRate); }
+
+// A ramp whose value is its own position: value / 20000 = seconds into a one-second sound, so
+// the level heard tells where playback is.
+std::string rampWav(double seconds) {
+    return test_support::makeWav(seconds, [](int i) {
+        return static_cast<int16_t>(static_cast<long>(i) * 20000 / test_support::kWavRate);
+    });
+}
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        flat_ = audio_.add("flat.wav", flatWav(2.0, kFlat));
+        ASSERT_TRUE(AudioEngine::lazyInit()) << "the dummy audio device did not open";
+    }
+    AudioScratch audio_;
+    std::string flat_;
+};
+
+TEST_F(AudioEngineTest, TwoPlaysOfOnePathSoundTogetherAndStopApart) {
+    const int a = AudioEngine::play2d(flat_);
+    const int b = AudioEngine::play2d(flat_);
+    ASSERT_NE(a, AudioEngine::INVALID_AUDIO_ID);
+    ASSERT_NE(b, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(a, b);
+    EXPECT_NEAR(listen(), 2 * kFlat, 1.0);
+
+    AudioEngine::stop(a);
+    EXPECT_EQ(AudioEngine::getState(a), AudioState::Stopped);
+    EXPECT_EQ(AudioEngine::getState(b), AudioState::Playing);
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+
+    // The freed voice goes to the next play; the dead id must not reach it.
+    const int c = AudioEngine::play2d(flat_);
+    ASSERT_NE(c, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(c, a);
+    AudioEngine::stop(a);
+    AudioEngine::setVolume(a, 0.f);
+    AudioEngine::pause(a);
+    EXPECT_EQ(AudioEngine::getState(c), AudioState::Playing);
+    EXPECT_NEAR(listen(), 2 * kFlat, 1.0);
+
+    AudioEngine::stopAll();
+    EXPECT_EQ(listen(), 0.0);
+}
+
+TEST_F(AudioEngineTest, LoopingSoundPlaysPastItsLengthAndOneShotEnds) {
+    const std::string shortSound = audio_.add("short.wav", flatWav(0.05, kFlat));
+    const int loop = AudioEngine::play2d(shortSound, true);
+    const int once = AudioEngine::play2d(shortSound, false);
+    ASSERT_NE(loop, AudioEngine::INVALID_AUDIO_ID);
+    ASSERT_NE(once, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_TRUE(AudioEngine::isLoop(loop));
+    EXPECT_NEAR(AudioEngine::getDuration(loop), 0.05, 1e-4);
+
+    ASSERT_TRUE(waitFrames(framesFor(0.2)));
+    EXPECT_EQ(AudioEngine::getState(loop), AudioState::Playing);
+    EXPECT_EQ(AudioEngine::getState(once), AudioState::Stopped);
+    EXPECT_LT(AudioEngine::getCurrentTime(loop), 0.05f);  // wraps at every pass
+    // Only the loop is left, with no gap at the seams.
+    EXPECT_NEAR(listen(8), kFlat, 1.0);
+}
+
+TEST_F(AudioEngineTest, FilesThatCannotPlayGiveTheInvalidId) {
+    audio_.add("garbage.wav", "this is not a sound file at all");
+    audio_.add("empty.wav", test_support::makeWav(0.0, [](int) { return int16_t{0}; }));
+    for (const char* path : {"missing.wav", "garbage.wav", "empty.wav", "", "sub/"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
+        EXPECT_LT(AudioEngine::getDurationForFile(path), 0.f);
+    }
+    // Every query of the invalid id reports nothing.
+    const int bad = AudioEngine::INVALID_AUDIO_ID;
+    AudioEngine::stop(bad);
+    AudioEngine::pause(bad);
+    AudioEngine::resume(bad);
+    AudioEngine::setVolume(bad, 1.f);
+    EXPECT_FALSE(AudioEngine::setCurrentTime(bad, 0.f));
+    EXPECT_EQ(AudioEngine::getState(bad), AudioState::Stopped);
+    EXPECT_EQ(AudioEngine::getCurrentTime(bad), 0.f);
+    EXPECT_EQ(AudioEngine::getDuration(bad), 0.f);
+    EXPECT_EQ(AudioEngine::getVolume(bad), 0.f);
+    EXPECT_EQ(AudioEngine::playingVoiceCount(), 0);
+}
+
+TEST_F(AudioEngineTest, PreloadReportsOnTheMainThreadWhetherTheFileLoaded) {
+    audio_.add("garbage.wav", "RIFF nonsense");
+    struct Case {
+        const char* path;
+        bool loaded;
+    };
+    const std::vector<Case> cases = {{"flat.wav", true}, {"missing.wav", false}, {"garbage.wav", false}};
+    std::vector<int> reports(cases.size(), -1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        AudioEngine::preload(cases[i].path, [&reports, i](bool ok) { reports[i] = ok ? 1 : 0; });
+    }
+    AudioEngine::preload("flat.wav");  // an empty callback is fine
+    // Nothing is delivered outside a drain of the main-thread queue.
+    EXPECT_EQ(reports, std::vector<int>(cases.size(), -1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::find(reports.begin(), reports.end(), -1) != reports.end() &&
+           std::chrono::steady_clock::now() < deadline) {
+        engine::main_thread::drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(reports[i], cases[i].loaded ? 1 : 0);
+        EXPECT_EQ(AudioEngine::isCached(cases[i].path), cases[i].loaded);
+    }
+
+    // Already cached: reported on the next drain.
+    bool again = false;
+    AudioEngine::preload("flat.wav", [&](bool ok) { again = ok; });
+    engine::main_thread::drain();
+    EXPECT_TRUE(again);
+}
+
+TEST_F(AudioEngineTest, PlayRightAfterPreloadWaitsForTheDecode) {
+    AudioEngine::preload(flat_);
+    const int id = AudioEngine::play2d(flat_);
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+    EXPECT_TRUE(AudioEngine::isCached(flat_));
+    AudioEngine::end();
+    engine::main_thread::drain();  // the preload's report was dropped with the engine
+}
+
+TEST_F(AudioEngineTest, PauseSilencesAndFreezesTimeResumeContinues) {
+    const int id = AudioEngine::play2d(flat_);
+    ASSERT_TRUE(waitFrames(framesFor(0.05)));
+    AudioEngine::pause(id);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Paused);
+    const float pausedAt = AudioEngine::getCurrentTime(id);
+    EXPECT_GT(pausedAt, 0.f);
+    EXPECT_EQ(listen(), 0.0);
+    EXPECT_EQ(AudioEngine::getCurrentTime(id), pausedAt);
+
+    AudioEngine::resume(id);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+    EXPECT_GT(AudioEngine::getCurrentTime(id), pausedAt);
+
+    // The application going to the background and coming back.
+    const int other = AudioEngine::play2d(flat_);
+    AudioEngine::pauseAll();
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Paused);
+    EXPECT_EQ(AudioEngine::getState(other), AudioState::Paused);
+    EXPECT_EQ(listen(), 0.0);
+    AudioEngine::resumeAll();
+    EXPECT_NEAR(listen(), 2 * kFlat, 1.0);
+}
+
+TEST_F(AudioEngineTest, VolumeScalesTheOutput) {
+    const int id = AudioEngine::play2d(flat_, false, 0.5f);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.5f);
+    EXPECT_NEAR(listen(), kFlat / 2, 1.0);
+    AudioEngine::setVolume(id, 3.f);  // clamped
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 1.f);
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+    AudioEngine::setVolume(id, 0.f);
+    EXPECT_EQ(listen(), 0.0);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+}
+
+TEST_F(AudioEngineTest, SeekRestartsFromTheOffset) {
+    const std::string ramp = audio_.add("ramp.wav", rampWav(1.0));
+    const int id = AudioEngine::play2d(ramp);
+    ASSERT_TRUE(AudioEngine::setCurrentTime(id, 0.5f));
+    EXPECT_GE(AudioEngine::getCurrentTime(id), 0.5f);
+    EXPECT_LT(AudioEngine::getCurrentTime(id), 0.6f);
+    // Heard from about the middle of the ramp (value 10000), not from its start.
+    const double heard = listen(2);
+    EXPECT_GT(heard, 10000.0);
+    EXPECT_LT(heard, 11500.0);
+
+    for (float bad : {-0.1f, 1.0f, 5.f}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(AudioEngine::setCurrentTime(id, bad));
+    }
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+
+    // A paused sound stays paused at the new time and resumes from there.
+    AudioEngine::pause(id);
+    ASSERT_TRUE(AudioEngine::setCurrentTime(id, 0.25f));
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Paused);
+    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.25f, 1e-4);
+    EXPECT_EQ(listen(), 0.0);
+    AudioEngine::resume(id);
+    const double resumed = listen(2);
+    EXPECT_GT(resumed, 5000.0);
+    EXPECT_LT(resumed, 6500.0);
+}
+
+TEST_F(AudioEngineTest, SeekedLoopRepeatsTheWholeSoundAfterItsFirstPass) {
+    const std::string ramp = audio_.add("ramp.wav", rampWav(0.2));
+    const int id = AudioEngine::play2d(ramp, true);
+    ASSERT_TRUE(AudioEngine::setCurrentTime(id, 0.15f));
+    ASSERT_TRUE(waitFrames(framesFor(0.1)));
+    // Past the end of the first (late) pass the loop starts over at 0, not at 0.15.
+    const float t = AudioEngine::getCurrentTime(id);
+    EXPECT_LT(t, 0.15f);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+}
+
+TEST_F(AudioEngineTest, ManyVoicesSoundAtOnceAndTheOldestOneShotGivesWay) {
+    const int loop = AudioEngine::play2d(flat_, true, 0.f);
+    std::vector<int> ids;
+    for (int i = 0; i < 40; ++i) ids.push_back(AudioEngine::play2d(flat_, false, 0.01f));
+    EXPECT_EQ(AudioEngine::playingVoiceCount(), 41);
+    for (int id : ids) EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+
+    for (int i = 0; i < AudioEngine::kVoiceCount; ++i) ids.push_back(AudioEngine::play2d(flat_, false, 0.01f));
+    EXPECT_EQ(AudioEngine::playingVoiceCount(), AudioEngine::kVoiceCount);
+    EXPECT_EQ(AudioEngine::getState(loop), AudioState::Playing);   // loops are kept
+    EXPECT_EQ(AudioEngine::getState(ids.front()), AudioState::Stopped);
+    EXPECT_EQ(AudioEngine::getState(ids.back()), AudioState::Playing);
+}
+
+TEST_F(AudioEngineTest, UncacheDoesNotCutAPlayingSound) {
+    const int id = AudioEngine::play2d(flat_);
+    EXPECT_TRUE(AudioEngine::isCached(flat_));
+    AudioEngine::uncache(flat_);
+    EXPECT_FALSE(AudioEngine::isCached(flat_));
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+    AudioEngine::uncacheAll();
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+}
+
+TEST_F(AudioEngineTest, DecodesMp3) {
+    const std::string wav = audio_.dir() / "tone.wav";
+    audio_.add("tone.wav", test_support::sineWav(0.5, 440.0, 8000));
+    const std::string mp3 = audio_.dir() / "tone.mp3";
+    const std::string cmd = "lame --silent -b 128 '" + wav + "' '" + mp3 + "' 2>/dev/null";
+    if (std::system("command -v lame >/dev/null 2>&1") != 0 || std::system(cmd.c_str()) != 0) {
+        GTEST_SKIP() << "lame is not installed";
+    }
+    const int id = AudioEngine::play2d("tone.mp3");
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NEAR(AudioEngine::getDuration(id), 0.5, 0.1);  // the encoder pads a little
+    EXPECT_GT(listen(), 8000 / 2.0);  // a sine of amplitude 8000 has a level of about 5657
+}
+
+TEST(AudioEngineNoDevice, PlaysNothingWithoutADevice) {
+    AudioScratch audio;
+    audio.add("flat.wav", flatWav(0.1, kFlat));
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(AudioEngine::play2d("flat.wav"), AudioEngine::INVALID_AUDIO_ID);
+    bool reported = true;
+    AudioEngine::preload("flat.wav", [&](bool ok) { reported = ok; });
+    engine::main_thread::drain();
+    EXPECT_FALSE(reported);
+    EXPECT_FALSE(AudioEngine::isDeviceOpen());
+    AudioEngine::end();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_NE(AudioEngine::play2d("flat.wav"), AudioEngine::INVALID_AUDIO_ID);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioEngineTest, APlayStartedByInputCountsItsDelayOnceFromTheEventToItsFirstBlock) {
+    const int before = AudioEngine::tapToSound().count;
+    const int64_t stamp = engine::input_time::nowNs();
+    int id = AudioEngine::INVALID_AUDIO_ID;
+    {
+        engine::input_time::Scope input(stamp);
+        id = AudioEngine::play2d(flat_);
+    }
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    AudioEngine::play2d(flat_);  // not started by input: not counted
+    ASSERT_TRUE(waitFrames(8 * static_cast<uint64_t>(AudioEngine::deviceFrames())));
+    const auto taps = AudioEngine::tapToSound();
+    EXPECT_EQ(taps.count, before + 1) << "one input, one delay, however many blocks the note lasts";
+    const double sinceInputMs = static_cast<double>(engine::input_time::nowNs() - stamp) / 1e6;
+    EXPECT_GE(taps.max, 0.f);
+    EXPECT_LE(taps.max, sinceInputMs + 1e-3) << "the first block came after the event, not before";
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The replay file: what is written reads back exactly, and what is not a replay of this game's
+// version is refused with a reason.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/random.h"
+#include "gameplay/Replay.h"
+
+namespace {
+
+Replay sample() {
+    Replay r;
+    r.clipHash = std::string(64, 'a');
+    r.songId = 3;
+    r.clipPath = "res/clip/Traditional/song.clip";
+    r.title = "Song \"quoted\"";
+    r.singer = "Traditional";
+    r.random = "1 2 3";
+    r.speeds = {1.0f, 1.2f, 1.4f, 1.75f};
+    r.step = 1.0f / 60.0f;
+    r.otherSteps = {{4, 0.0171234f}, {9, 1e-3f}};
+    r.frames = 12;
+    using K = ReplayEvent::Kind;
+    r.events = {
+        {.frame = 0, .kind = K::Down, .id = 7, .x = 135.123456f, .y = 0.1f, .songTime = 0.25f, .bot = true},
+        {.frame = 1, .kind = K::Up, .id = 7, .x = 135.123456f, .y = 0.1f, .songTime = 0.2666f},
+        {.frame = 3, .kind = K::Key, .songTime = 0.3f, .text = "Escape"},
+        {.frame = 5, .kind = K::Revive, .songTime = 1.1f / 3.f, .text = "gems"},
+        {.frame = 11, .kind = K::Close, .songTime = 2.f},
+    };
+    r.replayHash = "0123456789abcdef";
+    r.score = 42;
+    r.stars = 2;
+    r.completed = true;
+    return r;
+}
+
+TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
+    const Replay r = sample();
+    std::string error;
+    std::optional<Replay> back = Replay::fromJson(r.toJson(), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->clipHash, r.clipHash);
+    EXPECT_EQ(back->songId, r.songId);
+    EXPECT_EQ(back->title, r.title);
+    EXPECT_EQ(back->speeds, r.speeds);
+    EXPECT_EQ(back->step, r.step);
+    EXPECT_EQ(back->otherSteps, r.otherSteps);
+    EXPECT_EQ(back->events, r.events);  // floats compared bit for bit
+    EXPECT_EQ(back->replayHash, r.replayHash);
+    EXPECT_EQ(back->score, 42);
+    EXPECT_TRUE(back->completed);
+    EXPECT_EQ(back->stepOf(4), 0.0171234f);
+    EXPECT_EQ(back->stepOf(5), r.step);
+}
+
+TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersion) {
+    const std::string good = sample().toJson();
+    auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;  // a part of the message
+    };
+    const Case cases[] = {
+        {"not JSON", "MThd\x01", "not a replay"},
+        {"another format", replaced("pellaro-replay", "other"), "not a replay"},
+        {"a later version", replaced("\"version\":1", "\"version\":2"), "version 2 is not known"},
+        {"no clip hash", replaced(std::string(64, 'a'), "abc"), "content hash"},
+        {"an unknown event", replaced("\"close\"", "\"explode\""), "unknown event"},
+        {"events out of order", replaced("[11,", "[2,"), "not valid"},
+        {"an event past the end", replaced("[11,", "[99,"), "not valid"},
+        {"a zero step", replaced("\"step\":0.01666", "\"step\":0.0,\"x\":0.01666"), "frame step"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Replay::fromJson(c.text, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(ReplayDecisions, TheHashTellsRunsApartByEveryDecision) {
+    auto run = [](float missAt, int score, const std::string& sounds) {
+        ReplayDecisions d;
+        d.tile("hit", 1, 0.5f, 0.5f, 10);
+        d.tile("miss", 2, 1.0f, missAt, 0);
+        return d.hash(score, 1, sounds);
+    };
+    const std::string base = run(1.25f, 10, "a.mp3:1;");
+    EXPECT_EQ(base, run(1.25f, 10, "a.mp3:1;"));
+    EXPECT_EQ(base.size(), 16u);
+    EXPECT_NE(base, run(std::nextafter(1.25f, 2.f), 10, "a.mp3:1;"));  // a hair later
+    EXPECT_NE(base, run(1.25f, 11, "a.mp3:1;"));
+    EXPECT_NE(base, run(1.25f, 10, "a.mp3:2;"));
+}
+
+TEST(RandomState, ARestoredStateDrawsTheSameAgain) {
+    engine::random::seed(99);
+    engine::random::uniformInt(0, 9);
+    const std::string saved = engine::random::state();
+    const int a = engine::random::uniformInt(0, 1000000), b = engine::random::uniformInt(1, 4);
+    ASSERT_TRUE(engine::random::setState(saved));
+    EXPECT_EQ(engine::random::uniformInt(0, 1000000), a);
+    EXPECT_EQ(engine::random::uniformInt(1, 4), b);
+    EXPECT_FALSE(engine::random::setState("not a state"));
+    EXPECT_FALSE(engine::random::setState(saved + " 5"));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// From a player's file to a song: what is refused and why, what the melody choice gives, how
+// notes the game cannot sound are fitted, and the store of own songs on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "songs/MidiFile.h"
+#include "songs/MidiNote.h"
+#include "songs/MidiTrack.h"
+#include "songs/import/OwnSongs.h"
+#include "songs/import/SongImport.h"
+#include "support/scratch_dir.h"
+#include "unit/tools/pellaro-clip/smf_builder.h"
+
+namespace {
+
+using songimport::Refusal;
+
+// One MTrk: an optional name, then notes (key, length in ticks) one after another at 480 ticks
+// a quarter (0.5 s at the default tempo).
+struct Note {
+    int key;
+    uint32_t ticks = 480;
+};
+std::string noteTrack(const std::string& name, const std::vector<Note>& notes) {
+    using namespace smf;
+    std::string events;
+    if (!name.empty()) events += vlq(0) + bytes({0xFF, 0x03, static_cast<int>(name.size())}) + name;
+    for (const Note& n : notes) events += ev(0, {0x90, n.key, 100}) + ev(n.ticks, {0x80, n.key, 0});
+    return track(events + endOfTrack());
+}
+std::string midi(const std::vector<std::string>& tracks, const std::string& sequenceName = "") {
+    std::string conductor = sequenceName.empty()
+                                ? std::string()
+                                : smf::vlq(0) + smf::bytes({0xFF, 0x03, static_cast<int>(sequenceName.size())}) +
+                                      sequenceName;
+    std::string out = smf::header(1, static_cast<int>(tracks.size()) + 1, 480) +
+                      smf::track(conductor + smf::endOfTrack());
+    for (const std::string& t : tracks) out += t;
+    return out;
+}
+std::vector<Note> scale(int count, uint32_t ticks = 480) {
+    std::vector<Note> notes;
+    for (int i = 0; i < count; ++i) notes.push_back({60 + i % 12, ticks});
+    return notes;
+}
+
+std::vector<int> melodyKeys(const std::string& clipText) {
+    MidiFile clip;
+    clip.parse(clipText);
+    std::vector<int> keys;
+    if (const MidiTrack* t = clip.getTrack(0))
+        for (int i = 0; i < t->getNoteCount(); ++i) keys.push_back(t->getNote(i)->getKey());
+    return keys;
+}
+
+TEST(SongImport, EachFileIsKeptOrRefusedForItsReason) {
+    struct Case {
+        const char* what;
+        std::string name, bytes;
+        Refusal refusal;
+        int tiles;
+    };
+    const std::string validClip = "1-100-1\nT\n220-100-131\n220-160-131\n220-220-131\n";
+    const std::vector<Case> cases = {
+        {"text", "notes.mid", "just some words\n", Refusal::NotMidi, 0},
+        {"a MIDI file cut short", "cut.mid", midi({noteTrack("", scale(8))}).substr(0, 30), Refusal::NotMidi, 0},
+        {"no notes", "empty.mid", midi({}), Refusal::NoNotes, 0},
+        {"two notes", "two.mid", midi({noteTrack("", scale(2))}), Refusal::TooFewMelodyNotes, 2},
+        // Four notes 0.05 s apart are one chord under the tile rule (its window is 0.2 s): one tile.
+        {"one chord", "chord.mid", midi({noteTrack("", scale(4, 48))}), Refusal::TooFewMelodyNotes, 1},
+        // A note 11 minutes in.
+        {"too long", "long.mid", midi({noteTrack("", {{60}, {62}, {64}, {65, 480 * 2 * 60 * 11}, {67}})}),
+         Refusal::TooLong, 0},
+        {"a song", "tune.mid", midi({noteTrack("", scale(8))}), Refusal::None, 8},
+        {"a clip", "mine.clip", validClip, Refusal::None, 3},
+        {"a clip that is not one", "bad.clip", "hello\nT\n", Refusal::NotMidi, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const songimport::ImportedSong song = songimport::buildSong(songimport::readSource(c.bytes, c.name));
+        EXPECT_EQ(song.refusal, c.refusal) << song.detail;
+        EXPECT_EQ(song.tiles, c.tiles);
+        EXPECT_EQ(song.clipText.empty(), c.refusal != Refusal::None);
+        EXPECT_NE(std::string(songimport::refusalKey(song.refusal)).empty(), c.refusal != Refusal::None);
+    }
+}
+
+TEST(SongImport, CandidatesAreTheTracksWithNotesAndTheChosenOneLeads) {
+    const songimport::ImportSource source = songimport::readSource(
+        midi({noteTrack("Flute", {{72}, {74}, {76}}), noteTrack("Words", {}), noteTrack("Sp\xe5r 2", {{48}, {50}, {52}})},
+             "Duet"),
+        "duet.mid");
+    EXPECT_EQ(source.title, "Duet");
+    ASSERT_EQ(source.candidates.size(), 2u);
+    EXPECT_EQ(source.candidates[0].track, 1);
+    EXPECT_EQ(source.candidates[0].name, "Flute");
+    EXPECT_EQ(source.candidates[0].lowKey, 72);
+    EXPECT_EQ(source.candidates[0].highKey, 76);
+    EXPECT_EQ(source.candidates[1].track, 3);
+    EXPECT_EQ(source.candidates[1].name, "Sp\xc3\xa5r 2");  // Latin-1 in the file, UTF-8 on screen
+
+    EXPECT_EQ(melodyKeys(songimport::buildSong(source, 0).clipText), (std::vector<int>{72, 74, 76}));
+    const songimport::ImportedSong second = songimport::buildSong(source, 1);
+    EXPECT_EQ(second.melodyTrack, 3);
+    EXPECT_EQ(melodyKeys(second.clipText), (std::vector<int>{48, 50, 52}));
+}
+
+TEST(SongImport, NotesOffThePianoMoveByOctavesAndOverlongNotesAreCut) {
+    // Key 12 is below the 88 keys, 120 above them; the last note lasts 90 s.
+    const songimport::ImportedSong song = songimport::buildSong(
+        songimport::readSource(midi({noteTrack("", {{12}, {120}, {60}, {62, 480 * 180}})}), "wide.mid"));
+    ASSERT_EQ(song.refusal, Refusal::None) << song.detail;
+    EXPECT_EQ(melodyKeys(song.clipText), (std::vector<int>{24, 108, 60, 62}));
+    MidiFile clip;
+    clip.parse(song.clipText);
+    EXPECT_LT(clip.getTrack(0)->getNote(3)->getDurationTick(), 60 * 1000);
+}
+
+TEST(SongImport, TitlesAreCleanText) {
+    EXPECT_EQ(songimport::cleanText("  Night\tTrain \x01"), "Night Train");
+    EXPECT_EQ(songimport::cleanText("Caf\xe9"), "Caf\xc3\xa9");
+    EXPECT_EQ(songimport::cleanText("\xe6\x97\xa5\xe6\x9c\xac", 4), "\xe6\x97\xa5");  // cut between characters
+    EXPECT_EQ(songimport::readSource(midi({noteTrack("", scale(4))}), "my tune.kar").title, "my tune");
+}
+
+class OwnSongsTest : public ::testing::Test {
+protected:
+    test_support::ScratchDir dir;
+    const std::string clip = "1-100-1\nT\n220-100-131\n220-160-131\n220-220-131\n";
+};
+
+TEST_F(OwnSongsTest, SongsAreKeptRenamedAndDeletedAcrossReloadsAndIdsAreNeverReused) {
+    OwnSongs store(dir.path());
+    const int a = store.add("First", "Lead", 3, "a.mid", clip);
+    const int b = store.add("Second", "", 3, "b.mid", clip);
+    EXPECT_EQ(a, OwnSongs::kFirstId);
+    EXPECT_EQ(b, OwnSongs::kFirstId + 1);
+    EXPECT_TRUE(store.rename(a, "Renamed"));
+    EXPECT_FALSE(store.rename(a, "   "));
+    EXPECT_TRUE(store.remove(b));
+    EXPECT_FALSE(std::filesystem::exists(store.clipPath(b)));
+
+    OwnSongs again(dir.path());
+    ASSERT_EQ(again.songs().size(), 1u);
+    EXPECT_EQ(again.songs()[0].title, "Renamed");
+    EXPECT_EQ(again.songs()[0].melody, "Lead");
+    EXPECT_EQ(again.songs()[0].source, "a.mid");
+    EXPECT_EQ(again.add("Third", "", 3, "c.mid", clip), OwnSongs::kFirstId + 2);
+    EXPECT_EQ(again.record(again.songs()[0]).getMidiPath(), again.clipPath(a));
+}
+
+TEST_F(OwnSongsTest, AnIndexFromOutsideIsReadForWhatItCanSafelyMean) {
+    std::filesystem::create_directories(dir / "mysongs");
+    dir.write("mysongs/1000000005.clip", clip);
+    // A catalogue id, a path in the title's place, a song without its clip, a duplicate.
+    dir.write("mysongs/index.json", R"({"version": 1, "nextId": 7, "songs": [
+        {"id": 3, "title": "catalogue"},
+        {"id": 1000000005, "title": "../../escape", "tiles": 3},
+        {"id": 1000000006, "title": "no clip"},
+        {"id": 1000000005, "title": "twice"}]})");
+    OwnSongs store(dir.path());
+    ASSERT_EQ(store.songs().size(), 1u);
+    EXPECT_EQ(store.songs()[0].id, 1000000005);
+    EXPECT_EQ(store.clipPath(1000000005), dir / "mysongs/1000000005.clip");
+    EXPECT_EQ(store.add("next", "", 3, "n.mid", clip), 1000000006);
+
+    dir.write("mysongs/index.json", "{ not json");
+    OwnSongs broken(dir.path());
+    EXPECT_TRUE(broken.songs().empty());
+}
+
+}  // namespace
