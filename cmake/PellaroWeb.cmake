@@ -34,3 +34,6 @@ set(RAPIDJSON_INCLUDE_DIR "${_p}/include" CACHE PATH "RapidJSON headers" FORCE)
 # libraries need no group around them.
 set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
 set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "" "")
+# A layer linked whole (src/CMakeLists.txt's checks of each layer alone).
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")

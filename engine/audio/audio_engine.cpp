@@ -394,6 +394,15 @@ bool keepsUp(int frames) {
 // kFallbackDeviceFrames where it does not (said on stderr: the player hears taps a little later).
 bool openDevice() {
     State& s = st();
+#ifdef __EMSCRIPTEN__
+    // A page mixes on its one thread, from the browser's audio callback, between frames: it
+    // cannot stand and listen to its own device, and a block must outlast a frame (a software-
+    // drawn one too), or the sound breaks up. One size, opened once.
+    constexpr int kWebDeviceFrames = 1024;
+    if (Mix_OpenAudioDevice(AudioEngine::kSampleRate, AUDIO_S16SYS, 2, kWebDeviceFrames, nullptr, 0) != 0) return false;
+    s.deviceFrames = kWebDeviceFrames;
+    return true;
+#endif
     if (Mix_OpenAudioDevice(AudioEngine::kSampleRate, AUDIO_S16SYS, 2, AudioEngine::kDeviceFrames, nullptr, 0) == 0) {
         if (keepsUp(AudioEngine::kDeviceFrames)) {
             s.deviceFrames = AudioEngine::kDeviceFrames;

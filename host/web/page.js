@@ -80,8 +80,9 @@ window.pellaro = pellaro;
   });
 
   // A completed write is copied to IndexedDB at once; writes that come while a copy runs are
-  // taken by one more copy after it.
-  var syncing = false, again = false;
+  // taken by one more copy after it. A copy lists the files first and reads them later: one
+  // replaced or removed in between (the next save's) fails it, and the copy is made again.
+  var syncing = false, again = false, failures = 0;
   Module['pellaroPersist'] = function () {
     if (syncing) {
       again = true;
@@ -92,7 +93,13 @@ window.pellaro = pellaro;
     pellaro.savesPending = 1;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) console.warn('pellaro: the data could not be saved: ' + err);
+      if (err) {
+        failures++;
+        if (failures <= 5) again = true;
+        else console.warn('pellaro: the data could not be saved: ' + err + ' (errno ' + err.errno + ')');
+      } else {
+        failures = 0;
+      }
       if (again) {
         again = false;
         Module['pellaroPersist']();
