@@ -170,7 +170,8 @@ void endPlay() {
 
 int tilesOnBoard(const PlayScene* scene) {
     int n = 0;
-    for (PianoTile* t : scene->getTiles()) n += t->isVisibleTile() && t->isVisible() ? 1 : 0;
+    for (PianoTile* t : scene->getTiles())
+        n += t->isVisibleTile() && t->isVisible() && t->getParent() == scene->getBoard() ? 1 : 0;
     return n;
 }
 

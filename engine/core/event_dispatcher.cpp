@@ -249,7 +249,10 @@ std::vector<int> EventDispatcher::activeTouchIds() const {
 void EventDispatcher::cancelAllTouches() {
     for (int id : activeTouchIds()) {
         auto it = touches_.find(id);
-        if (it != touches_.end()) touchFollowUp(id, it->second.touch->getLocation(), kCancelled);
+        if (it == touches_.end()) continue;
+        const Vec2 at = it->second.touch->getLocation();
+        observe(InputKind::TouchCancelled, id, at);
+        touchFollowUp(id, at, kCancelled);
     }
 }
 

@@ -12,11 +12,14 @@
 //   "scenes"        the names of the scenes run (Scene::sceneName), in order
 //   "screenshots"   files written by the script
 // Other modules add members of their own through addSection; a section is called at write time
-// and returns a JSON value as text.
+// and returns a JSON value as text. What a module keeps for its member between events (counters,
+// the last run) is held here too, as the module's state<T>(): one reset clears all of it.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -33,6 +36,10 @@ public:
     void noteScene(const std::string& name);   // appends when it differs from the last one
     void addScreenshot(const std::string& file) { screenshots_.push_back(file); }
     void addSection(const std::string& name, std::function<std::string()> json);
+    // The report's one T (a default-constructed one until the next reset); T is a type of the
+    // module that keeps it.
+    template <class T>
+    T& state();
 
     int frames() const { return static_cast<int>(frameMs_.size()); }
     const std::string& exitReason() const { return exit_; }
@@ -57,6 +64,19 @@ private:
     std::vector<std::string> scenes_;
     std::vector<std::string> screenshots_;
     std::vector<std::pair<std::string, std::function<std::string()>>> sections_;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
+
+    template <class T>
+    static inline const char stateTag_ = 0;  // its address tells the types apart
 };
+
+template <class T>
+T& RunReport::state() {
+    for (auto& [tag, value] : states_)
+        if (tag == &stateTag_<T>) return *static_cast<T*>(value.get());
+    auto value = std::make_shared<T>();
+    states_.emplace_back(&stateTag_<T>, value);
+    return *value;
+}
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/core/director.h"
+#include "engine/core/utf8.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/node_factory.h"
 #include "engine/render/texture.h"
@@ -19,25 +20,6 @@ using detail::finishCreate;
 
 namespace {
 
-// Length in bytes of the UTF-8 sequence starting at s[i] (1 for a stray byte, so broken text
-// still advances).
-size_t utf8Length(const std::string& s, size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size()) return 1;
-    for (size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-    }
-    return n;
-}
-
-uint32_t utf8Decode(const std::string& s, size_t i, size_t n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (n == 1) return c;
-    uint32_t cp = c & (0xFF >> (n + 1));
-    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    return cp;
-}
 
 // Scripts written without spaces between words: a line may break before or after any of them.
 bool breaksAnywhere(uint32_t cp) {
@@ -66,15 +48,17 @@ void wrapParagraph(TTF_Font* font, const std::string& text, float width, std::ve
     // Units: a run of spaces, a word, or one character of a script without spaces.
     std::vector<std::string> units;
     for (size_t i = 0; i < text.size();) {
-        size_t n = utf8Length(text, i);
-        uint32_t cp = utf8Decode(text, i, n);
+        const utf8::Decoded d = utf8::decode(text, i);
+        size_t n = d.length;
+        uint32_t cp = d.codePoint;
         bool space = cp == ' ';
         bool single = breaksAnywhere(cp);
         size_t j = i + n;
         if (!single) {
             while (j < text.size()) {
-                size_t m = utf8Length(text, j);
-                uint32_t c2 = utf8Decode(text, j, m);
+                const utf8::Decoded d2 = utf8::decode(text, j);
+                size_t m = d2.length;
+                uint32_t c2 = d2.codePoint;
                 if ((c2 == ' ') != space || breaksAnywhere(c2)) break;
                 j += m;
             }
@@ -100,7 +84,7 @@ void wrapParagraph(TTF_Font* font, const std::string& text, float width, std::ve
         }
         // A word longer than a line: break it between characters.
         for (size_t i = 0; i < unit.size();) {
-            size_t n = utf8Length(unit, i);
+            size_t n = utf8::decode(unit, i).length;
             std::string next = line + unit.substr(i, n);
             if (!line.empty() && textWidth(font, next) > width) {
                 out.push_back(line);

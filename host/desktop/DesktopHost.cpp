@@ -360,11 +360,7 @@ void startDesktopHost() {
     auto host = std::make_unique<DesktopHost>(config);
     g_host = host.get();
     HostBridge::install(std::move(host));
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        engine::RunReport::instance().addSection("host", [] { return g_host ? g_host->reportJson() : std::string("null"); });
-    }
+    engine::RunReport::instance().addSection("host", [] { return g_host ? g_host->reportJson() : std::string("null"); });
 }
 
 void stopDesktopHost() {

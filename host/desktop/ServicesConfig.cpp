@@ -1,50 +1,18 @@
 #include "host/desktop/ServicesConfig.h"
 
-#include <fstream>
-#include <iterator>
-
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "sdk/desktop/services_file.h"
 
 namespace desktop {
 namespace {
 
-using rapidjson::Value;
+using services_file::Value;
+using services_file::readBool;
+using services_file::readSeconds;
 
-// Each reader returns false with an error naming the member; members of other tools' sections
-// ("ads.admob", "remoteConfig", ...) are left to them.
-bool readBool(const Value& obj, const char* section, const char* name, bool& out, std::string& error) {
-    auto it = obj.FindMember(name);
-    if (it == obj.MemberEnd()) return true;
-    if (!it->value.IsBool()) {
-        error = std::string(section) + "." + name + " must be true or false";
-        return false;
-    }
-    out = it->value.GetBool();
-    return true;
-}
-
-bool readSeconds(const Value& obj, const char* section, const char* name, double& out, std::string& error) {
-    auto it = obj.FindMember(name);
-    if (it == obj.MemberEnd()) return true;
-    if (!it->value.IsNumber() || it->value.GetDouble() < 0 || it->value.GetDouble() > 3600) {
-        error = std::string(section) + "." + name + " must be a number of seconds from 0 to 3600";
-        return false;
-    }
-    out = it->value.GetDouble();
-    return true;
-}
-
+// A section of the file's top level; members of other tools' sections ("ads.admob",
+// "remoteConfig", ...) are left to them.
 bool section(const Value& root, const char* name, const Value*& out, std::string& error) {
-    out = nullptr;
-    auto it = root.FindMember(name);
-    if (it == root.MemberEnd()) return true;
-    if (!it->value.IsObject()) {
-        error = std::string(name) + " must be an object";
-        return false;
-    }
-    out = &it->value;
-    return true;
+    return services_file::object(root, "", name, out, error);
 }
 
 bool readConsent(const Value& c, ConsentConfig& out, std::string& error) {
@@ -86,16 +54,7 @@ const char* formAnswerName(ConsentConfig::FormAnswer answer) {
 bool parseServicesConfig(const std::string& text, ServicesConfig& out, std::string& error) {
     out = ServicesConfig{};
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        error = std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
-                std::to_string(doc.GetErrorOffset());
-        return false;
-    }
-    if (!doc.IsObject()) {
-        error = "the file must hold one JSON object";
-        return false;
-    }
+    if (!services_file::parse(text, doc, error)) return false;
     ServicesConfig read;
     const Value* consent = nullptr;
     const Value* ads = nullptr;
@@ -119,16 +78,8 @@ bool parseServicesConfig(const std::string& text, ServicesConfig& out, std::stri
 
 bool loadServicesConfig(const std::string& path, ServicesConfig& out, std::string& error) {
     out = ServicesConfig{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
+    std::string text;
+    if (!services_file::read(path, text, error)) return false;
     if (!parseServicesConfig(text, out, error)) {
         error = path + ": " + error;
         return false;

@@ -33,6 +33,9 @@ static engine::Scene* createEmptyScene() { return engine::createRef<engine::Scen
 
 // What follows the run, whichever loop ran it.
 static int endRun(int code) {
+    // However the run ended (the window closed, Escape from home, SIGTERM, a script), the scenes
+    // leave while the services they may call are still there.
+    pellaro_app()->applicationWillTerminate();
     stopServices();
     sdk::Backend::install(nullptr);
     desktop::stopDesktopHost();

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "sdk/desktop/services_file.h"
 
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -25,39 +25,9 @@ using rapidjson::Value;
 
 // --- services file ------------------------------------------------------------------------------
 
-bool readBool(const Value& obj, const std::string& where, const char* name, bool& out, std::string& error) {
-    auto it = obj.FindMember(name);
-    if (it == obj.MemberEnd()) return true;
-    if (!it->value.IsBool()) {
-        error = where + "." + name + " must be true or false";
-        return false;
-    }
-    out = it->value.GetBool();
-    return true;
-}
-
-bool readSeconds(const Value& obj, const std::string& where, const char* name, double& out, std::string& error) {
-    auto it = obj.FindMember(name);
-    if (it == obj.MemberEnd()) return true;
-    if (!it->value.IsNumber() || it->value.GetDouble() < 0 || it->value.GetDouble() > 3600) {
-        error = where + "." + name + " must be a number of seconds from 0 to 3600";
-        return false;
-    }
-    out = it->value.GetDouble();
-    return true;
-}
-
-bool object(const Value& parent, const std::string& where, const char* name, const Value*& out, std::string& error) {
-    out = nullptr;
-    auto it = parent.FindMember(name);
-    if (it == parent.MemberEnd()) return true;
-    if (!it->value.IsObject()) {
-        error = (where.empty() ? std::string() : where + ".") + name + " must be an object";
-        return false;
-    }
-    out = &it->value;
-    return true;
-}
+using services_file::object;
+using services_file::readBool;
+using services_file::readSeconds;
 
 bool readFormat(const Value& admob, const char* name, FormatConfig& out, bool shown, std::string& error) {
     const Value* f = nullptr;
@@ -176,17 +146,7 @@ void writeVariant(rapidjson::Writer<rapidjson::StringBuffer>& w, const Variant& 
 bool parseDesktopConfig(const std::string& text, DesktopConfig& out, std::string& error) {
     DesktopConfig parsed;
     rapidjson::Document doc;
-    // The file is outside input: the iterative parser keeps deep nesting off the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        error = std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
-                std::to_string(doc.GetErrorOffset());
-        return false;
-    }
-    if (!doc.IsObject()) {
-        error = "the file must hold one JSON object";
-        return false;
-    }
+    if (!services_file::parse(text, doc, error)) return false;
     const Value* ads = nullptr;
     const Value* admob = nullptr;
     const Value* remote = nullptr;
@@ -200,12 +160,8 @@ bool parseDesktopConfig(const std::string& text, DesktopConfig& out, std::string
 }
 
 bool loadDesktopConfig(const std::string& path, DesktopConfig& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!services_file::read(path, text, error)) return false;
     if (!parseDesktopConfig(text, out, error)) {
         error = path + ": " + error;
         return false;

@@ -3,9 +3,10 @@
 #include <new>
 
 #include "engine/core/director.h"
+#include "engine/harness/report.h"
 
 AdsManager* AdsManager::_instance = nullptr;
-AdsManager::Counters AdsManager::_counters;
+AdsManager::Counters& AdsManager::counts() { return engine::RunReport::instance().state<Counters>(); }
 
 AdsManager* AdsManager::getInstance() {
     if (!_instance) _instance = new (std::nothrow) AdsManager();
@@ -53,7 +54,7 @@ void AdsManager::showInterstitial() {
     for (iAds* ads : _adsList) {
         if (ads->isInterstitialReady()) {
             _interstitialCountdown = _periodInterstitial;
-            ++_counters.interstitialsShown;
+            ++counts().interstitialsShown;
             ads->showInterstitial();
             return;
         }
@@ -70,7 +71,7 @@ bool AdsManager::isVideoReady() {
 void AdsManager::showVideo() {
     for (iAds* ads : _adsList) {
         if (ads->isVideoReady()) {
-            ++_counters.videosShown;
+            ++counts().videosShown;
             ads->showVideo();
             return;
         }
@@ -101,7 +102,7 @@ void AdsManager::setVideoCallback(const VideoCallback& callback) {
     VideoCallback counted;
     if (callback) {
         counted = [callback](bool rewarded, float amount, const std::string& type) {
-            if (rewarded) ++_counters.videosRewarded;
+            if (rewarded) ++counts().videosRewarded;
             callback(rewarded, amount, type);
         };
     }
@@ -109,7 +110,7 @@ void AdsManager::setVideoCallback(const VideoCallback& callback) {
 }
 
 std::string AdsManager::countersJson() {
-    return "{\"interstitialsShown\":" + std::to_string(_counters.interstitialsShown) +
-           ",\"videosShown\":" + std::to_string(_counters.videosShown) +
-           ",\"videosRewarded\":" + std::to_string(_counters.videosRewarded) + "}";
+    return "{\"interstitialsShown\":" + std::to_string(counts().interstitialsShown) +
+           ",\"videosShown\":" + std::to_string(counts().videosShown) +
+           ",\"videosRewarded\":" + std::to_string(counts().videosRewarded) + "}";
 }

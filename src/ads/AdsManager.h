@@ -46,14 +46,14 @@ public:
     void setInterstitalCloseCallback(const InterstitialCloseCallback& callback);
     void setVideoCallback(const VideoCallback& callback);
 
-    static const Counters& counters() { return _counters; }
+    static const Counters& counters() { return counts(); }
     static std::string countersJson();
-    static void resetCounters() { _counters = {}; }
+    static void resetCounters() { counts() = {}; }
 
 private:
     AdsManager();
     static AdsManager* _instance;
-    static Counters _counters;
+    static Counters& counts();  // held by the run report
 
     std::vector<iAds*> _adsList;
     float _periodInterstitial = 0.f;

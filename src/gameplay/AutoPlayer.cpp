@@ -142,6 +142,6 @@ void AutoPlayer::step() {
             press(partner, scene, lookahead);
     }
     // Gold tiles take a tap in any order.
-    for (PianoTile* tile : scene->getTiles())
+    for (PianoTile* tile : scene->getLiveTiles())
         if (tile != expected && tile->isGoldRush() && due(tile, lookahead)) press(tile, scene, lookahead);
 }

@@ -17,6 +17,7 @@
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/harness/report.h"
 #include "engine/render/label.h"
 #include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
@@ -59,10 +60,7 @@ std::function<void()>& leaveHandler() {
     return handler;
 }
 
-PlayScene::RunSummary& summary() {
-    static PlayScene::RunSummary s;
-    return s;
-}
+PlayScene::RunSummary& summary() { return engine::RunReport::instance().state<PlayScene::RunSummary>(); }
 
 const std::string& fontCommon() { return Localization::getFontCommon(); }
 
@@ -79,6 +77,10 @@ std::vector<int> noteStarts(const MidiTrack& track) {
     for (int i = 0; i < track.getNoteCount(); ++i) starts.push_back(track.getNote(i)->getTick());
     return starts;
 }
+
+// The song time from which a tile takes part: a visible tile once its top edge enters the board,
+// a hidden one when its note is due.
+float comesInAt(const PianoTile* tile) { return tile->isVisibleTile() ? tile->getAppearTime() : tile->getSecond(); }
 
 }  // namespace
 
@@ -118,7 +120,11 @@ void PlayScene::showProgress() {
     else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
-PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
+PlayScene::~PlayScene() {
+    for (PianoTile* tile : _tiles) tile->release();
+    for (PianoTile* tile : _toRelease) tile->release();
+    engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
+}
 
 bool PlayScene::init() { return BaseScene::init(); }
 
@@ -196,6 +202,7 @@ void PlayScene::onEnterTransitionDidFinish() {
     {
         const std::string clipPath = UserProfile::getInstance()->getStringForKey("songNameToPlayPath", "");
         ReplaySession& replay = ReplaySession::instance();
+        if (replay.isWatching()) replay.setFocusLostHandler([this] { onFocusLost(); });
         replay.runStarted(_practiceSpeed > 0 ? _practiceSongId : currentSongId(), clipPath, _title, _singer,
                           _practiceSpeed);
         if (replay.isWatching()) showReplayBanner();
@@ -352,10 +359,9 @@ void PlayScene::createTiles(bool start, bool goldRush) {
             } else if (!firstMain || tile->getSecond() <= firstMain->getSecond()) {
                 continue;
             }
-            _board->addChild(tile);
             if (!visible) {
                 _lastHiddenStart = std::max(_lastHiddenStart, tile->getSecond());
-                _tiles.push_back(tile);
+                keepTile(tile);
                 continue;
             }
             const bool chord = previousMain && role == songs::MelodyRole::Chord;
@@ -370,7 +376,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
                 previousMain->setNext(tile);
                 tile->setPrev(previousMain);
             }
-            _tiles.push_back(tile);
+            keepTile(tile);
             previousMain = tile;
             _tailTile = tile;
             if (!goldRush) starCandidates.push_back(tile);
@@ -398,6 +404,10 @@ void PlayScene::createTiles(bool start, bool goldRush) {
         tile->normalize();
         tile->updatePosX();
     }
+    _byAppearance = _tiles;
+    std::stable_sort(_byAppearance.begin(), _byAppearance.end(),
+                     [](const PianoTile* a, const PianoTile* b) { return comesInAt(a) < comesInAt(b); });
+    _nextToAppear = 0;
     if (_tiles.empty()) return;
     _expectedTile = _tiles.front();
 
@@ -408,7 +418,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
     } else {
         PianoTile::_time = (_expectedTile->getSecond() - kGoldLead) * _speedFactor;
     }
-    for (PianoTile* tile : _tiles) tile->updateTile(0.f);
+    updateLiveTiles(0.f);
     record();
 }
 
@@ -427,7 +437,7 @@ void PlayScene::runIn(float dt) {
         arrived = true;
     }
     PianoTile* target = _expectedTile;
-    for (PianoTile* tile : _tiles) tile->updateTile(step);
+    updateLiveTiles(step);
     // A tap just before the arrival plays the target in these very updates: the run-in then goes
     // on to the next expected tile instead of stopping with it far above the hit line.
     if (!arrived || !_expectedTile || _expectedTile != target) return;
@@ -441,10 +451,60 @@ void PlayScene::runIn(float dt) {
     if (_starbar) _starbar->setProgress(progress);
     showProgress();
     unschedule(kRunInKey);
+    if (!_isStarted && currentSongId() == kFirstSongId) showFirstSongLine();
+}
+
+std::string PlayScene::firstSongLineText() {
+    // Two short sentences read best one over the other than wrapped wherever the width ends.
+    std::string text = Localization::getString("play.firstsong");
+    for (const char* stop : {". ", "\xe3\x80\x82", "! "}) {  // "。" closes a Japanese sentence
+        const std::size_t at = text.find(stop);
+        const std::size_t end = at == std::string::npos ? at : at + std::char_traits<char>::length(stop);
+        if (end == std::string::npos || end >= text.size()) continue;
+        text = text.substr(0, stop[0] == '.' || stop[0] == '!' ? at + 1 : end) + "\n" + text.substr(end);
+        break;
+    }
+    return text;
+}
+
+void PlayScene::showFirstSongLine() {
+    if (!_expectedTile || !_board || getChildByName(kFirstSongLineName)) return;
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::TTFConfig font(fontCommon(), kFirstSongLineFontSize);
+    engine::Label* text = engine::Label::createWithTTF(font, firstSongLineText(), engine::TextHAlignment::CENTER,
+                                                       visible.width - 120.f);
+    if (!text) return;
+    text->setTextColor(engine::Color4B(engine::Color3B::WHITE, 255));
+    const Size textSize = text->getContentSize();
+    const Size box(visible.width - 80.f, textSize.height + 50.f);
+
+    // Just over the start tile, whose hint points at where to tap; above the tiles coming down.
+    auto* line = engine::Node::create();
+    line->setName(kFirstSongLineName);
+    line->setContentSize(box);
+    line->setAnchorPoint(Vec2(0.5f, 0.f));
+    line->setCascadeOpacityEnabled(true);
+    const engine::Rect tile = _expectedTile->getBoundingBox();
+    const Vec2 top = _board->convertToWorldSpace(Vec2(visible.width / 2.f, tile.getMaxY()));
+    line->setPosition(convertToNodeSpace(top) + Vec2(0.f, 30.f));
+    if (auto* backing = engine::Scale9Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::common_button,
+                                                                        engine::Rect(40.f, 40.f, 20.f, 20.f))) {
+        backing->setContentSize(box);
+        backing->setAnchorPoint(Vec2(0.f, 0.f));
+        backing->setColor(engine::Color3B(20, 30, 60));
+        backing->setOpacity(215);
+        line->addChild(backing);
+    }
+    text->setPosition(box.width / 2.f, box.height / 2.f);
+    line->addChild(text, 1);
+    line->setOpacity(0);
+    line->runAction(engine::FadeIn::create(0.3f));
+    addChild(line, kLabelZ);
 }
 
 void PlayScene::update(float dt) {
     BaseScene::update(dt);
+    if (!_toRelease.empty()) releaseSomeTiles();
     ReplaySession::instance().setSongTime(PianoTile::_time);
     if (!_isStarted) return;
 
@@ -464,7 +524,7 @@ void PlayScene::update(float dt) {
     if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
     const float step = _speedFactor * _practiceRate * dt;
     PianoTile::_time += step;
-    for (PianoTile* tile : _tiles) tile->updateTile(step);
+    updateLiveTiles(step);
     // A tile that failed in these very updates (the last one, missed) ends nothing: the board
     // stands for the revive offer.
     if (_isScriptedMotion) return;
@@ -488,6 +548,9 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
         if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
         _isStarted = true;
         removeChildByName("banner");
+        if (engine::Node* line = getChildByName(kFirstSongLineName)) {
+            line->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
+        }
         _isWaitingForTap = false;
         return true;
     }
@@ -496,7 +559,7 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
         _isWaitingForTap = false;
         return true;
     }
-    for (PianoTile* tile : _tiles)
+    for (PianoTile* tile : _liveTiles)
         if (tile->onTouchBegan(position, _expectedTile, id)) return true;
     if (_expectedTile->isVisible()) _expectedTile->forceFail(position);
     return false;
@@ -504,17 +567,17 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void PlayScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _tiles) tile->onTouchMoved(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _liveTiles) tile->onTouchMoved(position, _expectedTile, touch->getID());
 }
 
 void PlayScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _tiles) tile->onTouchEnded(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _liveTiles) tile->onTouchEnded(position, _expectedTile, touch->getID());
 }
 
 void PlayScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _tiles) tile->onTouchCancelled(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _liveTiles) tile->onTouchCancelled(position, _expectedTile, touch->getID());
 }
 
 void PlayScene::onScore(PianoTile* tile, int points) {
@@ -571,8 +634,60 @@ void PlayScene::onFailed(PianoTile* tile) {
     scheduleOnce([this](float) { showRevivePopup(); }, kMissShowSeconds, kRevivePopupKey);
 }
 
+void PlayScene::keepTile(PianoTile* tile) {
+    // Held here, not by the board: a tile is on the board only while it is live.
+    tile->retain();
+    _tiles.push_back(tile);
+}
+
+void PlayScene::putOnBoard(PianoTile* tile) {
+    _board->addChild(tile);
+    for (PianoTile* linked : tile->getLinkedTiles()) _board->addChild(linked);
+}
+
+void PlayScene::takeOffBoard(PianoTile* tile) {
+    for (PianoTile* linked : tile->getLinkedTiles()) linked->removeFromParent();
+    tile->removeFromParent();
+}
+
+bool PlayScene::isTileOver(const PianoTile* tile) {
+    // A hidden tile has played once and for all; a visible one is done, or a gold tile that
+    // slipped by (gold tiles never fail, so nothing else ends them).
+    if (!tile->isVisibleTile()) return tile->isPlayed();
+    return tile->isDone() || (tile->isGoldRush() && tile->isFinished());
+}
+
+void PlayScene::updateLiveTiles(float dt) {
+    // Tiles whose time has come join the board, in the order they come.
+    while (_nextToAppear < _byAppearance.size() && comesInAt(_byAppearance[_nextToAppear]) <= PianoTile::_time) {
+        PianoTile* tile = _byAppearance[_nextToAppear++];
+        putOnBoard(tile);
+        _liveTiles.push_back(tile);
+    }
+    for (PianoTile* tile : _liveTiles) tile->updateTile(dt);
+    // Finished tiles leave it: a frame costs what is on screen, not what the song has had.
+    auto over = std::stable_partition(_liveTiles.begin(), _liveTiles.end(),
+                                      [](const PianoTile* t) { return !isTileOver(t); });
+    for (auto it = over; it != _liveTiles.end(); ++it) takeOffBoard(*it);
+    _liveTiles.erase(over, _liveTiles.end());
+}
+
+void PlayScene::releaseSomeTiles() {
+    constexpr std::size_t kPerFrame = 2048;
+    const std::size_t n = std::min(kPerFrame, _toRelease.size());
+    for (std::size_t i = _toRelease.size() - n; i < _toRelease.size(); ++i) _toRelease[i]->release();
+    _toRelease.resize(_toRelease.size() - n);
+}
+
 void PlayScene::clearTiles() {
-    for (PianoTile* tile : _tiles) tile->removeFromParent();
+    // One pass: only the live tiles are on the board, and each tile is let go once.
+    for (PianoTile* tile : _liveTiles) takeOffBoard(tile);
+    _liveTiles.clear();
+    _byAppearance.clear();
+    _nextToAppear = 0;
+    // Letting go of a long song's tiles at once would stall the frame that ends it: they go a
+    // slice per frame instead (releaseSomeTiles), none of them on the board any more.
+    _toRelease.insert(_toRelease.end(), _tiles.begin(), _tiles.end());
     _tiles.clear();
     _expectedTile = nullptr;
     _tailTile = nullptr;
@@ -612,7 +727,7 @@ void PlayScene::updateTileSpeed() {
 }
 
 void PlayScene::goldRush() {
-    _tiles.clear();
+    clearTiles();
     updateTileSpeed();
     createTiles(false, true);
     SoundManager::getInstance()->preload(kClap);
@@ -683,13 +798,14 @@ void PlayScene::showReplayBanner() {
     banner->setName("replay.banner");
     banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
     banner->setAnchorPoint(Vec2(0.5f, 1.f));
-    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 170.f));
+    // Below the score, which sits at the top of the board.
+    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 300.f));
     addChild(banner, kLabelZ + 1);
 }
 
-void PlayScene::endReplayRun() {
+void PlayScene::endReplayRun(bool toResult) {
     const int score = _starbar ? _starbar->getScore() : 0;
-    ReplaySession::instance().runEnded(score, _starCount, summary().completed);
+    ReplaySession::instance().runEnded(score, _starCount, summary().completed, toResult);
 }
 
 void PlayScene::rewind(float dt) {
@@ -703,12 +819,12 @@ void PlayScene::rewind(float dt) {
     const float candidate = PianoTile::_time + kRewindRate * dt * d;
     if (direction(candidate) == d) {
         PianoTile::_time = candidate;
-        for (PianoTile* tile : _tiles) tile->updateTile(dt);
+        updateLiveTiles(dt);
         return;
     }
     const float step = target - PianoTile::_time;
     PianoTile::_time = target;
-    for (PianoTile* tile : _tiles) tile->updateTile(step);
+    updateLiveTiles(step);
     unschedule(kReviveRewindKey);
 
     if (_isShowingMiss) {
@@ -787,6 +903,7 @@ void PlayScene::endCountIn() {
 }
 
 void PlayScene::restartSong() {
+    if (endWatching()) return;
     UserProfile* profile = UserProfile::getInstance();
     // Charged as a replay from the result screen: a unit of energy, and a play of the song.
     if (profile->getEnergy() < 1) {
@@ -806,7 +923,16 @@ void PlayScene::restartSong() {
     BaseScene::replaceScene(cover, true);
 }
 
+bool PlayScene::endWatching() {
+    // A watched run is left as it ends: back where the watching started, nothing paid or spent.
+    if (!ReplaySession::instance().isWatching()) return false;
+    _isGoingToResult = true;
+    endReplayRun(true);
+    return true;
+}
+
 void PlayScene::leaveSong() {
+    if (endWatching()) return;
     auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
     SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;
     if (!cover) return;
@@ -822,6 +948,7 @@ bool PlayScene::onBack() {
 }
 
 void PlayScene::onFocusLost() {
+    ReplaySession::instance().focusLost();
     if (_isCountingIn || canPause()) pauseSong();
 }
 
@@ -835,10 +962,10 @@ void PlayScene::gotoResult() {
     _isGoingToResult = true;
     if (ReplaySession::instance().isWatching()) {
         // Watching pays nothing and records nothing: the session says where to go next.
-        endReplayRun();
+        endReplayRun(true);
         return;
     }
-    endReplayRun();
+    endReplayRun(true);
     UserProfile* profile = UserProfile::getInstance();
     const int score = _starbar ? _starbar->getScore() : 0;
     const int songId = _practiceSpeed > 0 ? _practiceSongId : currentSongId();
@@ -890,7 +1017,7 @@ void PlayScene::leave() {
 
 void PlayScene::onExit() {
     // A run left before its result (leave, restart, quit) is over all the same.
-    endReplayRun();
+    endReplayRun(false);
     BaseScene::onExit();
     _clip.reset();
 }

@@ -52,6 +52,9 @@ public:
     static constexpr const char* kReviveDelayKey = "revive wait";
     static constexpr const char* kReviveRewindKey = "revive run tile up";
     static constexpr const char* kGoldRushTextName = "goldRushText";
+    static constexpr const char* kFirstSongLineName = "firstSongLine";
+    static constexpr int kFirstSongId = 0;  // every new player's first song
+    static constexpr float kFirstSongLineFontSize = 46.f;
     static constexpr const char* kClapSound = "clap.mp3";
     static constexpr const char* kPauseButtonName = "pause.button";
     static constexpr const char* kCountInName = "pause.countIn";
@@ -166,11 +169,18 @@ public:
     };
     static const RunSummary& lastRun();
 
+    // The first song's line over its start tile, in the player's language, a sentence a line.
+    static std::string firstSongLineText();
+
     // --- state, for the bot, the tests and the report ---------------------------------------------
     PianoTile* getExpectedTile() const { return _expectedTile; }
     PianoTile* getStartTile() const { return _startTile; }
     PianoTile* getTailTile() const { return _tailTile; }
+    // Every main and hidden tile of the phase, in build order (the scene holds them).
     const std::vector<PianoTile*>& getTiles() const { return _tiles; }
+    // The live window: the tiles on the board, from the first unfinished to the last that has
+    // come into play. Only these are updated and see touches.
+    const std::vector<PianoTile*>& getLiveTiles() const { return _liveTiles; }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
     ProgressBar* getProgressBar() const { return _progressBar; }
@@ -199,20 +209,35 @@ private:
     void rewind(float dt);
     void showGoldRushText();
     void showBanner();
+    // The first song teaches: a line over the start tile until the first tap.
+    void showFirstSongLine();
     void announceStar();
     void leave();
     void record();
     void startRevive();
     void showReplayBanner();
-    void endReplayRun();
+    void endReplayRun(bool toResult);
+    bool endWatching();
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
     engine::Vec2 toBoard(engine::Touch* touch) const;
+    void keepTile(PianoTile* tile);
+    void putOnBoard(PianoTile* tile);
+    void takeOffBoard(PianoTile* tile);
+    static bool isTileOver(const PianoTile* tile);
+    // Brings the tiles whose time has come onto the board, updates the live ones by `dt`, and
+    // takes the finished ones off.
+    void updateLiveTiles(float dt);
+    void releaseSomeTiles();
 
     bool _isWaitingForTap = true;
     engine::Node* _board = nullptr;
     std::unique_ptr<MidiFile> _clip;
-    std::vector<PianoTile*> _tiles;
+    std::vector<PianoTile*> _tiles;         // retained
+    std::vector<PianoTile*> _byAppearance;  // _tiles by the time each comes into play
+    std::size_t _nextToAppear = 0;
+    std::vector<PianoTile*> _liveTiles;     // on the board
+    std::vector<PianoTile*> _toRelease;     // retained: cleared tiles let go a slice per frame
     PianoTile* _tailTile = nullptr;
     PianoTile* _expectedTile = nullptr;
     PianoTile* _startTile = nullptr;

@@ -72,6 +72,7 @@ void ReplaySession::stopWatching() {
     _watching.reset();
     _onDone = nullptr;
     _answer = nullptr;
+    _onFocusLost = nullptr;
     if (engine::Runner* runner = engine::Runner::current()) runner->setFrameStepSource({});
 }
 
@@ -179,7 +180,9 @@ void ReplaySession::feed(int frame) {
                 dispatcher()->handleKey(e.text, true);
                 dispatcher()->handleKey(e.text, false);
                 break;
-            case Kind::Focus: break;
+            case Kind::Focus:
+                if (e.text == "lost" && _onFocusLost) _onFocusLost();
+                break;
             case Kind::Revive:
                 if (_answer) _answer(true);
                 break;
@@ -197,6 +200,14 @@ float ReplaySession::speedFor(int stars, float live) {
     if (_replay.speeds.size() <= index) _replay.speeds.resize(index + 1, 0.f);
     _replay.speeds[index] = live;
     return live;
+}
+
+void ReplaySession::focusLost() {
+    if (!_running || _watching || _offerUp) return;
+    ReplayEvent e;
+    e.kind = Kind::Focus;
+    e.text = "lost";
+    keep(std::move(e));
 }
 
 bool ReplaySession::offerShown() {
@@ -235,7 +246,7 @@ std::string ReplaySession::soundsPlayed() const {
     return out;
 }
 
-void ReplaySession::runEnded(int score, int stars, bool completed) {
+void ReplaySession::runEnded(int score, int stars, bool completed, bool toResult) {
     if (!_running) return;
     _running = false;
     detach();
@@ -250,7 +261,7 @@ void ReplaySession::runEnded(int score, int stars, bool completed) {
     if (_watching) {
         std::function<void()> done = std::move(_onDone);
         stopWatching();
-        if (done) done();
+        if (done && toResult) done();
         return;
     }
     if (_replay.clipHash.empty()) return;

@@ -54,10 +54,16 @@ public:
     // How the offer ended: revived (paid how: "gems", "video", ...) or closed.
     void revived(const std::string& how);
     void offerClosed();
-    // The run is over (result, leave, restart): the replay is finished and written.
-    void runEnded(int score, int stars, bool completed);
+    // The run is over: the replay is finished and written. `toResult`: the run reached its end
+    // (the result, or where a watched run goes on from); otherwise it was left part-way (leave,
+    // restart, quit), and a watched run goes nowhere of its own.
+    void runEnded(int score, int stars, bool completed, bool toResult);
     // While watching: what the scene does when the replay answers the offer.
     void setOfferAnswer(std::function<void(bool revive)> answer) { _answer = std::move(answer); }
+    // The window lost its focus while the run was on (the scene pauses); while watching, what the
+    // scene does when the replay comes to that moment.
+    void focusLost();
+    void setFocusLostHandler(std::function<void()> handler) { _onFocusLost = std::move(handler); }
 
     // The hash of the latest run that ended ("" before any), and its replay's path.
     const std::string& lastHash() const { return _lastHash; }
@@ -86,6 +92,7 @@ private:
     std::optional<Replay> _watching;  // the replay to watch, until its run ends
     std::function<void()> _onDone;
     std::function<void(bool)> _answer;
+    std::function<void()> _onFocusLost;
     std::size_t _next = 0;           // watching: the next event to hand over
     ReplayDecisions _decisions;
     std::map<std::string, int> _soundsAtStart;

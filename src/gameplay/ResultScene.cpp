@@ -18,8 +18,11 @@
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
 #include "gameplay/PlayScene.h"
+#include "gameplay/ReplaySession.h"
 #include "gameplay/RunResults.h"
 #include "localization/Localization.h"
+#include "menus/popups/MenuWidgets.h"
+#include "menus/popups/PopupCommon.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/popups/ShopView.h"
 #include "profile/PracticeRequest.h"
@@ -260,6 +263,37 @@ void ResultScene::buildButtons() {
     }
     // The favourites list is the catalogue's: an own song has no heart to give.
     if (_favoriteButton && _data.songId >= SongRecord::kFirstOwnSongId) _favoriteButton->setVisible(false);
+
+    // Watch the run just played, when its replay was kept.
+    _watchPath = ReplaySession::instance().lastReplayPath();
+    if (!_watchPath.empty()) {
+        // Above the heart, clear of the coins counted up in the middle.
+        if (engine::Button* watch = popup::makeButton(engine::Color3B(84, 110, 122), engine::Size(270.f, 96.f))) {
+            watch->setName("result.watch");
+            MenuWidgets::setTitle(watch, Localization::getString("result.watch"), 44.f);
+            watch->setPosition(Vec2(0.8f * w, kButtonY + 175.f));
+            watch->addClickEventListener([this](engine::Ref*) { onWatch(); });
+            _buttonBar->addChild(watch);
+        }
+    }
+}
+
+void ResultScene::onWatch() {
+    if (_isLeaving || _watchPath.empty()) return;
+    std::string error;
+    std::optional<Replay> replay = Replay::load(_watchPath, &error);
+    if (replay && !ReplaySession::resolveClip(*replay, &error)) replay.reset();
+    if (!replay) {
+        std::fprintf(stderr, "pellaro-piano: %s: %s\n", _watchPath.c_str(), error.c_str());
+        if (PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("replay.refused"), nullptr))
+            addChild(popup, kPopupZOrder);
+        return;
+    }
+    auto* play = dynamic_cast<BaseScene*>(PlayScene::createScene());
+    if (!play) return;
+    // The watched run is the play scene over this screen; it ends back here, which has paid already.
+    ReplaySession::instance().watch(std::move(*replay), [] { BaseScene::popScene(); });
+    BaseScene::pushScene(play, true);
 }
 
 void ResultScene::buildStars() {

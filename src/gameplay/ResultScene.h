@@ -84,6 +84,7 @@ public:
 
     void onHome();
     void onReplay();
+    void onWatch();
     void onFavorite();
 
 private:
@@ -102,6 +103,7 @@ private:
     engine::Button* _homeButton = nullptr;
     engine::Button* _replayButton = nullptr;
     engine::Button* _favoriteButton = nullptr;
+    std::string _watchPath;  // the replay of the run shown, when it was kept
     engine::Node* _topMenu = nullptr;
     engine::Sprite* _inactiveStars[3] = {nullptr, nullptr, nullptr};
     engine::Sprite* _activeStars[3] = {nullptr, nullptr, nullptr};

@@ -8,10 +8,10 @@
 namespace RunResults {
 
 namespace {
-std::vector<Entry>& store() {
-    static std::vector<Entry> entries;
-    return entries;
-}
+struct Shown {
+    std::vector<Entry> entries;
+};
+std::vector<Entry>& store() { return engine::RunReport::instance().state<Shown>().entries; }
 }  // namespace
 
 void record(const ResultData& data, int coins) {

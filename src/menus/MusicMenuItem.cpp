@@ -90,27 +90,27 @@ int MusicMenuItem::coinPriceFor(int place, int catalogueFallback) {
     return MenuServices::remoteInt(key, catalogueFallback);
 }
 
-// Five rising bars at the row's right edge, as many filled as the song's difficulty; none for a
-// catalogue that gives no difficulty.
-void MusicMenuItem::addDifficultyMarks(engine::Node* root, int difficulty, engine::Vec2 bottomRight) {
+// Five rising bars at the foot of the row's coloured band, as many lit as the song's difficulty;
+// none for a catalogue that gives no difficulty.
+void MusicMenuItem::addDifficultyMarks(engine::Node* parent, int difficulty, engine::Vec2 bottomCentre) {
     _difficultyMarks = std::clamp(difficulty, 0, kMaxDifficulty);
-    if (_difficultyMarks == 0) return;
-    constexpr float kBarWidth = 14.f, kBarGap = 8.f, kLowest = 14.f, kStep = 7.f;
+    if (_difficultyMarks == 0 || !parent) return;
+    constexpr float kBarWidth = 14.f, kBarGap = 7.f, kLowest = 12.f, kStep = 7.f;
     engine::Node* marks = engine::Node::create();
     marks->setName("difficulty");
     marks->setContentSize(Size(kMaxDifficulty * (kBarWidth + kBarGap) - kBarGap, kLowest + kStep * (kMaxDifficulty - 1)));
-    marks->setAnchorPoint(Vec2(1, 0));
-    marks->setPosition(bottomRight);
+    marks->setAnchorPoint(Vec2(0.5f, 0));
+    marks->setPosition(bottomCentre);
     for (int i = 0; i < kMaxDifficulty; ++i) {
         const engine::Color4B colour =
-            i < _difficultyMarks ? engine::Color4B(255, 140, 40, 255) : engine::Color4B(205, 210, 220, 255);
+            i < _difficultyMarks ? engine::Color4B(255, 196, 50, 255) : engine::Color4B(255, 255, 255, 80);
         if (engine::LayerColor* bar = engine::LayerColor::create(colour, kBarWidth, kLowest + kStep * i)) {
             bar->setAnchorPoint(Vec2(0, 0));
             bar->setPosition(i * (kBarWidth + kBarGap), 0);
             marks->addChild(bar);
         }
     }
-    root->addChild(marks);
+    parent->addChild(marks);
 }
 
 bool MusicMenuItem::init(const SongRecord* record) {
@@ -170,6 +170,7 @@ bool MusicMenuItem::init(const SongRecord* record) {
             band->addChild(caption);
         }
     }
+    addDifficultyMarks(band ? band : root, record->difficulty, Vec2(band ? 77.5f : 100.f, 16));
 
     const int earned = profile->getStar(_songId);
     for (int i = 0; i < 3; ++i) {
@@ -184,8 +185,6 @@ bool MusicMenuItem::init(const SongRecord* record) {
         root->addChild(star);
         _stars[i] = star;
     }
-
-    addDifficultyMarks(root, record->difficulty, Vec2(W - 60, 150));
 
     _playButton = makeSongButton(Localization::getString("top.playnow"));
     _playButton->setName(record->title);
@@ -319,6 +318,10 @@ void MusicMenuItem::unlock(engine::Ref*) {
     profile->unlock(_songId);
     playEffect(kUnlockSound);
     setUnlock(true);
+    if (_unlockCallback) {
+        std::function<void(int)> callback = _unlockCallback;
+        callback(_songId);
+    }
 }
 
 void MusicMenuItem::unlockStar(engine::Ref*) {
@@ -336,6 +339,10 @@ void MusicMenuItem::unlockStar(engine::Ref*) {
     profile->unlock(_songId);
     playEffect(kUnlockSound);
     setUnlock(true);
+    if (_unlockCallback) {
+        std::function<void(int)> callback = _unlockCallback;
+        callback(_songId);
+    }
 }
 
 void MusicMenuItem::onDemoClicked(engine::Ref*) {

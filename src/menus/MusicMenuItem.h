@@ -44,6 +44,8 @@ public:
     void setPlayCallback(const ClickCallback& callback);
     void setOnFavoriteCallback(const FavoriteCallback& callback) { _favoriteCallback = callback; }
     void setPracticeCallback(const std::function<void(int)>& callback) { _practiceCallback = callback; }
+    // After this row bought the song (coins or stars): the other rows of it show it unlocked.
+    void setOnUnlockCallback(const std::function<void(int)>& callback) { _unlockCallback = callback; }
     // 0 (off), 50 or 75: what the toggle shows.
     void setPracticeSpeed(int percent);
     engine::Button* getPracticeButton() const { return _practiceButton; }
@@ -83,7 +85,7 @@ public:
     static int coinPriceFor(int place, int catalogueFallback);
 
 private:
-    void addDifficultyMarks(engine::Node* root, int difficulty, engine::Vec2 bottomRight);
+    void addDifficultyMarks(engine::Node* parent, int difficulty, engine::Vec2 bottomCentre);
     void toggleFavorite(engine::Ref* sender);
     void startDemo();
     void stopPlayingDemo();
@@ -105,6 +107,7 @@ private:
     engine::Button* _practiceButton = nullptr;
     FavoriteCallback _favoriteCallback;
     std::function<void(int)> _practiceCallback;
+    std::function<void(int)> _unlockCallback;
 
     engine::Node* _stars[3] = {nullptr, nullptr, nullptr};
     bool _isFavoriteShown = false;

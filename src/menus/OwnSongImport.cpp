@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/core/director.h"
+#include "engine/harness/report.h"
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "localization/Localization.h"
@@ -21,10 +22,10 @@ namespace {
 
 constexpr int kPopupZ = 9999;
 
-std::vector<Outcome>& outcomeList() {
-    static std::vector<Outcome> list;
-    return list;
-}
+struct Outcomes {
+    std::vector<Outcome> list;
+};
+std::vector<Outcome>& outcomeList() { return engine::RunReport::instance().state<Outcomes>().list; }
 
 std::vector<std::string>& pendingDrops() {
     static std::vector<std::string> list;
@@ -81,11 +82,12 @@ void showMessage(engine::Node* scene, const std::string& text) {
 }
 
 void showOutcome(engine::Node* scene, const Outcome& o) {
-    if (o.id >= 0) {
-        showMessage(scene, Localization::getStringFmt("import.done", o.song.title));
-    } else {
-        showMessage(scene, o.file + "\n" + Localization::getString(songimport::refusalKey(o.song.refusal)));
-    }
+    const std::string text =
+        o.id >= 0 ? Localization::getStringFmt("import.done", o.song.title)
+                  : o.file + "\n" + Localization::getString(songimport::refusalKey(o.song.refusal));
+    // The report says what the player was told.
+    if (!outcomeList().empty()) outcomeList().back().message = text;
+    showMessage(scene, text);
 }
 
 void handleDrop(engine::Node* scene, const std::string& path) {
@@ -124,6 +126,8 @@ std::string reportJson() {
         w.Int(o.song.tiles);
         w.Key("refused");
         str(songimport::refusalKey(o.song.refusal));
+        w.Key("message");
+        str(o.message);
         w.EndObject();
     }
     w.EndArray();

@@ -11,8 +11,8 @@
 //   while another scene runs waits for the main menu.
 //
 // A refused file writes nothing. Every outcome is listed in the run report's "imports"
-// ([{"file", "imported", "id", "title", "melody", "tiles", "refused"}], "refused" being the
-// reason's text key).
+// ([{"file", "imported", "id", "title", "melody", "tiles", "refused", "message"}], "refused"
+// being the reason's text key, "message" the popup's text of a drop).
 #pragma once
 
 #include <string>
@@ -30,6 +30,7 @@ struct Outcome {
     std::string file;
     int id = -1;  // the kept song's id, -1 when refused
     songimport::ImportedSong song;
+    std::string message;  // the popup's text, for a drop
 };
 
 Outcome importNow(const std::string& path);

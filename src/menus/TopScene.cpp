@@ -492,6 +492,7 @@ void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
     profile->setStringForKey("songNameToPlay", song->title);
     profile->setStringForKey("songNameToPlaySinger", song->singer);
     profile->setStringForKey("songNameToPlayPath", song->getMidiPath());
+    PracticeRequest::set(0, song->id);
     // A clip that cannot make a song is turned away by the play scene: it costs nothing.
     if (songs::isPlayable(MidiFile(song->getMidiPath()))) profile->addEnergy(-1);
     profile->playSong(song->id);

@@ -18,6 +18,7 @@
 #include "menus/OwnSongPopups.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/TopScene.h"
+#include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/import/OwnSongs.h"
 
@@ -25,6 +26,8 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 using UI = TexturePacker::Sprite_ui;
+
+static_assert(SongProfile::kFirstOwnSongId == SongRecord::kFirstOwnSongId, "one range of own song ids");
 
 namespace {
 

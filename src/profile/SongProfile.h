@@ -7,7 +7,10 @@ public:
     SongProfile() = default;
     explicit SongProfile(int songId) : id(songId) {}
 
-    int id = -1;            // catalogue song id
+    // Ids from here up are the player's own songs (SongRecord::kFirstOwnSongId), not the catalogue's.
+    static constexpr int kFirstOwnSongId = 1000000000;
+
+    int id = -1;            // catalogue song id, or an own song's
     bool unlocked = false;  // the song may be played
     bool favorite = false;
     int playCount = 0;      // times the song was started

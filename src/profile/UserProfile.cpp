@@ -693,7 +693,7 @@ std::vector<int> UserProfile::getFavoriteList() const {
 std::vector<int> UserProfile::getChartList() const {
     std::vector<const SongProfile*> played;
     for (const auto& song : _songProfiles) {
-        if (song->playCount > 0) played.push_back(song.get());
+        if (song->playCount > 0 && song->id < SongProfile::kFirstOwnSongId) played.push_back(song.get());
     }
     std::sort(played.begin(), played.end(), [](const SongProfile* a, const SongProfile* b) {
         if (a->playCount != b->playCount) return a->playCount > b->playCount;

@@ -127,7 +127,8 @@ public:
     int getLastSongId() const { return _lastSongId; }
     int getHomeSongId();
     std::vector<int> getFavoriteList() const;
-    // Up to ten played songs, most played first; equal counts by ascending id.
+    // Up to ten played catalogue songs, most played first; equal counts by ascending id. The
+    // player's own songs are not in the chart (the catalogue's lists show none of them).
     std::vector<int> getChartList() const;
     void sortProfile();
     const std::vector<std::unique_ptr<SongProfile>>& getSongProfiles() const { return _songProfiles; }

@@ -44,10 +44,7 @@ struct StartupRecord {
     std::string next;
 };
 
-StartupRecord& record() {
-    static StartupRecord r;
-    return r;
-}
+StartupRecord& record() { return engine::RunReport::instance().state<StartupRecord>(); }
 
 std::string startupJson() {
     const StartupRecord& r = record();
@@ -72,12 +69,7 @@ std::string startupJson() {
     return json;
 }
 
-void registerReport() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::RunReport::instance().addSection("startup", startupJson);
-}
+void registerReport() { engine::RunReport::instance().addSection("startup", startupJson); }
 
 }  // namespace
 

@@ -34,9 +34,13 @@ const Golden kGoldens[] = {
     {"bot-song-3", "3", nullptr},
     {"bot-song-8", "8", nullptr},
     {"bot-song-20", "20", nullptr},
-    {"miss-gem-revive", "0",
-     "wait-scene PlayScene 10\nautoplay on\nwait 8\nautoplay off\ntap 540 20\nwait-node revive.gem 3\nwait 0.5\n"
-     "tap-node revive.gem\nwait 3\nautoplay on\nwait-scene ResultScene 200\n"},
+    // Paused by Escape and by the window losing its focus, resumed from the panel each time, then
+    // a miss revived with a gem.
+    {"pause-miss-gem-revive", "0",
+     "wait-scene PlayScene 10\nautoplay on\nwait 5\nkey Escape\nwait 2\ntap-node pause.resume\nwait 4\n"
+     "focus lost\nwait 1\nfocus gained\nwait 0.5\ntap-node pause.resume\nwait 5\n"
+     "autoplay off\ntap 540 20\nwait-node revive.gem 3\nwait 0.5\ntap-node revive.gem\nwait 3\nautoplay on\n"
+     "wait-scene ResultScene 200\n"},
 };
 
 std::string goldenPath(const char* name) {

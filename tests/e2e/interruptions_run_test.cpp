@@ -171,4 +171,94 @@ TEST(InterruptionsRun, AMissedTileStandsInSightRedBeforeTheOffer) {
     EXPECT_GT(redPixels(dir.file("missed.png")), before + 135 * 100);
 }
 
+TEST(InterruptionsRun, AMissedLastTileIsAFailureLikeAnyOther) {
+    // Nine tiles half a second apart, then the last one 5 s later: the bot is switched off in the
+    // gap. Star tiles: the 3rd, the 6th and the last.
+    std::string clip = "0-0-0\nT\n";
+    for (int i = 0; i < 9; ++i) clip += std::to_string(60 + i) + "-" + std::to_string(30 + 15 * i) + "-5\n";
+    clip += "72-300-5\n";
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool completed;
+        int stars;
+    } cases[] = {
+        {"the offer closed", "tap-node popup.close\nwait-scene ResultScene 10\nwait 1\n", false, 2},
+        {"a gem revive", "tap-node revive.gem\nwait 1\nautoplay on\nwait-scene ResultScene 60\nwait 1\n", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("last-tile");
+        const std::string script = std::string("wait-scene PlayScene 10\nautoplay on\nwait 8.5\nautoplay off\n") +
+                                   "wait-node revive.gem 10\nwait 0.5\n" + c.answer;
+        auto run = runGame(dir, {"--clip", dir.write("gap.clip", clip), "--script", dir.write("s.txt", script)});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_TRUE(run.hasReport);
+        const auto& r = run.report;
+        ASSERT_STREQ(r["exit"].GetString(), "script") << (r.HasMember("failedLine") ? r["failedLine"].GetString() : "");
+        const auto& play = r["play"];
+        EXPECT_EQ(play["failures"].GetInt(), 1);
+        EXPECT_EQ(play["completed"].GetBool(), c.completed);
+        ASSERT_EQ(r["results"].Size(), 1u);
+        const auto& result = r["results"][0];
+        EXPECT_EQ(result["stars"].GetInt(), c.stars) << "stars only for the tiles played";
+        EXPECT_EQ(result["failed"].GetBool(), !c.completed);
+        // The gold rush (and its clapping) only after the song is really finished.
+        EXPECT_EQ(r["sounds"].HasMember("clap.mp3"), c.completed);
+        if (c.completed) {
+            EXPECT_EQ(play["progress"].GetInt(), play["maxProgress"].GetInt());
+            EXPECT_GE(result["score"].GetInt(), play["maxProgress"].GetInt() + 100) << "every gold tile played";
+        } else {
+            EXPECT_EQ(play["progress"].GetInt(), 9);
+        }
+    }
+}
+
+// The wallet in the profile as saved on disk at the end of the run.
+int savedWallet(const TempDir& dir) {
+    rapidjson::Document saved;
+    const std::string text = fileText(dir.file("data/UserProfile.json"));
+    saved.Parse(text.c_str(), text.size());
+    if (!saved.IsObject() || !saved.HasMember("userProfile")) return -1;
+    const auto& p = saved["userProfile"];
+    return p["coin"].GetInt() + p["energy"].GetInt() + p["gem"].GetInt();
+}
+
+TEST(InterruptionsRun, QuittingPaysADrawPrizeShownButNotClaimed) {
+    // The day's draw spun and stopped on its prize, its claim button not pressed; then the run ends.
+    const std::string spin =
+        "wait-scene TopScene 10\nwait 1\ntap-node bonus\nwait 0.5\ntap-node bonus_daily_open\n"
+        "wait-node daily.action 5\ntap-node daily.action\nwait 7\n";
+    struct Case {
+        const char* name;
+        bool sigterm;
+    } cases[] = {{"the script quits", false}, {"SIGTERM", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("exit-teardown");
+        const std::string services = dir.write("services.json", R"({"remoteConfig": {"values": {"isIgnoreTutorial": "true"}}})");
+        const std::string stopped = dir.file("stopped.png");
+        const std::string script = dir.write("s.txt", spin + "screenshot " + stopped + "\n" + (c.sigterm ? "wait 3000\n" : "quit\n"));
+        const std::string report = dir.file("report.json");
+        std::string cmd = testsupport::shellQuote(PELLARO_GAME_BINARY) + " --headless --report " +
+                          testsupport::shellQuote(report) + " --data-dir " + testsupport::shellQuote(dir.file("data")) +
+                          " --services " + testsupport::shellQuote(services) + " --script " +
+                          testsupport::shellQuote(script) + " >/dev/null 2>&1";
+        if (c.sigterm) {
+            cmd = "(" + cmd + ") & pid=$!; for i in $(seq 600); do [ -f " + testsupport::shellQuote(stopped) +
+                  " ] && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
+        }
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        rapidjson::Document r;
+        const std::string text = fileText(report);
+        r.Parse(text.c_str(), text.size());
+        ASSERT_TRUE(r.IsObject());
+        EXPECT_STREQ(r["exit"].GetString(), c.sigterm ? "closed" : "script");
+        // The report is the profile before the teardown; the prize comes with the scenes' leaving.
+        const auto& p = r["profile"];
+        const int before = p["coin"].GetInt() + p["energy"].GetInt() + p["gem"].GetInt();
+        EXPECT_GT(savedWallet(dir), before);
+    }
+}
+
 }  // namespace

@@ -154,11 +154,13 @@ TEST(OwnSongs, FilesThatCannotMakeASongAreRefusedWithTheirReasonAndNothingIsWrit
         std::string name;
         std::string bytes;
         std::string reason;
+        std::string message;  // what the popup says, in English
     };
     const std::vector<Case> cases = {
-        {"notes.mid", "these are my notes, not music\n", "import.refused.not_midi"},
-        {"empty.mid", midiFile({}), "import.refused.no_notes"},
-        {"two.mid", midiFile({noteTrack("Lead", {60, 62})}), "import.refused.too_few"},
+        {"notes.mid", "these are my notes, not music\n", "import.refused.not_midi", "This is not a MIDI file."},
+        {"empty.mid", midiFile({}), "import.refused.no_notes", "This MIDI file has no notes."},
+        {"two.mid", midiFile({noteTrack("Lead", {60, 62})}), "import.refused.too_few",
+         "The melody has too few notes to make a song."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +177,7 @@ TEST(OwnSongs, FilesThatCannotMakeASongAreRefusedWithTheirReasonAndNothingIsWrit
             EXPECT_FALSE(o["imported"].GetBool());
             EXPECT_EQ(o["refused"].GetString(), c.reason);
         }
+        EXPECT_EQ(imports[0]["message"].GetString(), c.name + "\n" + c.message);
         EXPECT_NE(r.output.find("refused " + c.name + ": "), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(game.folder()));
     }

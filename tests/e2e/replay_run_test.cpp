@@ -109,3 +109,25 @@ TEST(ReplayRun, AReplayThatCannotBeWatchedIsRefusedWithItsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayRun, WatchingFromTheResultScreenPaysNothingAndComesBack) {
+    TempDir dir("replay-watch-result");
+    auto run = runGame(dir, {"--song", "0", "--autoplay", "--script",
+                             dir.write("s.txt", "wait-scene ResultScene 200\nwait 3\ntap-node result.watch\n"
+                                                "wait-node replay.banner 10\nwait-scene ResultScene 200\nwait 1\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& r = run.report;
+    const auto& scenes = r["scenes"];
+    ASSERT_GE(scenes.Size(), 2u);
+    EXPECT_STREQ(scenes[scenes.Size() - 2].GetString(), "PlayScene");
+    EXPECT_STREQ(scenes[scenes.Size() - 1].GetString(), "ResultScene");
+    // One result screen paid; the watched run added none, and decided what the run did.
+    ASSERT_EQ(r["results"].Size(), 1u);
+    EXPECT_EQ(r["profile"]["coin"].GetInt(), r["results"][0]["coins"].GetInt());
+    const std::string kept = fileText(dir.file("data/replays/song-0-last.replay"));
+    EXPECT_NE(kept.find(std::string("\"replayHash\":\"") + r["replayHash"].GetString() + "\""), std::string::npos);
+}
+
+}  // namespace

@@ -182,3 +182,46 @@ finish
 }
 
 }  // namespace
+
+namespace {
+
+// A run played in a window with the lane keys (real key presses, frames as long as the display
+// makes them) and given up at the offer, then watched headless: the same decisions.
+TEST_F(WindowRun, ARunPlayedWithKeysIsDecidedTheSameWhenWatchedHeadless) {
+    TempDir dir("window-replay");
+    const std::string shot = dir.path.string() + "/";
+    dir.write("run.script", "wait-scene PlayScene 20\nwait 1\nscreenshot " + shot + "1-play.png\n"
+                            "wait-node revive.gem 30\nwait 0.5\nscreenshot " + shot + "2-revive.png\n"
+                            "wait-scene ResultScene 20\nwait 1\nscreenshot " + shot + "3-result.png\nwait 30\n");
+    std::string driver = kDriverPrelude;
+    driver += R"sh(start --song 0 --script "$dir/run.script" --quit-after 80
+await "$dir/1-play.png" 25 || { echo "no play scene"; finish; exit 0; }
+# The lanes in turn until one of them is wrong (a loaded machine may take a while to answer).
+for round in $(seq 1 20); do
+  for k in d f j k; do press "$k"; sleep 0.3; done
+  [ -f "$dir/2-revive.png" ] && break
+done
+await "$dir/2-revive.png" 20 || { echo "no revive offer"; finish; exit 0; }
+press Escape                        # give up the run
+await "$dir/3-result.png" 20 || { echo "no result screen"; finish; exit 0; }
+kill -TERM "$pid"
+finish
+)sh";
+    const std::string out = underXvfb(dir, driver);
+    SCOPED_TRACE(out + readFile(dir.file("game.log")));
+    rapidjson::Document played;
+    const std::string text = readFile(dir.file("report.json"));
+    played.Parse(text.c_str(), text.size());
+    ASSERT_TRUE(played.IsObject()) << "no run report";
+    ASSERT_TRUE(played["replayHash"].IsString());
+    ASSERT_GE(played["play"]["failures"].GetInt(), 1);
+
+    auto watched = testsupport::runGame(dir, {"--replay", dir.file("data/replays/song-0-last.replay"),
+                                              "--data-dir", dir.file("headless")});
+    ASSERT_EQ(watched.exitCode, 0) << watched.output;
+    EXPECT_STREQ(watched.report["replayHash"].GetString(), played["replayHash"].GetString());
+    EXPECT_TRUE(watched.report["play"] == played["play"]) << testsupport::toJson(watched.report["play"]) << " watched, "
+                                                          << testsupport::toJson(played["play"]) << " played";
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +89,14 @@ inline GameRun runGame(const TempDir& dir, const std::vector<std::string>& args)
         run.hasReport = !run.report.HasParseError() && run.report.IsObject();
     }
     return run;
+}
+
+// A JSON value as text, for failure messages.
+inline std::string toJson(const rapidjson::Value& v) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    v.Accept(w);
+    return buffer.GetString();
 }
 
 }  // namespace testsupport

@@ -26,7 +26,7 @@ CREATE TABLE music (
 );
 
 INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks) VALUES
-    (  0, 'Twinkle Twinkle Little Star',       'Traditional',    0,    0, 'twinkle_twinkle',             0, 1),  --  60.0 s, 1.43 taps/s, peak 1.8
+    (  0, 'Twinkle Twinkle Little Star',       'Traditional',    0,    0, 'twinkle_twinkle',             0, 2),  --  59.2 s, 2.16 taps/s, peak 2.4
     (  1, 'Largo (New World)',                 'Dvorak',         1,   30, 'largo',                       1, 1),  --  80.0 s, 0.70 taps/s, peak 1.2
     ( 57, 'Gymnopédie No. 1',                  'Satie',          2,   40, 'gymnopedie',                  2, 1),  --  52.0 s, 0.56 taps/s, peak 1.4
     ( 47, 'Kumbaya',                           'Traditional',    3,   50, 'kumbaya',                     3, 1),  --  96.0 s, 0.89 taps/s, peak 1.4

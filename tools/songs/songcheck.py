@@ -2,7 +2,8 @@
 """Checks the whole song book: every catalogue song, its clip and its ABC source.
 
 For every row of the catalogue (tools/songs/catalogue.sql, in the order the level list shows):
-  - `pellaro-clip check` finds the clip playable;
+  - `pellaro-clip check` finds the clip playable, and counts the main tiles this checker counts
+    (its copy of the game's tile rule);
   - the melody stays within the piano's keys 21..108;
   - melody notes are either struck together (a chord, within two ticks) or at least 200 ms apart:
     a note 68..199 ms after a tile would silently join it as a chord;
@@ -120,8 +121,12 @@ def taps_of(melody):
     taps, mains, faults = [], [], []
     last = None
     linked = 0
-    for key, start, _dur in sorted(melody, key=lambda n: (n[1], n[0])):
+    # In file order, as the game walks the melody: a note before the last main tile is dropped.
+    for key, start, _dur in melody:
         t = ms(start)
+        if last is not None and t < last:
+            faults.append(f"melody note {key} at {start:.3f} s comes before the tile before it: the game drops it")
+            continue
         if last is not None and t - last < CHORD_WINDOW_MS:
             if t - last > ROLL_MS:
                 faults.append(f"melody note {key} at {start:.3f} s is {t - last} ms after a tile: it joins it as a chord")
@@ -266,6 +271,10 @@ def check(root, clip_tool, table):
         if run.returncode != 0:
             errors.append(f"{name}: not playable: {run.stdout.strip()} {run.stderr.strip()}")
         tracks = songstats.read_clip(clip)
+        # This checker's copy of the tile rule must count the tiles the game's rule counts.
+        counted = re.search(r"(\d+) main tile", run.stdout)
+        if tracks and counted and int(counted.group(1)) != len(taps_of(tracks[0])[1]):
+            errors.append(f"{name}: {len(taps_of(tracks[0])[1])} main tiles here, {counted.group(1)} by pellaro-clip")
         if len(tracks) < 2 or not tracks[0]:
             errors.append(f"{name}: needs a melody and an accompaniment")
             continue

@@ -61,6 +61,9 @@ class Taps(unittest.TestCase):
             ("a third chord note plays by itself", [(60, 0.0, 1), (64, 0.0, 1), (67, 0.0, 1)], 2, 1, 0),
             ("a roll over one tick is a chord", [(60, 0.0, 1.0), (64, 1 / 30, 1.0)], 2, 1, 0),
             ("0.1 s after a tile joins it unseen", [(60, 0.0, 0.5), (62, 0.1, 0.5)], 2, 1, 1),
+            ("a note back in time is dropped", [(60, 1.0, 0.5), (62, 0.5, 0.5), (64, 1.5, 0.5)], 2, 2, 1),
+            ("a chord counts from the main tile, not the note before", [(60, 0.0, 1), (62, 0.1, 1), (64, 0.2, 1)],
+             3, 2, 1),
         ]
         for what, melody, taps, mains, faults in cases:
             with self.subTest(what):

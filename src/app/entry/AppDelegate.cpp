@@ -33,6 +33,7 @@ AppDelegate::AppDelegate() {
 }
 
 AppDelegate::~AppDelegate() {
+    applicationWillTerminate();
     // Teardown order: the profile first (it saves a pending change), then the facades it may use.
     UserProfile::destroyInstance();
     Localization::destroyInstance();
@@ -67,6 +68,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 namespace {
 BaseScene* runningGameScene() { return dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene()); }
 }  // namespace
+
+void AppDelegate::applicationWillTerminate() {
+    // Every scene on the stack leaves as it would on a scene switch, so what a scene does on
+    // leaving (a daily-draw prize shown but not claimed is paid) is in the profile's final save.
+    engine::Director::getInstance()->end();
+}
 
 void AppDelegate::applicationDidEnterBackground() {
     if (BaseScene* scene = runningGameScene()) scene->onFocusLost();

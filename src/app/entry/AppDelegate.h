@@ -11,6 +11,9 @@ public:
 
     engine::ContextAttributes contextAttributes() const override;
     bool applicationDidFinishLaunching() override;
+    // Ends the running scenes (once; again does nothing). Every way out of the game runs it
+    // before the profile's final save: the desktop entry right after the run, the destructor.
+    void applicationWillTerminate();
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 

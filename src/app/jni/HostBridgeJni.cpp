@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/utf8.h"
+
 namespace {
 
 void clearException(JNIEnv* env) {
@@ -32,24 +34,6 @@ jmethodID staticMethod(JNIEnv* env, jclass cls, const char* name, const char* si
     return id;
 }
 
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // --- the native methods ---------------------------------------------------------------------------
 
 void JNICALL nativeSetEeaUser(JNIEnv*, jclass, jboolean eea) { HostNative::setEeaUser(eea == JNI_TRUE); }
@@ -71,30 +55,11 @@ void JNICALL nativeOnAdFinished(JNIEnv* env, jclass, jboolean rewarded, jstring 
 jstring newJavaString(JNIEnv* env, const std::string& utf8) {
     std::vector<jchar> units;
     units.reserve(utf8.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
     for (std::size_t i = 0; i < n;) {
-        uint32_t c = p[i];
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        uint32_t cp = 0xFFFD;
-        if (len == 1) {
-            cp = c;
-        } else if (len > 1 && i + len <= n) {
-            cp = c & (0xFF >> (len + 1));
-            bool ok = true;
-            for (std::size_t k = 1; k < len; ++k) {
-                if ((p[i + k] & 0xC0) != 0x80) ok = false;
-                cp = (cp << 6) | (p[i + k] & 0x3F);
-            }
-            static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                cp = 0xFFFD;
-                len = 1;
-            }
-        } else {
-            len = 1;
-        }
-        i += len;
+        const engine::utf8::Decoded d = engine::utf8::decode(utf8, i);
+        uint32_t cp = d.codePoint;
+        i += d.length;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             units.push_back(jchar(0xD800 + (cp >> 10)));
@@ -134,12 +99,12 @@ std::string jstringToUtf8(JNIEnv* env, jstring s) {
     for (std::size_t i = 0; i < units.size(); ++i) {
         uint32_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            engine::utf8::append(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, 0xFFFD);
+            engine::utf8::append(out, 0xFFFD);
         } else {
-            appendUtf8(out, u);
+            engine::utf8::append(out, u);
         }
     }
     return out;

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/utf8.h"
+#include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
+#include "songs/TileRule.h"
 #include "songs/import/ClipCheck.h"
 #include "songs/import/ClipWriter.h"
 #include "songs/import/MidiReader.h"
@@ -23,36 +26,13 @@ std::string lower(std::string_view s) {
 
 // Length of the UTF-8 sequence starting at s[i], or 0 when it is not a valid one.
 std::size_t utf8Length(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    if (n == 2 && c < 0xC2) return 0;  // overlong
-    return n;
-}
-
-bool validUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = utf8Length(s, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
+    const engine::utf8::Decoded d = engine::utf8::decode(s, i);
+    return d.valid ? d.length : 0;
 }
 
 std::string fromLatin1(std::string_view s) {
     std::string out;
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (char ch : s) engine::utf8::append(out, static_cast<unsigned char>(ch));
     return out;
 }
 
@@ -113,7 +93,7 @@ bool isImportableName(std::string_view fileName) {
 }
 
 std::string cleanText(std::string_view text, std::size_t maxBytes) {
-    const std::string utf8 = validUtf8(text) ? std::string(text) : fromLatin1(text);
+    const std::string utf8 = engine::utf8::isValid(text) ? std::string(text) : fromLatin1(text);
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t n = std::max<std::size_t>(1, utf8Length(utf8, i));
@@ -233,11 +213,14 @@ ImportedSong buildSong(const ImportSource& source, int candidate) {
     }
 
     const CheckReport report = checkClip(song.clipText);
-    song.tiles = report.mainTiles;
+    // The tiles the play scene will build: the clip as the game reads it, under its tile rule.
+    MidiFile asPlayed;
+    asPlayed.parse(song.clipText);
+    song.tiles = songs::countMainTiles(asPlayed);
     song.seconds = report.lengthSeconds;
-    if (report.mainTiles < kMinMainTiles)
-        return refuse(Refusal::TooFewMelodyNotes, "the melody gives " + std::to_string(report.mainTiles) +
-                                                      " tile(s); a song needs " + std::to_string(kMinMainTiles));
+    if (song.tiles < songs::kMinMainTiles)
+        return refuse(Refusal::TooFewMelodyNotes, "the melody gives " + std::to_string(song.tiles) +
+                                                      " tile(s); a song needs " + std::to_string(songs::kMinMainTiles));
     if (report.lengthSeconds > kMaxSongSeconds) return refuse(Refusal::TooLong, "longer than 10 minutes");
     if (!report.playable()) return refuse(Refusal::NotMidi, report.faults.front());
     return song;

@@ -1,8 +1,10 @@
 // The play loop on the real scene: the start, touch routing, chords, long tiles, scoring, stars,
 // speed and the run-in.
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/ProgressBar.h"
+#include "localization/Localization.h"
 #include "play_fixture.h"
 
 namespace gameplay_test {
@@ -336,6 +338,83 @@ TEST_F(PlayScene_, TheProgressBarFillsWithTheSongAndLightsEachMarkAsItsStarIsEar
     step(30);
     EXPECT_FLOAT_EQ(bar->getFraction(), 1.f);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(bar->isLit(i));
+}
+
+// The first song's line stands over the start tile while the scene waits for the first tap and
+// goes with that tap; other songs start without it.
+TEST_F(PlayScene_, TheFirstSongShowsItsLineOverTheStartTileUntilTheFirstTap) {
+    struct Case {
+        int songId;
+        bool shown;
+    } cases[] = {{PlayScene::kFirstSongId, true}, {4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.songId);
+        UserProfile::getInstance()->playSong(c.songId);
+        start({evenMelody(6, 12)});
+        ASSERT_TRUE(waitForTapState());
+        engine::Node* line = scene->getChildByName(PlayScene::kFirstSongLineName);
+        EXPECT_EQ(line != nullptr, c.shown);
+        if (!line) continue;
+        PianoTile* first = scene->getExpectedTile();
+        const engine::Rect tile = first->getBoundingBox();
+        EXPECT_GE(line->getBoundingBox().getMinY(), scene->getBoard()->convertToWorldSpace(engine::Vec2(0.f, tile.getMaxY())).y)
+            << "over the start tile, not on it";
+        down(1, pointOn(first));
+        step(30);
+        up(1, pointOn(first));
+        EXPECT_EQ(scene->getChildByName(PlayScene::kFirstSongLineName), nullptr);
+    }
+}
+
+TEST_F(PlayScene_, TheFirstSongLineIsASentenceALineInThePlayersLanguage) {
+    struct Case {
+        int language;
+        const char* text;
+    } cases[] = {
+        {Localization::ENGLISH, "Tap the dark tiles in order.\nHold the long ones."},
+        {Localization::JAPANESE, "黒いタイルを順番にタップ。\n長いタイルは押したまま。"},
+        {Localization::VIETNAMESE, "Chạm các ô tối theo thứ tự.\nGiữ các ô dài."},
+    };
+    for (const Case& c : cases) {
+        Localization::getInstance()->load(c.language);
+        EXPECT_EQ(PlayScene::firstSongLineText(), c.text) << c.language;
+    }
+    Localization::getInstance()->load(Localization::ENGLISH);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// The board holds the live window only: tiles join it as they come into play and leave it once
+// finished, so a frame's work follows what is on screen, not how long the song is.
+TEST_F(PlayScene_, OnlyTheLiveWindowOfTilesIsOnTheBoard) {
+    std::vector<Note> accompaniment;
+    for (int i = 0; i < 40; ++i) accompaniment.push_back({48 + i % 12, 40 + i * 15, 10});
+    start({evenMelody(40, 15), accompaniment});
+    AutoPlayer::instance().setEnabled(true);
+    std::size_t widest = 0;
+    int checked = 0;
+    for (int frame = 0; frame < 2400 && !scene->isGoldRushDone(); ++frame) {
+        AutoPlayer::instance().step();
+        step();
+        if (scene->isGoldRushDone()) break;
+        const auto& live = scene->getLiveTiles();
+        widest = std::max(widest, live.size());
+        for (PianoTile* t : scene->getTiles()) {
+            const bool isLive = std::find(live.begin(), live.end(), t) != live.end();
+            ASSERT_EQ(t->getParent() == scene->getBoard(), isLive) << "frame " << frame;
+            if (isLive) ASSERT_FALSE(t->isDone()) << "a finished tile stayed, frame " << frame;
+        }
+        ++checked;
+    }
+    AutoPlayer::instance().releaseAll();
+    ASSERT_TRUE(scene->isGoldRushDone());
+    EXPECT_GT(checked, 600);
+    EXPECT_EQ(PlayScene::lastRun().failures, 0);
+    EXPECT_LE(widest, 12u) << "80 tiles in the song, a handful on screen at a time";
 }
 
 }  // namespace

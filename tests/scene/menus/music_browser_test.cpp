@@ -218,6 +218,28 @@ TEST_F(MusicBrowser, FavouriteFromTheLevelListJoinsTheFavouritesAtItsPlaceById) 
     EXPECT_FLOAT_EQ(favorites(scene)->getInnerContainerSize().height, 0.f);
 }
 
+TEST_F(MusicBrowser, ASongBoughtOnOneListShowsUnlockedOnEveryOther) {
+    // Song 5 has a row in the level list and one on its singer's page; coins enough for it.
+    profile()->addCoin(1000);
+    TopScene* scene = open();
+    std::vector<MusicMenuItem*> rows;
+    for (MusicMenuItem* item : scene->getMusicItems())
+        if (item->getSongId() == 5) rows.push_back(item);
+    ASSERT_EQ(rows.size(), 2u);
+    for (MusicMenuItem* row : rows) ASSERT_TRUE(row->getUnlockButton()->isVisible());
+
+    auto* level = dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByTag(100));
+    const int place = scene->getSongList()->getSongById(5)->place;
+    level->setInnerContainerPosition(Vec2(0, level->getMinInnerY() + 300.f * static_cast<float>(place - 1)));
+    frames(1);
+    tapName("unlock_coin_5");
+    ASSERT_TRUE(profile()->isUnlocked(5));
+    for (MusicMenuItem* row : rows) {
+        EXPECT_FALSE(row->getUnlockButton()->isVisible());
+        EXPECT_TRUE(row->getPlayButton()->isVisible());
+    }
+}
+
 TEST_F(MusicBrowser, ChartListsTheMostPlayedSongs) {
     for (int id = 0; id < 12; ++id) {
         for (int n = 0; n <= id; ++n) profile()->playSong(id);

@@ -90,6 +90,8 @@ TEST_F(SongsTest, ChartIsTopTenByPlaysThenId) {
         if (s.unlocked) p->unlock(s.id);
     }
     p->getSongProfileById(13);  // never played: not in the chart
+    // The player's own song, played most: not the catalogue's, so it takes no place in the chart.
+    for (int i = 0; i < 20; ++i) p->playSong(SongProfile::kFirstOwnSongId);
     EXPECT_EQ(p->getChartList(), (std::vector<int>{2, 10, 5, 11, 1, 3, 6, 9, 8, 7}));
 }
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/core/files.h"
 #include "songs/MidiFile.h"
 #include "songs/SongList.h"
+#include "songs/TileRule.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -200,6 +202,34 @@ TEST_F(PackagedCatalogue, EverySongOpensAPlayableClip) {
         for (const auto& fault : report.faults) ADD_FAILURE() << fault;
         EXPECT_GE(report.mainTiles, songimport::kMinMainTiles);
     }
+}
+
+// The first song teaches tapping before holding: its ordinary notes come as tapped tiles, and a
+// tile is long (held) only where its note is held longer than the beat. Played at a tempo whose
+// beat is 0.5 s or more, every tile of it was long.
+TEST_F(PackagedCatalogue, FirstSongTapsItsBeatsAndHoldsOnlyItsLongerNotes) {
+    const SongRecord* first = list_->getSongById(0);
+    ASSERT_NE(first, nullptr);
+    MidiFile clip;
+    ASSERT_TRUE(clip.load(first->getMidiPath()));
+    const MidiTrack* melody = clip.getTrack(0);
+    ASSERT_NE(melody, nullptr);
+    std::vector<int> starts;
+    for (int n = 0; n < melody->getNoteCount(); ++n) starts.push_back(melody->getNote(n)->getTick());
+    const std::vector<songs::MelodyRole> roles = songs::melodyRoles(starts);
+    std::vector<const MidiNote*> mains;
+    for (int n = 0; n < melody->getNoteCount(); ++n)
+        if (roles[static_cast<size_t>(n)] == songs::MelodyRole::Main) mains.push_back(melody->getNote(n));
+    int longTiles = 0;
+    int shortest = INT32_MAX;
+    for (size_t i = 0; i + 1 < mains.size(); ++i) shortest = std::min(shortest, mains[i + 1]->getTick() - mains[i]->getTick());
+    for (size_t i = 0; i + 1 < mains.size(); ++i) {
+        const int tileMs = songs::mainTileMs(mains[i]->getTick(), mains[i + 1]->getTick());
+        const bool held = tileMs > shortest;  // longer than the beat: a half note or more
+        EXPECT_EQ(songs::isLongTileMs(tileMs), held) << "tile " << i << " of " << tileMs << " ms";
+        longTiles += songs::isLongTileMs(tileMs);
+    }
+    EXPECT_LT(longTiles * 4, static_cast<int>(mains.size())) << "most of the first song is tapped";
 }
 
 // A clip in the package that no song names is dead weight, and usually a renamed song whose

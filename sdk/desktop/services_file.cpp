@@ -1,0 +1,79 @@
+#include "sdk/desktop/services_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <rapidjson/error/en.h>
+
+namespace services_file {
+namespace {
+
+std::string member(const std::string& where, const char* name) {
+    return where.empty() ? std::string(name) : where + "." + name;
+}
+
+}  // namespace
+
+bool read(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+bool parse(const std::string& text, rapidjson::Document& doc, std::string& error) {
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError()) {
+        error = std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
+                std::to_string(doc.GetErrorOffset());
+        return false;
+    }
+    if (!doc.IsObject()) {
+        error = "the file must hold one JSON object";
+        return false;
+    }
+    return true;
+}
+
+bool readBool(const Value& obj, const std::string& where, const char* name, bool& out, std::string& error) {
+    auto it = obj.FindMember(name);
+    if (it == obj.MemberEnd()) return true;
+    if (!it->value.IsBool()) {
+        error = member(where, name) + " must be true or false";
+        return false;
+    }
+    out = it->value.GetBool();
+    return true;
+}
+
+bool readSeconds(const Value& obj, const std::string& where, const char* name, double& out, std::string& error) {
+    auto it = obj.FindMember(name);
+    if (it == obj.MemberEnd()) return true;
+    if (!it->value.IsNumber() || it->value.GetDouble() < 0 || it->value.GetDouble() > 3600) {
+        error = member(where, name) + " must be a number of seconds from 0 to 3600";
+        return false;
+    }
+    out = it->value.GetDouble();
+    return true;
+}
+
+bool object(const Value& obj, const std::string& where, const char* name, const Value*& out, std::string& error) {
+    out = nullptr;
+    auto it = obj.FindMember(name);
+    if (it == obj.MemberEnd()) return true;
+    if (!it->value.IsObject()) {
+        error = member(where, name) + " must be an object";
+        return false;
+    }
+    out = &it->value;
+    return true;
+}
+
+}  // namespace services_file

@@ -1,0 +1,65 @@
+// The pause panel and the count-in on the real play scene.
+#include "gameplay/PausePanel.h"
+#include "play_fixture.h"
+
+namespace gameplay_test {
+namespace {
+
+using Pause = PlayFixture;
+
+TEST_F(Pause, TheCountInHoldsTheBoardForThreeSecondsAndTheBackKeyGoesBackToThePanel) {
+    start({evenMelody(12, 15)});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    step(10);
+    ASSERT_TRUE(scene->canPause());
+    scene->pauseSong();
+    ASSERT_NE(scene->getChildByName(PausePanel::kName), nullptr);
+    const float paused = PianoTile::_time;
+    step(120);
+    EXPECT_EQ(PianoTile::_time, paused);
+
+    scene->resumeSong();
+    EXPECT_EQ(scene->getChildByName(PausePanel::kName), nullptr);
+    auto* count = dynamic_cast<engine::Label*>(scene->getChildByName(PlayScene::kCountInName));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "3");
+    // Touches wait for the count too: the expected tile is not taken.
+    PianoTile* expected = scene->getExpectedTile();
+    down(2, pointOn(expected));
+    EXPECT_FALSE(expected->isTouchDown());
+    up(2, pointOn(expected));
+    step(65);
+    EXPECT_EQ(count->getString(), "2");
+    // The back key during the count brings the panel back; the count starts over on resume.
+    EXPECT_TRUE(scene->onBack());
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_EQ(scene->getChildByName(PlayScene::kCountInName), nullptr);
+    EXPECT_TRUE(scene->onBack());
+    EXPECT_TRUE(scene->isCountingIn());
+    step(175);
+    EXPECT_EQ(PianoTile::_time, paused) << "still counting";
+    step(10);
+    EXPECT_FALSE(scene->isCountingIn());
+    EXPECT_GT(PianoTile::_time, paused) << "the board moves on after 3-2-1";
+}
+
+TEST_F(Pause, LosingTheFocusOpensThePanelAndNothingPausesUnderTheReviveOffer) {
+    start({evenMelody(12, 15)});
+    ASSERT_TRUE(waitForTapState());
+    scene->onFocusLost();
+    EXPECT_TRUE(scene->isPaused());
+    scene->onFocusGained();
+    EXPECT_TRUE(scene->isPaused()) << "the panel waits for the player";
+    scene->resumeSong();
+    ASSERT_TRUE(stepUntil([&] { return !scene->isCountingIn(); }, 200));
+
+    tap(1, pointOn(scene->getExpectedTile()));
+    ASSERT_TRUE(stepUntil([&] { return scene->getChildByName("revivePopup") != nullptr; }, 400));
+    EXPECT_FALSE(scene->canPause());
+    scene->onFocusLost();
+    EXPECT_FALSE(scene->isPaused());
+}
+
+}  // namespace
+}  // namespace gameplay_test
