@@ -10,6 +10,7 @@
 #include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/scheduler.h"
@@ -35,7 +36,7 @@ using UI = TexturePacker::Sprite_ui;
 
 namespace {
 
-constexpr int kContentZ = 500;
+constexpr int kContentZ = ZOrder::kContent;
 constexpr engine::Color3B kTextColor{220, 25, 150};
 constexpr float kTitleFontSize = 100.f;
 constexpr float kScoreFontSize = 300.f;

@@ -6,6 +6,7 @@
 #include "app/BaseScene.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "audio/SoundManager.h"
 #include "engine/core/director.h"
 #include "engine/render/label.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr const char* kFavoriteSound = "favo.mp3";
 constexpr const char* kUnlockSound = "reward_4.mp3";
-constexpr int kPopupZ = 9999;
+constexpr int kPopupZ = ZOrder::kFront;
 const Rect kRowCaps(40, 40, 20, 20);
 const Rect kSongButtonCaps(45, 45, 10, 0);
 const Size kSongButtonSize(300, 87);

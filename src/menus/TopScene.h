@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/BaseScene.h"
+#include "app/ZOrder.h"
 #include "songs/SongRecord.h"
 
 namespace engine {
@@ -34,9 +35,9 @@ class TopScene : public BaseScene {
 public:
     std::string sceneName() const override { return "TopScene"; }
     static constexpr int kTabCount = 4;
-    static constexpr int kPanelZ = 50;
-    static constexpr int kBarZ = 500;
-    static constexpr int kModalZ = 1000;
+    static constexpr int kPanelZ = ZOrder::kPanel;
+    static constexpr int kBarZ = ZOrder::kContent;
+    static constexpr int kModalZ = ZOrder::kModal;
     static constexpr float kRowSpacing = 300.f;
     static constexpr float kSlideTime = 0.25f;
     static constexpr const char* kRateAppKey = "TopScene:checkrateapp";

@@ -5,6 +5,7 @@
 #include "app/BackHandler.h"
 #include "ads/AdsManager.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "engine/core/director.h"
 #include "engine/core/ref.h"
 #include "engine/render/label.h"
@@ -34,7 +35,7 @@ constexpr float kPriceRise = 18.f;
 constexpr float kOwnedFontSize = 36.f;
 constexpr float kOwnedY = 38.f;
 constexpr engine::Color3B kOwnedColour{170, 210, 255};
-constexpr int kShopZOrder = 1000;
+constexpr int kShopZOrder = ZOrder::kModal;
 
 PopupRevive::VideoSource& videoSource() {
     static PopupRevive::VideoSource source;

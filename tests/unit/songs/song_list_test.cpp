@@ -187,6 +187,8 @@ TEST_F(SongListTest, ACopyThatCannotBeMadeStillGivesTheSongs) {
          }},
     };
     for (const auto& c : cases) {
+        // The last case's copy has settled on the writer thread before its folder goes.
+        engine::writer_thread::waitIdle();
         fs::remove_all(root_ / "data");
         fs::create_directories(root_ / "data");
         c.prepare();
@@ -196,6 +198,7 @@ TEST_F(SongListTest, ACopyThatCannotBeMadeStillGivesTheSongs) {
     }
 
     makeDatabase(row);
+    engine::writer_thread::waitIdle();
     fs::remove_all(root_ / "data");
     fs::create_directories(root_ / "data" / "db");
     std::ofstream(root_ / "data" / "db" / "db.db.tmp-Ab3xYz") << "a killed copy";
