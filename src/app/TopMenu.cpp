@@ -11,6 +11,7 @@
 #include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "engine/core/actions.h"
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
@@ -32,7 +33,7 @@ constexpr float kCountDownFontSize = 25.f;
 constexpr float kCounterOffsetX = 25.f;
 constexpr float kCountDownDrop = 55.f;
 
-constexpr int kShopZOrder = 1000;  // above the bar's 500
+constexpr int kShopZOrder = ZOrder::kModal;  // above the bar (kContent)
 
 void openShop(BaseScene* scene, int page) {
     if (engine::Node* shop = SceneRegistry::createView(SceneRegistry::ViewId::Shop, page))

@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/SceneRegistry.h"
 #include "app/AppUtils.h"
 #include "app/SceneConfig.h"
 #include "app/SceneRegistry.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "ads/Firebase.h"
 #include "ads/RemoteConfig.h"
 #include "ads/SceneAdTransition.h"
@@ -51,9 +52,9 @@ namespace {
 
 constexpr const char* kBackground = "background/bg_play.jpg";
 constexpr const char* kClap = PlayScene::kClapSound;
-constexpr int kBoardZ = 10;
-constexpr int kDecorationZ = 100;
-constexpr int kLabelZ = 500;
+constexpr int kBoardZ = ZOrder::kBoard;
+constexpr int kDecorationZ = ZOrder::kDecoration;
+constexpr int kLabelZ = ZOrder::kContent;
 
 std::function<void()>& leaveHandler() {
     static std::function<void()> handler;

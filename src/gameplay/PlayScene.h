@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/BaseScene.h"
+#include "app/ZOrder.h"
 #include "engine/core/touch.h"
 #include "songs/TileRule.h"
 
@@ -71,7 +72,7 @@ public:
     static constexpr float kReviveDelay = 0.25f;
     static constexpr float kRewindTick = 0.01f;
     static constexpr float kRewindRate = 2.0f;
-    static constexpr int kPopupZ = 1000;
+    static constexpr int kPopupZ = ZOrder::kModal;
     static constexpr float kBaseSpeed = 500.f;
     static constexpr float kDefaultGap = 1000.f;
     static constexpr float kHitLineRatio = 0.3f;

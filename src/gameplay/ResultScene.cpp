@@ -10,6 +10,7 @@
 #include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/scheduler.h"
@@ -35,7 +36,7 @@ using UI = TexturePacker::Sprite_ui;
 
 namespace {
 
-constexpr int kContentZ = 500;
+constexpr int kContentZ = ZOrder::kContent;
 constexpr engine::Color3B kTextColor{220, 25, 150};
 constexpr float kTitleFontSize = 100.f;
 constexpr float kScoreFontSize = 300.f;
@@ -49,6 +50,7 @@ constexpr float kStarGreyFade = 0.4f;
 constexpr float kTitleMaxWidth = 0.9f;  // of the screen width
 constexpr float kFailedFontSize = 70.f;
 constexpr float kFailedDrop = 115.f;   // under the title
+constexpr float kFailedUnderCoins = 110.f;
 constexpr float kBestFontSize = 60.f;
 constexpr float kBestDrop = 290.f;     // under the score's middle
 constexpr float kRecordFontSize = 70.f;
@@ -196,7 +198,9 @@ void ResultScene::buildRecordLines() {
     if (_data.isFailed) {
         _failedLabel = pinkText(Localization::getString("result.failed"), kFailedFontSize);
         if (_failedLabel) _failedLabel->setTextColor(engine::Color4B(kFailedColor, 255));
-        place(_failedLabel, "result.failed", 0.5f * w, 0.8f * h - kFailedDrop);
+        // A practice run's label takes the place under the title: the mark goes under the payout.
+        const float y = _data.practiceSpeed > 0 ? 0.5f * h - kCoinCountDrop - kFailedUnderCoins : 0.8f * h - kFailedDrop;
+        place(_failedLabel, "result.failed", 0.5f * w, y);
     }
     _bestLabel = engine::Label::createWithTTF(Localization::getStringFmt("result.best", _data.best),
                                               Localization::getFontCommon(), kBestFontSize);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/BaseScene.h"
+#include "app/ZOrder.h"
 #include "gameplay/ResultData.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ public:
     static constexpr float kFirstStarDelay = 0.2f;
     static constexpr float kStarInterval = 0.278f;
     static constexpr float kStarSoundDelay = 0.2f;
-    static constexpr int kPopupZOrder = 9999;
+    static constexpr int kPopupZOrder = ZOrder::kFront;
     static constexpr const char* kCoinCountKey = "ResultScene:countCoins";
     static constexpr float kCoinCountDelay = 1.0f;   // after the screen came on, once the stars are lit
     static constexpr float kCoinCountTime = 1.0f;    // a payout of any size is counted in about this

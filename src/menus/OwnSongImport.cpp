@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/ZOrder.h"
 #include "engine/core/director.h"
 #include "engine/harness/report.h"
 #include "engine/render/label.h"
@@ -20,7 +21,7 @@ namespace OwnSongImport {
 
 namespace {
 
-constexpr int kPopupZ = 9999;
+constexpr int kPopupZ = ZOrder::kFront;
 
 struct Outcomes {
     std::vector<Outcome> list;

@@ -7,6 +7,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/ref.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/ui/button.h"
@@ -69,9 +70,10 @@ std::string keyNameOf(int key) {
 }
 
 std::string melodyLabel(const songimport::MelodyCandidate& c) {
-    // A format-0 file's tracks are its channels: "channel N" is the reader's, not the file's.
+    // A format-0 file's tracks are its channels: "channel N" is the reader's name, not the file's,
+    // and "Track N" (N = channel) says the same in the player's language.
     const bool channelName = c.name.rfind("channel ", 0) == 0;
-    if (!c.name.empty() && !(channelName && c.program >= 0)) return c.name;
+    if (!c.name.empty() && !channelName) return c.name;
     if (c.program >= 0 && c.program < 128) return Localization::getString("import.instrument." + std::to_string(c.program / 8));
     return Localization::getStringFmt("import.melody.track", c.track + 1);
 }
@@ -233,6 +235,12 @@ bool RenamePopup::initWith(const std::string& title, const RenameCallback& onRen
 void RenamePopup::onEnterTransitionDidFinish() {
     engine::Node::onEnterTransitionDidFinish();
     popup::slideIn(_panel);
+    engine::SdlPlatform::setTextInput(true);
+}
+
+void RenamePopup::onExit() {
+    engine::SdlPlatform::setTextInput(false);
+    engine::Node::onExit();
 }
 
 void RenamePopup::type(const std::string& text) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/BaseScene.h"
+#include "app/ZOrder.h"
 #include "songs/SongRecord.h"
 
 namespace engine {
@@ -34,9 +35,9 @@ class TopScene : public BaseScene {
 public:
     std::string sceneName() const override { return "TopScene"; }
     static constexpr int kTabCount = 4;
-    static constexpr int kPanelZ = 50;
-    static constexpr int kBarZ = 500;
-    static constexpr int kModalZ = 1000;
+    static constexpr int kPanelZ = ZOrder::kPanel;
+    static constexpr int kBarZ = ZOrder::kContent;
+    static constexpr int kModalZ = ZOrder::kModal;
     static constexpr float kRowSpacing = 300.f;
     static constexpr float kSlideTime = 0.25f;
     static constexpr const char* kRateAppKey = "TopScene:checkrateapp";
@@ -84,6 +85,8 @@ public:
     // a row's "practice_<id>" steps it off -> 50 -> 75 -> off on every row of that song.
     int practiceSpeedFor(int songId) const;
     void cyclePractice(int songId);
+    // Watches the best kept run of a song (a row's "best run").
+    void watchBestRun(int songId);
     // Starts a song: a practice run (no energy, nothing paid or recorded but the practised mark),
     // an own song (no energy) or a catalogue song (1 energy).
     void startSong(const SongRecord& song, int practiceSpeed);

@@ -6,6 +6,7 @@
 // 300 points apart in every list; row k is anchored middle-top at (inner width / 2, inner height
 // - 300 k).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/AppUtils.h"
@@ -83,6 +84,7 @@ MusicMenuItem* TopScene::createMusicItem(const SongRecord* record) {
     item->setPlayCallback([this](engine::Ref* sender) { playGame(sender); });
     item->setOnFavoriteCallback([this](int songId, bool favorite) { onFavorite(songId, favorite, true); });
     item->setPracticeCallback([this](int songId) { cyclePractice(songId); });
+    item->setWatchCallback([this](int songId) { watchBestRun(songId); });
     // The song may have rows in several lists (levels, chart, a singer's page): all of them show
     // the purchase at once.
     item->setOnUnlockCallback([this](int songId) {
@@ -125,6 +127,13 @@ engine::Node* TopScene::createMusicMenu() {
         b->setAnchorPoint(Vec2(0.5f, 0));
         b->setPosition((static_cast<float>(i) - 2.f) * 0.195f * W, 0);
         MenuWidgets::setTitle(b, Localization::getString(kCategoryTitles[i]), 34);
+        // Five to a row: a longer name ("Meine Songs") is drawn smaller rather than past its button.
+        if (engine::Label* title = b->getTitleLabel()) {
+            const float room = b->getContentSize().width - 16.f;
+            const float width = title->getContentSize().width;
+            // In a smaller size, not a scale: the button sets its title's scale when pressed.
+            if (width > room) b->setTitleFontSize(std::floor(34.f * room / width));
+        }
         b->addClickEventListener([this](engine::Ref* sender) { onCategoryClicked(sender); });
         MenuWidgets::addTapHandle(b, "category_" + std::to_string(i));
         bar->addChild(b);

@@ -7,6 +7,7 @@
 
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
@@ -33,7 +34,7 @@ namespace {
 
 constexpr int kOwnViewTag = 104;  // the category bar's fifth view (100 + index)
 constexpr const char* kOwnListName = "my_songs_menu";
-constexpr int kPopupZ = 9999;
+constexpr int kPopupZ = ZOrder::kFront;
 
 engine::Button* smallButton(const std::string& name, const std::string& text) {
     engine::Button* b = MenuWidgets::makeButton(UI::common_button, UI::common_button_highlight);

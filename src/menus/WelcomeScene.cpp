@@ -1,9 +1,10 @@
 #include "menus/WelcomeScene.h"
 
-#include "app/SceneRegistry.h"
 #include "app/BackHandler.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "engine/core/actions.h"
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
@@ -19,7 +20,7 @@ using engine::Vec2;
 using UI = TexturePacker::Sprite_ui;
 
 namespace {
-constexpr int kScreenZ = 500;
+constexpr int kScreenZ = ZOrder::kContent;
 constexpr int kFirstSongId = 0;
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/BaseScene.h"
+#include "app/ZOrder.h"
 
 class SplashScene : public BaseScene {
 public:
@@ -28,7 +29,7 @@ public:
     static constexpr const char* kNoInternetName = "splash.noInternet";
     static constexpr const char* kRetryName = "splash.retry";
     static constexpr float kRetryReadySeconds = 0.3f;
-    static constexpr int kPopupZ = 1000;
+    static constexpr int kPopupZ = ZOrder::kModal;
 
     static engine::Scene* createScene();
     static SplashScene* create();

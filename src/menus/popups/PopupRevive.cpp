@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/BackHandler.h"
 #include "ads/AdsManager.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "engine/core/director.h"
 #include "engine/core/ref.h"
 #include "engine/render/label.h"
@@ -34,7 +34,7 @@ constexpr float kPriceRise = 18.f;
 constexpr float kOwnedFontSize = 36.f;
 constexpr float kOwnedY = 38.f;
 constexpr engine::Color3B kOwnedColour{170, 210, 255};
-constexpr int kShopZOrder = 1000;
+constexpr int kShopZOrder = ZOrder::kModal;
 
 PopupRevive::VideoSource& videoSource() {
     static PopupRevive::VideoSource source;
@@ -113,11 +113,7 @@ bool PopupRevive::init() {
     _self = std::make_shared<PopupRevive*>(this);
 
     const engine::Size panelSize(kPanelWidth, kPanelHeight);
-    popup::Frame frame = popup::build(this, panelSize);
-    _panel = frame.panel;
-    _closeButton = frame.close;
-    if (_closeButton) _closeButton->addClickEventListener([this](engine::Ref*) { close(); });
-    BackHandler::attach(this, [this] { close(); });
+    buildFrame(panelSize);
     if (!_panel) return true;
 
     const float textY = kButtonSize.height / 2.f;
@@ -162,7 +158,7 @@ bool PopupRevive::init() {
 
 void PopupRevive::onEnterTransitionDidFinish() {
     engine::Node::onEnterTransitionDidFinish();
-    popup::slideIn(_panel);
+    slideIn();
     scheduleUpdate();
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The song tools' statistics count main tiles by a Python copy of the game's tile rule; this
-checks the copy against `pellaro-clip check` (which uses the game's own function) on every
-catalogue clip and on a table of clips around the 0.2 s chord window.
+"""The song tools count main tiles by Python copies of the game's tile rule (songstats.py, and
+songcheck.py beside it); this checks each copy against `pellaro-clip check` (which uses the game's
+own function) on every catalogue clip and on a table of clips around the 0.2 s chord window.
 
 Usage: songstats_parity.py PELLARO_CLIP SONGSTATS_PY CLIP_DIR
 """
@@ -15,8 +15,8 @@ import sys
 import tempfile
 
 
-def load_songstats(path):
-    spec = importlib.util.spec_from_file_location("songstats", path)
+def load_module(name, path):
+    spec = importlib.util.spec_from_file_location(name, path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
@@ -49,31 +49,38 @@ def boundary_clips():
 
 def main(argv):
     tool, songstats_path, clip_dir = argv
-    songstats = load_songstats(songstats_path)
+    songstats = load_module("songstats", songstats_path)
+    counters = {"songstats": lambda melody: len(songstats.main_tiles(melody))}
+    songcheck_path = os.path.join(os.path.dirname(songstats_path), "songcheck.py")
+    if os.path.exists(songcheck_path):
+        songcheck = load_module("songcheck", songcheck_path)
+        counters["songcheck"] = lambda melody: len(songcheck.taps_of(melody)[1])
     failures = []
+
+    def compare(name, clip, expected=None):
+        theirs = check_tiles(tool, clip)
+        melody = songstats.read_clip(clip)[0]
+        for copy, count in counters.items():
+            ours = count(melody)
+            if ours != theirs or (expected is not None and ours != expected):
+                failures.append(f"{name}: {copy} {ours} main tiles, check {theirs}, expected {expected}")
 
     clips = sorted(glob.glob(os.path.join(clip_dir, "**", "*.clip"), recursive=True))
     if not clips:
         failures.append(f"no clips under {clip_dir}")
     for clip in clips:
-        ours = len(songstats.main_tiles(songstats.read_clip(clip)[0]))
-        theirs = check_tiles(tool, clip)
-        if ours != theirs:
-            failures.append(f"{clip}: songstats {ours} main tiles, check {theirs}")
+        compare(clip, clip)
 
     with tempfile.TemporaryDirectory() as tmp:
         for i, (name, text, expected) in enumerate(boundary_clips()):
             path = os.path.join(tmp, f"case{i}.clip")
             with open(path, "w", encoding="ascii") as f:
                 f.write(text)
-            ours = len(songstats.main_tiles(songstats.read_clip(path)[0]))
-            theirs = check_tiles(tool, path)
-            if (ours, theirs) != (expected, expected):
-                failures.append(f"{name}: songstats {ours}, check {theirs}, expected {expected}")
+            compare(name, path, expected)
 
     for f in failures:
         print(f)
-    print(f"{len(clips)} catalogue clips; {'FAILED' if failures else 'all agree'}")
+    print(f"{len(clips)} catalogue clips, copies {', '.join(counters)}; {'FAILED' if failures else 'all agree'}")
     return 1 if failures else 0
 
 
