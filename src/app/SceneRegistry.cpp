@@ -7,7 +7,8 @@ namespace SceneRegistry {
 namespace {
 
 struct Table {
-    std::array<SceneFactory, 4> scenes{};
+    std::array<SceneFactory, 5> scenes{};
+    std::array<SongSceneFactory, 5> songScenes{};
     std::array<ViewFactory, 1> views{};
     Loader loader = nullptr;
 };
@@ -21,6 +22,8 @@ Table& table() {
 
 void setScene(SceneId id, SceneFactory factory) { table().scenes.at(static_cast<std::size_t>(id)) = factory; }
 
+void setScene(SceneId id, SongSceneFactory factory) { table().songScenes.at(static_cast<std::size_t>(id)) = factory; }
+
 void setView(ViewId id, ViewFactory factory) { table().views.at(static_cast<std::size_t>(id)) = factory; }
 
 void setResourceLoader(Loader loader) { table().loader = loader; }
@@ -28,6 +31,11 @@ void setResourceLoader(Loader loader) { table().loader = loader; }
 engine::Scene* createScene(SceneId id) {
     SceneFactory factory = table().scenes.at(static_cast<std::size_t>(id));
     return factory ? factory() : nullptr;
+}
+
+engine::Scene* createScene(SceneId id, int songId) {
+    SongSceneFactory factory = table().songScenes.at(static_cast<std::size_t>(id));
+    return factory ? factory(songId) : nullptr;
 }
 
 engine::Node* createView(ViewId id, int argument) {

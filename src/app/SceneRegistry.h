@@ -16,6 +16,8 @@ enum class SceneId {
     Top,      // the main menu, without its first-visit state
     Welcome,  // the first song's welcome
     Play,     // the play scene for the song chosen in the profile
+    WatchBest,  // the play scene watching the best kept run of a song (argument: its id); it ends
+                // back on the scene it was pushed over; nullptr when none can be watched
 };
 
 enum class ViewId {
@@ -25,16 +27,19 @@ enum class ViewId {
 enum ShopPage { ShopEnergy = 0, ShopCoins = 1, ShopGems = 2 };
 
 using SceneFactory = engine::Scene* (*)();
+using SongSceneFactory = engine::Scene* (*)(int songId);
 using ViewFactory = engine::Node* (*)(int argument);
 using Loader = void (*)();
 
 void setScene(SceneId id, SceneFactory factory);
+void setScene(SceneId id, SongSceneFactory factory);
 void setView(ViewId id, ViewFactory factory);
 // What the splash runs while it shows: the game's resources.
 void setResourceLoader(Loader loader);
 
 // A new scene or view, or nullptr when none is registered or the factory fails.
 engine::Scene* createScene(SceneId id);
+engine::Scene* createScene(SceneId id, int songId);
 engine::Node* createView(ViewId id, int argument);
 void loadResources();
 

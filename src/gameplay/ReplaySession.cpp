@@ -5,12 +5,16 @@
 #include <filesystem>
 
 #include "audio/SoundManager.h"
+#include "app/BaseScene.h"
 #include "gameplay/AutoPlayer.h"
+#include "gameplay/PlayScene.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/harness/runner.h"
+#include "profile/ReplayFiles.h"
+#include "profile/UserProfile.h"
 #include "songs/SongList.h"
 #include "songs/SongRecord.h"
 
@@ -28,20 +32,11 @@ ReplaySession& ReplaySession::instance() {
     return session;
 }
 
-std::string ReplaySession::folder() { return engine::FileUtils::getInstance()->getWritablePath() + "/replays"; }
-
-std::string ReplaySession::keyFor(int songId, const std::string& clipHash) {
-    if (songId >= 0) return "song-" + std::to_string(songId);
-    return "clip-" + clipHash.substr(0, 16);
-}
-
-std::string ReplaySession::bestPathFor(int songId, const std::string& clipHash) {
-    return folder() + "/" + keyFor(songId, clipHash) + "-best.replay";
-}
-
 std::optional<std::string> ReplaySession::resolveClip(const Replay& replay, std::string* error) {
     std::string path = replay.clipPath;
-    if (replay.songId >= 0) {
+    // A catalogue song's clip is wherever the catalogue has it now; an own song's or a clip file's
+    // is where it was played from.
+    if (replay.songId >= 0 && replay.songId < SongRecord::kFirstOwnSongId) {
         SongList catalogue;
         const SongRecord* song = catalogue.getSongById(replay.songId);
         if (!song) {
@@ -61,6 +56,26 @@ std::optional<std::string> ReplaySession::resolveClip(const Replay& replay, std:
         return std::nullopt;
     }
     return full;
+}
+
+engine::Scene* ReplaySession::watchBest(int songId) {
+    const std::string path = ReplayFiles::bestPathFor(songId, "");
+    std::string error;
+    std::optional<Replay> replay = Replay::load(path, &error);
+    if (replay && !resolveClip(*replay, &error)) replay.reset();
+    if (!replay) {
+        std::fprintf(stderr, "pellaro-piano: %s: %s\n", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    PlayScene* play = PlayScene::create();
+    if (!play) return nullptr;
+    // The song the scene plays, as a start from the menus names it.
+    UserProfile* profile = UserProfile::getInstance();
+    profile->setStringForKey("songNameToPlay", replay->title);
+    profile->setStringForKey("songNameToPlaySinger", replay->singer);
+    profile->setStringForKey("songNameToPlayPath", replay->clipPath);
+    instance().watch(std::move(*replay), [] { BaseScene::popScene(); });
+    return play;
 }
 
 void ReplaySession::watch(Replay replay, std::function<void()> onDone) {
@@ -266,20 +281,19 @@ void ReplaySession::runEnded(int score, int stars, bool completed, bool toResult
     }
     if (_replay.clipHash.empty()) return;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string dir = folder();
+    const std::string dir = ReplayFiles::folder();
     if (!files->createDirectory(dir)) {
         std::fprintf(stderr, "pellaro-piano: cannot create %s: the run's replay is not kept\n", dir.c_str());
         return;
     }
-    const std::string key = keyFor(_replay.songId, _replay.clipHash);
-    const std::string last = dir + "/" + key + "-last.replay";
+    const std::string last = ReplayFiles::lastPathFor(_replay.songId, _replay.clipHash);
     if (!_replay.save(last)) {
         std::fprintf(stderr, "pellaro-piano: cannot write %s\n", last.c_str());
         return;
     }
     _lastPath = last;
     // The best run is the one that scored most; a replay of an older clip no longer counts.
-    const std::string best = dir + "/" + key + "-best.replay";
+    const std::string best = ReplayFiles::bestPathFor(_replay.songId, _replay.clipHash);
     std::optional<Replay> kept = Replay::load(best, nullptr);
     if (!kept || kept->clipHash != _replay.clipHash || kept->score < _replay.score) _replay.save(best);
 }

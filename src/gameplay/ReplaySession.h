@@ -21,6 +21,10 @@
 
 #include "gameplay/Replay.h"
 
+namespace engine {
+class Scene;
+}
+
 class ReplaySession {
 public:
     static ReplaySession& instance();
@@ -68,11 +72,9 @@ public:
     // The hash of the latest run that ended ("" before any), and its replay's path.
     const std::string& lastHash() const { return _lastHash; }
     const std::string& lastReplayPath() const { return _lastPath; }
-    // Where a song's replays are kept ("song-3", "clip-<hash>"): <folder>/<key>-last.replay and
-    // <key>-best.replay.
-    static std::string folder();
-    static std::string keyFor(int songId, const std::string& clipHash);
-    static std::string bestPathFor(int songId, const std::string& clipHash);
+    // The play scene, watching the best kept run of a song, ended back on the scene below it;
+    // nullptr (and the reason on stderr) when there is none or it cannot be watched.
+    static engine::Scene* watchBest(int songId);
 
 private:
     ReplaySession() = default;

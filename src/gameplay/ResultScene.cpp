@@ -50,6 +50,7 @@ constexpr float kStarGreyFade = 0.4f;
 constexpr float kTitleMaxWidth = 0.9f;  // of the screen width
 constexpr float kFailedFontSize = 70.f;
 constexpr float kFailedDrop = 115.f;   // under the title
+constexpr float kFailedUnderCoins = 110.f;
 constexpr float kBestFontSize = 60.f;
 constexpr float kBestDrop = 290.f;     // under the score's middle
 constexpr float kRecordFontSize = 70.f;
@@ -197,7 +198,9 @@ void ResultScene::buildRecordLines() {
     if (_data.isFailed) {
         _failedLabel = pinkText(Localization::getString("result.failed"), kFailedFontSize);
         if (_failedLabel) _failedLabel->setTextColor(engine::Color4B(kFailedColor, 255));
-        place(_failedLabel, "result.failed", 0.5f * w, 0.8f * h - kFailedDrop);
+        // A practice run's label takes the place under the title: the mark goes under the payout.
+        const float y = _data.practiceSpeed > 0 ? 0.5f * h - kCoinCountDrop - kFailedUnderCoins : 0.8f * h - kFailedDrop;
+        place(_failedLabel, "result.failed", 0.5f * w, y);
     }
     _bestLabel = engine::Label::createWithTTF(Localization::getStringFmt("result.best", _data.best),
                                               Localization::getFontCommon(), kBestFontSize);

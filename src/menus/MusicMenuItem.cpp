@@ -17,6 +17,7 @@
 #include "localization/Localization.h"
 #include "menus/popups/MenuServices.h"
 #include "menus/popups/MenuWidgets.h"
+#include "profile/ReplayFiles.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
@@ -236,6 +237,26 @@ bool MusicMenuItem::init(const SongRecord* record) {
     });
     root->addChild(_practiceButton);
 
+    // The best run kept of the song, to watch again; only where one is kept.
+    if (ReplayFiles::hasBest(_songId)) {
+        _watchButton = MenuWidgets::makeButton(UI::common_button, UI::common_button_highlight);
+        MenuWidgets::sliceButton(_watchButton, kRowCaps, Size(200, 56));
+        _watchButton->setName("watch_" + std::to_string(_songId));
+        _watchButton->setAnchorPoint(Vec2(1, 0));
+        _watchButton->setPosition(W - 400, 125);  // clear of the heart below it
+        for (engine::Scale9Sprite* picture : {_watchButton->getRendererNormal(), _watchButton->getRendererClicked()})
+            if (picture) picture->setColor(engine::Color3B{84, 110, 122});
+        MenuWidgets::setTitle(_watchButton, Localization::getString("song.watchbest"), 32);
+        _watchButton->addClickEventListener([this](engine::Ref*) {
+            clickFeedback();
+            if (_watchCallback) {
+                std::function<void(int)> callback = _watchCallback;
+                callback(_songId);
+            }
+        });
+        root->addChild(_watchButton);
+    }
+
     addChild(root);
     setUnlock(profile->isUnlocked(_songId));
     return true;
@@ -282,6 +303,7 @@ void MusicMenuItem::setPracticeSpeed(int percent) { showPracticeSpeed(_practiceB
 
 void MusicMenuItem::setUnlock(bool unlocked) {
     if (_practiceButton) _practiceButton->setVisible(unlocked);
+    if (_watchButton) _watchButton->setVisible(unlocked);
     for (engine::Node* n : {static_cast<engine::Node*>(_playButton), static_cast<engine::Node*>(_demoButton),
                             static_cast<engine::Node*>(_favoriteButton), _stars[0], _stars[1], _stars[2]}) {
         if (n) n->setVisible(unlocked);

@@ -44,6 +44,9 @@ public:
     void setPlayCallback(const ClickCallback& callback);
     void setOnFavoriteCallback(const FavoriteCallback& callback) { _favoriteCallback = callback; }
     void setPracticeCallback(const std::function<void(int)>& callback) { _practiceCallback = callback; }
+    // The row's "best run" button (shown where a best run of the song is kept).
+    void setWatchCallback(const std::function<void(int)>& callback) { _watchCallback = callback; }
+    engine::Button* getWatchButton() const { return _watchButton; }
     // After this row bought the song (coins or stars): the other rows of it show it unlocked.
     void setOnUnlockCallback(const std::function<void(int)>& callback) { _unlockCallback = callback; }
     // 0 (off), 50 or 75: what the toggle shows.
@@ -105,7 +108,9 @@ private:
     engine::Button* _unlockButton = nullptr;
     engine::Button* _unlockStarButton = nullptr;
     engine::Button* _practiceButton = nullptr;
+    engine::Button* _watchButton = nullptr;
     FavoriteCallback _favoriteCallback;
+    std::function<void(int)> _watchCallback;
     std::function<void(int)> _practiceCallback;
     std::function<void(int)> _unlockCallback;
 

@@ -467,6 +467,17 @@ void TopScene::playGame(engine::Ref* sender) {
     if (song) startSong(*song, practiceSpeedFor(id));
 }
 
+void TopScene::watchBestRun(int songId) {
+    // Watching costs nothing and records nothing: the play scene is put over the menu and ends
+    // back here.
+    auto* play = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::WatchBest, songId));
+    if (!play) {
+        MenuServices::showMessage(this, Localization::getString("replay.refused"), nullptr, kModalZ);
+        return;
+    }
+    pushScene(play, true);
+}
+
 void TopScene::startSong(const SongRecord& record, int practiceSpeed) {
     const SongRecord* song = &record;
     UserProfile* profile = UserProfile::getInstance();

@@ -85,6 +85,8 @@ public:
     // a row's "practice_<id>" steps it off -> 50 -> 75 -> off on every row of that song.
     int practiceSpeedFor(int songId) const;
     void cyclePractice(int songId);
+    // Watches the best kept run of a song (a row's "best run").
+    void watchBestRun(int songId);
     // Starts a song: a practice run (no energy, nothing paid or recorded but the practised mark),
     // an own song (no energy) or a catalogue song (1 energy).
     void startSong(const SongRecord& song, int practiceSpeed);

@@ -131,3 +131,25 @@ TEST(ReplayRun, WatchingFromTheResultScreenPaysNothingAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayRun, ASongRowOffersItsBestRunAndWatchingItEndsBackOnTheMenu) {
+    TempDir dir("replay-watch-row");
+    auto run = runGame(dir, {"--script", dir.write("s.txt", "wait-scene WelcomeScene 20\nwait 1\ntap-node welcome_play\n"
+                                                            "wait-scene PlayScene 10\nautoplay on\n"
+                                                            "wait-scene ResultScene 200\nwait 3\ntap-node result.home\n"
+                                                            "wait-scene TopScene 30\nwait 1\ntap-node music\n"
+                                                            "wait-node watch_0 5\ntap-node watch_0\n"
+                                                            "wait-node replay.banner 10\nwait-scene TopScene 200\nwait 1\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& r = run.report;
+    std::string scenes;
+    for (const auto& s : r["scenes"].GetArray()) scenes += std::string(s.GetString()) + " ";
+    EXPECT_NE(scenes.find("TopScene PlayScene TopScene"), std::string::npos) << scenes;
+    // The first song's result paid; watching its best run paid and recorded nothing more.
+    ASSERT_EQ(r["results"].Size(), 1u) << scenes;
+    EXPECT_EQ(r["profile"]["coin"].GetInt(), r["results"][0]["coins"].GetInt());
+}
+
+}  // namespace

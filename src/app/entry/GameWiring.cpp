@@ -8,6 +8,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "gameplay/LaneKeys.h"
 #include "gameplay/PlayScene.h"
+#include "gameplay/ReplaySession.h"
 #include "menus/TopScene.h"
 #include "menus/WelcomeScene.h"
 #include "menus/popups/ShopView.h"
@@ -24,6 +25,7 @@ static_assert(int{SceneRegistry::ShopEnergy} == int{ShopView::SHOP_ENERGY} &&
     SceneRegistry::setScene(SceneId::Top, []() -> engine::Scene* { return TopScene::create(false); });
     SceneRegistry::setScene(SceneId::Welcome, WelcomeScene::createScene);
     SceneRegistry::setScene(SceneId::Play, PlayScene::createScene);
+    SceneRegistry::setScene(SceneId::WatchBest, ReplaySession::watchBest);
     SceneRegistry::setView(SceneRegistry::ViewId::Shop, [](int page) -> engine::Node* {
         if (page < ShopView::SHOP_ENERGY || page > ShopView::SHOP_GEMS) return nullptr;
         return ShopView::create(static_cast<ShopView::ShopCategory>(page));

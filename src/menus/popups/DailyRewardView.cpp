@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -117,17 +116,10 @@ bool DailyRewardView::init() {
     if (!engine::Node::init()) return false;
     const Size visible = ScreenUtils::visibleSize;
 
-    if (engine::LayerColor* dimmer =
-            engine::LayerColor::create(engine::Color4B(0, 0, 0, popup::kDimAlpha), visible.width, visible.height)) {
-        dimmer->setPosition(-visible.width / 2.f, -visible.height / 2.f);
-        addChild(dimmer);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dimmer);
-    }
+    addDimmer(visible);
 
     engine::Scale9Sprite* panel = sliced(kPanelTint, kPanelSize);
+    _panel = panel;
     if (!panel) return true;
     panel->setName("bg");
     panel->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -138,17 +130,10 @@ bool DailyRewardView::init() {
         close->setName("daily.close");
         close->setAnchorPoint(Vec2(1.f, 0.f));
         close->setPosition(870.f, 1070.f);
-        close->addClickEventListener([this](engine::Ref*) {
-            // Removing the view may delete it: nothing of it is touched afterwards.
-            removeFromParent();
-            popup::clickFeedback();
-        });
         panel->addChild(close, 1);
+        _closeButton = close;
     }
-    BackHandler::attach(this, [this] {
-        removeFromParent();
-        popup::clickFeedback();
-    });
+    answerClose(_closeButton);
 
     if (engine::Scale9Sprite* title = sliced(kBoardTint, Size(820.f, 128.f))) {
         title->setAnchorPoint(Vec2(0.5f, 1.f));

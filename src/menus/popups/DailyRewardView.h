@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/node.h"
+#include "menus/popups/PopupBase.h"
 
 namespace engine {
 class Button;
 class Ref;
 }  // namespace engine
 
-class DailyRewardView : public engine::Node {
+class DailyRewardView : public PopupBase {
 public:
     enum PrizeKind { PRIZE_ENERGY = 0, PRIZE_COIN = 1, PRIZE_GEM = 2 };
 

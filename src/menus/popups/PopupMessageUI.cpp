@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/BackHandler.h"
 #include "engine/core/ref.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
@@ -32,11 +31,7 @@ bool PopupMessageUI::initWithMessage(std::string message, const std::function<vo
     _callback = callback;
 
     const engine::Size panelSize(kPanelWidth, kPanelHeight);
-    popup::Frame frame = popup::build(this, panelSize);
-    _panel = frame.panel;
-    _closeButton = frame.close;
-    if (_closeButton) _closeButton->addClickEventListener([this](engine::Ref*) { close(); });
-    BackHandler::attach(this, [this] { close(); });
+    buildFrame(panelSize);
     if (!_panel) return true;
 
     _messageLabel = engine::Label::createWithTTF(message, Localization::getFontCommon(), kMessageFontSize);
@@ -66,19 +61,13 @@ bool PopupMessageUI::initWithMessage(std::string message, const std::function<vo
 
 void PopupMessageUI::onEnterTransitionDidFinish() {
     engine::Node::onEnterTransitionDidFinish();
-    popup::slideIn(_panel);
+    slideIn();
     scheduleUpdate();
 }
 
 void PopupMessageUI::onExit() { engine::Node::onExit(); }
 
 void PopupMessageUI::update(float) {}
-
-void PopupMessageUI::close() {
-    // Removing the popup may delete it: nothing of it is touched afterwards.
-    removeFromParent();
-    popup::clickFeedback();
-}
 
 void PopupMessageUI::onAction() {
     retain();  // the action may clear the scene under us; stay alive until we have left it

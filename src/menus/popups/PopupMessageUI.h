@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/node.h"
+#include "menus/popups/PopupBase.h"
 
 namespace engine {
 class Button;
@@ -14,7 +14,7 @@ class Label;
 class Node;
 }  // namespace engine
 
-class PopupMessageUI : public engine::Node {
+class PopupMessageUI : public PopupBase {
 public:
     static constexpr float kPanelWidth = 1040.f;
     static constexpr float kPanelHeight = 500.f;
@@ -30,17 +30,12 @@ public:
     // Run by the action button. Assigning it after creation does not add that button.
     std::function<void()> _callback;
 
-    engine::Node* getPanel() const { return _panel; }
-    engine::Button* getCloseButton() const { return _closeButton; }
     engine::Button* getActionButton() const { return _actionButton; }
     engine::Label* getMessageLabel() const { return _messageLabel; }
 
 private:
-    void close();
     void onAction();
 
-    engine::Node* _panel = nullptr;
-    engine::Button* _closeButton = nullptr;
     engine::Button* _actionButton = nullptr;
     engine::Label* _messageLabel = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/BackHandler.h"
 #include "ads/AdsManager.h"
 #include "app/TexturePacker.h"
 #include "app/ZOrder.h"
@@ -114,11 +113,7 @@ bool PopupRevive::init() {
     _self = std::make_shared<PopupRevive*>(this);
 
     const engine::Size panelSize(kPanelWidth, kPanelHeight);
-    popup::Frame frame = popup::build(this, panelSize);
-    _panel = frame.panel;
-    _closeButton = frame.close;
-    if (_closeButton) _closeButton->addClickEventListener([this](engine::Ref*) { close(); });
-    BackHandler::attach(this, [this] { close(); });
+    buildFrame(panelSize);
     if (!_panel) return true;
 
     const float textY = kButtonSize.height / 2.f;
@@ -163,7 +158,7 @@ bool PopupRevive::init() {
 
 void PopupRevive::onEnterTransitionDidFinish() {
     engine::Node::onEnterTransitionDidFinish();
-    popup::slideIn(_panel);
+    slideIn();
     scheduleUpdate();
 }
 

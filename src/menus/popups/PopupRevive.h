@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/node.h"
+#include "menus/popups/PopupBase.h"
 
 namespace engine {
 class Button;
 class Node;
 }  // namespace engine
 
-class PopupRevive : public engine::Node {
+class PopupRevive : public PopupBase {
 public:
     static constexpr float kPanelWidth = 1040.f;
     static constexpr float kPanelHeight = 600.f;
@@ -45,21 +45,18 @@ public:
     // Runs the revive callback, then removes the popup.
     void revive();
 
-    engine::Node* getPanel() const { return _panel; }
-    engine::Button* getCloseButton() const { return _closeButton; }
     engine::Button* getVideoButton() const { return _videoButton; }
     engine::Button* getGemButton() const { return _gemButton; }
 
 private:
-    void close();
+    // Runs the close callback, then removes the popup.
+    void close() override;
     void watchVideo();
     void payGem();
 
     std::function<void()> _onClose;
     std::function<void()> _onRevive;
 
-    engine::Node* _panel = nullptr;
-    engine::Button* _closeButton = nullptr;
     engine::Button* _videoButton = nullptr;
     engine::Button* _gemButton = nullptr;
     // Cleared when the popup goes, so a video that reports after that finds no popup to revive.

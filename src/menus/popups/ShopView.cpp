@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "audio/SoundManager.h"
@@ -87,45 +86,8 @@ bool ShopView::initWithCategory(ShopCategory category) {
     }
     const Size panelSize = category == SHOP_GEMS ? kGemsPanel : kPackPanel;
 
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setPosition(ScreenUtils::middle());
-
-    const Size win = ScreenUtils::winSize;
-    if (engine::LayerColor* dimmer =
-            engine::LayerColor::create(engine::Color4B(0, 0, 0, popup::kDimAlpha), win.width, win.height)) {
-        dimmer->setPosition(-win.width / 2.f, -win.height / 2.f);
-        addChild(dimmer);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dimmer);
-    }
-
-    _panel = engine::Scale9Sprite::createWithSpriteFrameName(UI::common_button, popup::kButtonCapInsets);
+    buildFrame(panelSize, "shop.close", 1);
     if (!_panel) return true;
-    _panel->setName("bg");
-    _panel->setColor(engine::Color3B::WHITE);
-    _panel->setContentSize(panelSize);
-    _panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _panel->setPosition(0.f, -static_cast<Size>(ScreenUtils::visibleSize).height);
-    addChild(_panel);
-
-    _closeButton = engine::Button::create(UI::close, UI::close, "", engine::TextureResType::PLIST);
-    if (_closeButton) {
-        _closeButton->setName("shop.close");
-        _closeButton->setAnchorPoint(Vec2(1.f, 0.f));
-        _closeButton->setPosition(panelSize.width - 30.f, panelSize.height);
-        _closeButton->addClickEventListener([this](engine::Ref*) {
-            // Removing the shop may delete it: nothing of it is touched afterwards.
-            removeFromParent();
-            popup::clickFeedback();
-        });
-        _panel->addChild(_closeButton, 1);
-    }
-    BackHandler::attach(this, [this] {
-        removeFromParent();
-        popup::clickFeedback();
-    });
 
     if (engine::Scale9Sprite* bar = engine::Scale9Sprite::createWithSpriteFrameName(UI::common_button, popup::kButtonCapInsets)) {
         bar->setName("titleBG");
@@ -189,7 +151,7 @@ void ShopView::onEnterTransitionDidFinish() {
             case SHOP_COINS: createCoinsShop(); break;
             case SHOP_GEMS: createDiamondsShop(); break;
         }
-        popup::slideIn(_panel);
+        slideIn();
     }
     scheduleUpdate();
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/node.h"
+#include "menus/popups/PopupBase.h"
 
 namespace engine {
 class Button;
@@ -21,7 +21,7 @@ class Ref;
 class Scale9Sprite;
 }  // namespace engine
 
-class ShopView : public engine::Node {
+class ShopView : public PopupBase {
 public:
     enum ShopCategory { SHOP_ENERGY = 0, SHOP_COINS = 1, SHOP_GEMS = 2 };
 
@@ -56,11 +56,9 @@ public:
 
     // --- state, for tests ---------------------------------------------------------------------
     ShopCategory getCategory() const { return _category; }
-    engine::Scale9Sprite* getPanel() const { return _panel; }
     engine::Label* getCounterLabel() const { return _counterLabel; }
     engine::ImageView* getCounterIcon() const { return _counterIcon; }
     engine::Node* getLastBuyButton() const { return _lastBuyButton; }
-    engine::Button* getCloseButton() const { return _closeButton; }
     // The rows' buy buttons, top to bottom, once the page is built.
     const std::vector<engine::Button*>& getBuyButtons() const { return _buyButtons; }
 
@@ -76,9 +74,7 @@ private:
     engine::Node* _lastBuyButton = nullptr;
     engine::Label* _counterLabel = nullptr;
 
-    engine::Scale9Sprite* _panel = nullptr;
     engine::Node* _titleBar = nullptr;
-    engine::Button* _closeButton = nullptr;
     std::vector<engine::Button*> _buyButtons;
     std::array<Pack, 3> _packs{};
     bool _isBuilt = false;

@@ -204,6 +204,19 @@ TEST_F(PopupTest, ReviveCallsExactlyOneCallback) {
     }
 }
 
+// The gem button says what the player has beside the price: the count when the offer opens.
+TEST_F(PopupTest, GemButtonShowsTheGemsThePlayerHas) {
+    for (int gems : {0, 1, 12}) {
+        SCOPED_TRACE(gems);
+        profile()->addGem(gems - profile()->getGem());
+        PopupRevive* popup = open(PopupRevive::create());
+        auto* owned = dynamic_cast<engine::Label*>(popup->getGemButton()->getChildByName("revive.owned"));
+        ASSERT_NE(owned, nullptr);
+        EXPECT_EQ(owned->getString(), "You have " + std::to_string(gems));
+        popup->removeFromParent();
+    }
+}
+
 TEST_F(PopupTest, BackKeyDeclinesTheFrontPopupOnly) {
     int closes = 0, revives = 0, actions = 0;
     PopupRevive* revive = open(PopupRevive::create());

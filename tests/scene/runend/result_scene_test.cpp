@@ -207,11 +207,13 @@ TEST_F(ResultSceneTest, BestRecordAndFailedLines) {
         bool record;
         bool failed;
         const char* bestText;
+        int practiceSpeed = 0;
     } cases[] = {
         {"a first run", 288, 288, false, false, "Best: 288"},
         {"a better run", 300, 300, true, false, "Best: 300"},
         {"a worse run", 120, 300, false, false, "Best: 300"},
         {"given up after a miss", 29, 300, false, true, "Best: 300"},
+        {"a practice run given up", 29, 300, false, true, "Best: 300", 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +224,7 @@ TEST_F(ResultSceneTest, BestRecordAndFailedLines) {
         data.best = c.best;
         data.isRecord = c.record;
         data.isFailed = c.failed;
+        data.practiceSpeed = c.practiceSpeed;
         ResultScene* scene = showResult(data);
         ASSERT_NE(scene, nullptr);
         ASSERT_NE(scene->getBestLabel(), nullptr);
@@ -230,6 +233,10 @@ TEST_F(ResultSceneTest, BestRecordAndFailedLines) {
         if (c.record) EXPECT_EQ(scene->getRecordLabel()->getString(), "New record!");
         EXPECT_EQ(scene->getFailedLabel() != nullptr, c.failed);
         if (c.failed) EXPECT_EQ(scene->getFailedLabel()->getString(), "Failed");
+        // A practice run's label and the failed mark do not share a place.
+        engine::Node* practice = scene->getChildByName(ResultScene::kPracticeLabelName);
+        if (practice && scene->getFailedLabel())
+            EXPECT_FALSE(practice->getBoundingBox().intersectsRect(scene->getFailedLabel()->getBoundingBox()));
         director()->end();
     }
 }

@@ -48,7 +48,7 @@ const std::set<std::string> kGameKeys = {
     "popup.quit.yes",        "top.music.songs.one",
     "top.music.songs.many",  "popup.revive.have",
     // Replays: the banner over a watched run and the result screen's Watch.
-    "replay.banner",         "result.watch",          "replay.refused",
+    "replay.banner",         "result.watch",          "replay.refused",        "song.watchbest",
     // the player's own songs and practice
     "top.music.mine",
     "import.empty",
