@@ -161,6 +161,50 @@ SoundPtr decode(const std::string& fullPath) {
     return std::make_shared<Sound>(chunk);
 }
 
+// Hands a finished job's sound to the cache and its callbacks, on the main thread.
+void deliver(const JobPtr& job) {
+    main_thread::post([job] {
+        State& s = st();
+        if (job->epoch != s.epoch) return;  // the engine ended meanwhile
+        auto it = s.inflight.find(job->fullPath);
+        if (it != s.inflight.end() && it->second == job) s.inflight.erase(it);
+        if (!job->settled) {
+            job->settled = true;
+            if (job->result) s.cache.emplace(job->fullPath, job->result);
+        }
+        const bool ok = job->result != nullptr;
+        auto callbacks = std::move(job->callbacks);
+        for (auto& cb : callbacks) cb(ok);
+    });
+}
+
+void runJob(const JobPtr& job) {
+    SoundPtr sound = decode(job->fullPath);
+    {
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->result = std::move(sound);
+        job->done = true;
+    }
+    job->doneCv.notify_all();
+    deliver(job);
+}
+
+#ifdef __EMSCRIPTEN__
+// A browser page has one thread: the queue is decoded there, one sound a frame, so that a long
+// preload never holds a frame up for long.
+void decodeNextQueued() {
+    State& s = st();
+    while (!s.queue.empty()) {
+        JobPtr job = s.queue.front();
+        s.queue.pop_front();
+        if (job->done) continue;  // a play needed it first and decoded it then
+        runJob(job);
+        break;
+    }
+    if (!s.queue.empty()) main_thread::post(decodeNextQueued);
+}
+#endif
+
 void workerLoop() {
     // SDL keeps per-thread state (its error text) for any thread that calls it; a thread SDL did
     // not create has to give it back itself.
@@ -177,30 +221,14 @@ void workerLoop() {
             job = s.queue.front();
             s.queue.pop_front();
         }
-        SoundPtr sound = decode(job->fullPath);
-        {
-            std::lock_guard<std::mutex> lock(job->mutex);
-            job->result = std::move(sound);
-            job->done = true;
-        }
-        job->doneCv.notify_all();
-        main_thread::post([job] {
-            State& s = st();
-            if (job->epoch != s.epoch) return;  // the engine ended meanwhile
-            auto it = s.inflight.find(job->fullPath);
-            if (it != s.inflight.end() && it->second == job) s.inflight.erase(it);
-            if (!job->settled) {
-                job->settled = true;
-                if (job->result) s.cache.emplace(job->fullPath, job->result);
-            }
-            const bool ok = job->result != nullptr;
-            auto callbacks = std::move(job->callbacks);
-            for (auto& cb : callbacks) cb(ok);
-        });
+        runJob(job);
     }
 }
 
 void startWorker() {
+#ifdef __EMSCRIPTEN__
+    return;
+#endif
     State& s = st();
     if (s.worker.joinable()) return;
     s.stopWorker = false;
@@ -227,6 +255,13 @@ SoundPtr soundFor(const std::string& fullPath) {
     if (auto it = s.inflight.find(fullPath); it != s.inflight.end()) {
         JobPtr job = it->second;
         SoundPtr result;
+#ifdef __EMSCRIPTEN__
+        if (!job->done) {  // no worker: still queued, decoded here and now
+            job->result = decode(fullPath);
+            job->done = true;
+            deliver(job);
+        }
+#endif
         {
             std::unique_lock<std::mutex> lock(job->mutex);
             job->doneCv.wait(lock, [&] { return job->done; });
@@ -359,6 +394,15 @@ bool keepsUp(int frames) {
 // kFallbackDeviceFrames where it does not (said on stderr: the player hears taps a little later).
 bool openDevice() {
     State& s = st();
+#ifdef __EMSCRIPTEN__
+    // A page mixes on its one thread, from the browser's audio callback, between frames: it
+    // cannot stand and listen to its own device, and a block must outlast a frame (a software-
+    // drawn one too), or the sound breaks up. One size, opened once.
+    constexpr int kWebDeviceFrames = 1024;
+    if (Mix_OpenAudioDevice(AudioEngine::kSampleRate, AUDIO_S16SYS, 2, kWebDeviceFrames, nullptr, 0) != 0) return false;
+    s.deviceFrames = kWebDeviceFrames;
+    return true;
+#endif
     if (Mix_OpenAudioDevice(AudioEngine::kSampleRate, AUDIO_S16SYS, 2, AudioEngine::kDeviceFrames, nullptr, 0) == 0) {
         if (keepsUp(AudioEngine::kDeviceFrames)) {
             s.deviceFrames = AudioEngine::kDeviceFrames;
@@ -594,6 +638,9 @@ void AudioEngine::preload(const std::string& path, std::function<void(bool)> cal
         s.queue.push_back(job);
     }
     s.queueCv.notify_one();
+#ifdef __EMSCRIPTEN__
+    if (s.queue.size() == 1) main_thread::post(decodeNextQueued);
+#endif
 }
 
 bool AudioEngine::isCached(const std::string& path) {

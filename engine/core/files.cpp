@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -225,6 +229,14 @@ bool FileUtils::writeFileAtomic(const std::string& fullPath, std::string_view da
         return false;
     }
 
+#ifdef __EMSCRIPTEN__
+    // In a browser the files live in memory, mirrored to IndexedDB by the page: a completed write
+    // is copied there now, so that a tab closed after it still has it.
+    EM_ASM({
+        if (Module["pellaroPersist"]) Module["pellaroPersist"]();
+    });
+    return true;
+#endif
     // Without this the rename itself may not survive a power cut. Filesystems that cannot sync
     // a folder say EINVAL; there is nothing more to do on them.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -142,30 +142,24 @@ bool Runner::screenshot(const std::string& file) {
 }
 
 int Runner::run(Application& app) {
-    RunReport& report = RunReport::instance();
-    auto finish = [&](int code) {
-        // A run can end part-way through a frame (the script quits before the director steps);
-        // what that frame autoreleased would otherwise never be let go.
-        AutoreleasePool::getInstance()->clear();
-        Director* d = Director::getInstance();
-        report.setEngineSeconds(d->getTotalTime());
-        const AudioEngine::LatencyStats taps = AudioEngine::tapToSound();
-        report.setTapToSound(taps.p50, taps.p99, taps.max, taps.count);
-        if (!config_.reportPath.empty() && !report.write(config_.reportPath)) {
-            std::fprintf(stderr, "pellaro: cannot write report %s\n", config_.reportPath.c_str());
-        }
-        return code;
-    };
+    if (!start(app)) return finish();
+    while (frame()) {
+    }
+    return finish();
+}
 
-    std::optional<ScriptRunner> script;
+bool Runner::start(Application& app) {
+    app_ = &app;
+    exitCode_ = kExitOk;
     if (!config_.scriptPath.empty()) {
         Script s;
         std::string error;
         if (!s.loadFile(config_.scriptPath, error)) {
             std::fprintf(stderr, "pellaro: %s: %s\n", config_.scriptPath.c_str(), error.c_str());
-            return kExitError;
+            startFailed_ = true;
+            return false;
         }
-        script.emplace(std::move(s), *this);
+        script_.emplace(std::move(s), *this);
     }
 
     SdlPlatform::Config pc;
@@ -173,102 +167,120 @@ int Runner::run(Application& app) {
     pc.width = config_.width;
     pc.height = config_.height;
     pc.title = config_.title;
-    // The loop paces itself (below) instead of blocking in a vsync'd present: a tap that
-    // arrives while a frame is shown is handled at once, not after the present returns.
-    pc.vsync = false;
     std::string error;
     if (!platform_.init(pc, error)) {
         std::fprintf(stderr, "pellaro: cannot start the platform: %s\n", error.c_str());
-        return kExitError;
+        startFailed_ = true;
+        return false;
     }
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "pellaro: the application did not launch\n");
-        return kExitError;
+        startFailed_ = true;
+        return false;
     }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
 
+bool Runner::frame(bool draw) {
+    if (quitReason_ || exitCode_ != kExitOk) return false;
+    RunReport& report = RunReport::instance();
     Director* director = Director::getInstance();
-    uint64_t lastCounter = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool background = false;
-    int exitCode = kExitOk;
 
-    SdlPlatform::PollResult waited;
-    while (!quitReason_) {
-        const int64_t wallStart = input_time::nowNs();
-        double cpuStart = threadCpuMs();
-        auto polled = platform_.pollEvents();
-        polled.quit = polled.quit || waited.quit;
-        if (polled.lifecycle == SdlPlatform::Lifecycle::None) polled.lifecycle = waited.lifecycle;
-        waited = {};
-        if (scriptedFocus_ && polled.lifecycle == SdlPlatform::Lifecycle::None) {
-            polled.lifecycle = *scriptedFocus_ ? SdlPlatform::Lifecycle::Foreground : SdlPlatform::Lifecycle::Background;
+    const int64_t wallStart = input_time::nowNs();
+    double cpuStart = threadCpuMs();
+    auto polled = platform_.pollEvents();
+    polled.quit = polled.quit || waited_.quit;
+    if (polled.lifecycle == SdlPlatform::Lifecycle::None) polled.lifecycle = waited_.lifecycle;
+    waited_ = {};
+    if (scriptedFocus_ && polled.lifecycle == SdlPlatform::Lifecycle::None) {
+        polled.lifecycle = *scriptedFocus_ ? SdlPlatform::Lifecycle::Foreground : SdlPlatform::Lifecycle::Background;
+    }
+    scriptedFocus_.reset();
+    if (polled.quit) {
+        requestQuit("closed");
+        return false;
+    }
+    if (polled.lifecycle == SdlPlatform::Lifecycle::Background && !background_) {
+        background_ = true;
+        // A key or button held as the focus goes is let go where this window cannot hear
+        // it: its touch ends here (cancelled), as a phone cancels touches on leaving.
+        director->getEventDispatcher()->cancelAllTouches();
+        app_->applicationDidEnterBackground();
+    } else if (polled.lifecycle == SdlPlatform::Lifecycle::Foreground && background_) {
+        background_ = false;
+        app_->applicationWillEnterForeground();
+    }
+    for (auto& hook : preFrameHooks_) hook();
+    if (script_) {
+        auto state = script_->step(director->getTotalTime() + awaySeconds_);
+        if (state == ScriptRunner::State::Failed) {
+            std::fprintf(stderr, "pellaro: script failed: %s\n", script_->failure().c_str());
+            report.setExit("script-failed", script_->failure());
+            exitCode_ = kExitScriptFailed;
+            return false;
         }
-        scriptedFocus_.reset();
-        if (polled.quit) {
-            requestQuit("closed");
-            break;
-        }
-        if (polled.lifecycle == SdlPlatform::Lifecycle::Background && !background) {
-            background = true;
-            // A key or button held as the focus goes is let go where this window cannot hear
-            // it: its touch ends here (cancelled), as a phone cancels touches on leaving.
-            director->getEventDispatcher()->cancelAllTouches();
-            app.applicationDidEnterBackground();
-        } else if (polled.lifecycle == SdlPlatform::Lifecycle::Foreground && background) {
-            background = false;
-            app.applicationWillEnterForeground();
-        }
-        for (auto& hook : preFrameHooks_) hook();
-        if (script) {
-            auto state = script->step(director->getTotalTime() + awaySeconds_);
-            if (state == ScriptRunner::State::Failed) {
-                std::fprintf(stderr, "pellaro: script failed: %s\n", script->failure().c_str());
-                report.setExit("script-failed", script->failure());
-                exitCode = kExitScriptFailed;
-                break;
-            }
-            if (state == ScriptRunner::State::Finished || state == ScriptRunner::State::Quit) {
-                requestQuit("script");
-                break;
-            }
-        }
-
-        double dt;
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (config_.headless) {
-            dt = director->getAnimationInterval();
-        } else {
-            dt = static_cast<double>(now - lastCounter) / frequency;
-            if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
-        }
-        lastCounter = now;
-        if (stepSource_) {
-            if (std::optional<double> step = stepSource_()) dt = *step;
-        }
-        bool stepped = director->isAnimating();
-        director->stepFrame(static_cast<float>(dt));
-        if (!stepped) awaySeconds_ += dt;
-        if (!config_.headless && !background) platform_.renderFrame();
-
-        if (stepped) {
-            report.addFrame(threadCpuMs() - cpuStart, static_cast<double>(input_time::nowNs() - wallStart) / 1e6);
-            report.noteScene(runningSceneName());
-        }
-        if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {
-            requestQuit("quit-after");
-        }
-        if (!config_.headless && !quitReason_) {
-            // Sleep to the next frame (longer in the background: nothing is drawn), handling
-            // input the moment it arrives.
-            const double interval = background ? 0.05 : director->getAnimationInterval();
-            waited = platform_.waitEvents(wallStart + static_cast<int64_t>(interval * 1e9));
+        if (state == ScriptRunner::State::Finished || state == ScriptRunner::State::Quit) {
+            requestQuit("script");
+            return false;
         }
     }
+
+    double dt;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (config_.headless || config_.fixedStep) {
+        dt = director->getAnimationInterval();
+    } else {
+        dt = static_cast<double>(now - lastCounter_) / frequency;
+        if (dt > 0.25) dt = 0.25;  // after a stall, step once instead of jumping far ahead
+    }
+    lastCounter_ = now;
+    if (stepSource_) {
+        if (std::optional<double> step = stepSource_()) dt = *step;
+    }
+    bool stepped = director->isAnimating();
+    director->stepFrame(static_cast<float>(dt));
+    if (!stepped) awaySeconds_ += dt;
+    if (draw && !config_.headless && !background_) platform_.renderFrame();
+
+    if (stepped) {
+        report.addFrame(threadCpuMs() - cpuStart, static_cast<double>(input_time::nowNs() - wallStart) / 1e6);
+        report.noteScene(runningSceneName());
+    }
+    if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {
+        requestQuit("quit-after");
+    }
+#ifndef __EMSCRIPTEN__
+    if (!config_.headless && !quitReason_) {
+        // Sleep to the next frame (longer in the background: nothing is drawn), handling
+        // input the moment it arrives.
+        const double interval = background_ ? 0.05 : director->getAnimationInterval();
+        waited_ = platform_.waitEvents(wallStart + static_cast<int64_t>(interval * 1e9));
+    }
+#endif
+    // In a browser the page's frame callback paces the frames (and a hidden tab's).
+    return !quitReason_;
+}
+
+int Runner::finish() {
+    if (startFailed_) return kExitError;
+    RunReport& report = RunReport::instance();
     if (quitReason_) {
         report.setExit(*quitReason_);
-        if (exitCode == kExitOk) exitCode = quitExitCode_;
+        if (exitCode_ == kExitOk) exitCode_ = quitExitCode_;
     }
-    return finish(exitCode);
+    // A run can end part-way through a frame (the script quits before the director steps);
+    // what that frame autoreleased would otherwise never be let go.
+    AutoreleasePool::getInstance()->clear();
+    Director* d = Director::getInstance();
+    report.setEngineSeconds(d->getTotalTime());
+    const AudioEngine::LatencyStats taps = AudioEngine::tapToSound();
+    report.setTapToSound(taps.p50, taps.p99, taps.max, taps.count);
+    if (!config_.reportPath.empty() && !report.write(config_.reportPath)) {
+        std::fprintf(stderr, "pellaro: cannot write report %s\n", config_.reportPath.c_str());
+    }
+    return exitCode_;
 }
 
 }  // namespace engine

@@ -26,6 +26,9 @@ class Application;
 
 struct RunConfig {
     bool headless = false;
+    // Every frame advances by exactly the director's animation interval, as headless runs do,
+    // though drawn: a browser's harness runs (a script, the bot) are the same every time.
+    bool fixedStep = false;
     int width = 540;   // window pixels
     int height = 960;
     double quitAfter = -1;  // engine seconds; < 0: never
@@ -62,6 +65,14 @@ public:
     // report. Returns the exit code.
     int run(Application& app);
 
+    // The same run a frame at a time, for a host that owns the frame loop (a browser calls back
+    // once per frame): start() once, frame() until it returns false, then finish(), which writes
+    // the report and returns the exit code. finish() after a failed start() returns kExitError.
+    // frame(false) steps without drawing (fixed steps catching up, drawn by the last one).
+    bool start(Application& app);
+    bool frame(bool draw = true);
+    int finish();
+
     // Ends the run after the current frame (the game quitting by itself: "closed"), with an exit
     // code (kExitError when the run could not do what its options asked).
     void requestQuit(const std::string& reason = "closed", int exitCode = kExitOk);
@@ -97,6 +108,13 @@ private:
     std::function<std::optional<double>()> stepSource_;
     std::optional<std::string> quitReason_;
     int quitExitCode_ = kExitOk;
+    SdlPlatform::PollResult waited_;  // what came while the last frame waited for the next
+    Application* app_ = nullptr;
+    std::optional<ScriptRunner> script_;
+    uint64_t lastCounter_ = 0;
+    bool background_ = false;
+    bool startFailed_ = false;
+    int exitCode_ = kExitOk;
     std::optional<bool> scriptedFocus_;
     // Time that passed while the director stood still (in the background): a script's waits
     // count it, so a script can stay away for a while and come back.

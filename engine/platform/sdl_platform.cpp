@@ -144,6 +144,12 @@ void SdlPlatform::setFileDropHandler(std::function<void(const std::string&)> han
 
 void SdlPlatform::typeText(const std::string& text) { dispatcher()->handleText(text); }
 
+void SdlPlatform::setTextInput(bool on) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
 void SdlPlatform::dropFile(const std::string& path) {
     if (fileDropHandler()) fileDropHandler()(path);
 }

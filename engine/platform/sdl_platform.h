@@ -72,6 +72,9 @@ public:
     void keyUp(const std::string& key);
     void typeText(const std::string& text);
     void dropFile(const std::string& path);
+    // A text field asks for typed text while it is up (on a phone: the on-screen keyboard).
+    // Nothing happens before SDL's video is started.
+    static void setTextInput(bool on);
     // Who takes files dropped on the window (one handler; empty: drops are ignored).
     static void setFileDropHandler(std::function<void(const std::string&)> handler);
     // A key that stands for a finger: while held, touch `touchId` is down at `at` (fractions of the

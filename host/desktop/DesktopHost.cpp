@@ -157,8 +157,12 @@ void DesktopHost::finishAd(bool rewarded) {
     finished_.emplace_back(placement, rewarded);
     // The phone's network reports on a thread of its own. Joined at once: the report is posted
     // before this frame goes on, so the game sees it at the next drain on every run.
+#ifdef __EMSCRIPTEN__
+    HostNative::onAdFinished(rewarded, placement);  // a page has no other thread to report on
+#else
     std::thread reporter([rewarded, placement] { HostNative::onAdFinished(rewarded, placement); });
     reporter.join();
+#endif
     if (formShowing_) attachOverlay();
 }
 

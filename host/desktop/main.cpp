@@ -1,5 +1,6 @@
 // The desktop entry of the game: options, the start hook, and the run (a window, or headless).
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/entry/AppDelegate.h"
@@ -17,12 +18,76 @@
 #include "sdk/desktop/desktop_backend.h"
 #include "startup/StartServices.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "audio/SoundManager.h"
+#endif
+
 #ifndef PELLARO_RESOURCES_DIR
 #define PELLARO_RESOURCES_DIR "resources"
 #endif
 
 // A direct start (--song, --clip) plays at once: an empty stage until the play scene comes.
 static engine::Scene* createEmptyScene() { return engine::createRef<engine::Scene>(); }
+
+// What follows the run, whichever loop ran it.
+static int endRun(int code) {
+    // However the run ended (the window closed, Escape from home, SIGTERM, a script), the scenes
+    // leave while the services they may call are still there.
+    pellaro_app()->applicationWillTerminate();
+    stopServices();
+    sdk::Backend::install(nullptr);
+    desktop::stopDesktopHost();
+    pellaro_app_shutdown();
+    return code;
+}
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the frame loop: it calls back once per frame, and main() has
+// returned long before the run ends. The page reads what the run shows through Module.pellaro:
+// the scenes so far, the notes started, and the report once the run is over.
+namespace {
+
+std::unique_ptr<engine::Runner> g_runner;
+std::size_t g_scenesShown = 0;
+int g_notesShown = -1;
+
+void showProgress() {
+    const auto& scenes = engine::RunReport::instance().scenes();
+    const int notes = SoundManager::getInstance()->getNotesPlayed();
+    if (scenes.size() == g_scenesShown && notes == g_notesShown) return;
+    g_scenesShown = scenes.size();
+    g_notesShown = notes;
+    std::string list;
+    for (const auto& name : scenes) list += (list.empty() ? "" : ",") + name;
+    EM_ASM({ Module["pellaroProgress"](UTF8ToString($0), $1); }, list.c_str(), notes);
+}
+
+bool g_fast = false;
+
+void webFrame() {
+    bool more = true;
+    if (g_fast) {
+        // Fixed steps as fast as the page allows (as a headless run steps them), drawn once
+        // per browser frame.
+        const double until = emscripten_get_now() + 12.0;
+        while (more && emscripten_get_now() < until) more = g_runner->frame(false);
+        if (more) more = g_runner->frame(true);
+    } else {
+        more = g_runner->frame();
+    }
+    showProgress();
+    if (more) return;
+    emscripten_cancel_main_loop();
+    const int code = g_runner->finish();
+    const std::string report = engine::RunReport::instance().toJson();
+    endRun(code);
+    EM_ASM({ Module["pellaroEnded"]($0, UTF8ToString($1)); }, code, report.c_str());
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
     engine::RunConfig config;
@@ -52,7 +117,14 @@ int main(int argc, char** argv) {
     if (showcase) setFirstSceneFactory(&createShowcaseScene);
     else if (directStart) setFirstSceneFactory(&createEmptyScene);
     pellaro_app_init(nullptr);
+#ifdef __EMSCRIPTEN__
+    // The harness's runs (a script, the bot) step fixed frames as headless runs do.
+    config.fixedStep = !config.scriptPath.empty() || EM_ASM_INT({ return Module["pellaroAutoplay"] ? 1 : 0; });
+    g_fast = config.fixedStep && EM_ASM_INT({ return Module["pellaroFast"] ? 1 : 0; });
+    g_runner = std::make_unique<engine::Runner>(config);
+#else
     engine::Runner runner(config);
+#endif
     desktop::startDesktopHost();
     sdk::desktop::installFromServicesFile(desktop::servicesPath());
 
@@ -61,15 +133,13 @@ int main(int argc, char** argv) {
     // The splash scene loads the profile and starts the services; a direct start has no splash.
     if (directStart) startServices();
 
+#ifdef __EMSCRIPTEN__
+    if (!g_runner->start(*pellaro_app())) return endRun(g_runner->finish());
+    emscripten_set_main_loop(webFrame, 0, 0);
+    return 0;
+#else
     // The report is written inside run(), with the profile as it stands at the end; the teardown
     // after it saves what the last frame changed.
-    int code = runner.run(*pellaro_app());
-    // However the run ended (the window closed, Escape from home, SIGTERM, a script), the scenes
-    // leave while the services they may call are still there.
-    pellaro_app()->applicationWillTerminate();
-    stopServices();
-    sdk::Backend::install(nullptr);
-    desktop::stopDesktopHost();
-    pellaro_app_shutdown();
-    return code;
+    return endRun(runner.run(*pellaro_app()));
+#endif
 }

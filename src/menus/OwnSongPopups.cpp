@@ -7,6 +7,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/ref.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/ui/button.h"
@@ -234,6 +235,12 @@ bool RenamePopup::initWith(const std::string& title, const RenameCallback& onRen
 void RenamePopup::onEnterTransitionDidFinish() {
     engine::Node::onEnterTransitionDidFinish();
     popup::slideIn(_panel);
+    engine::SdlPlatform::setTextInput(true);
+}
+
+void RenamePopup::onExit() {
+    engine::SdlPlatform::setTextInput(false);
+    engine::Node::onExit();
 }
 
 void RenamePopup::type(const std::string& text) {

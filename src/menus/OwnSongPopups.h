@@ -57,7 +57,9 @@ public:
     using RenameCallback = std::function<void(const std::string& title)>;
     static RenamePopup* create(const std::string& title, const RenameCallback& onRename);
     bool initWith(const std::string& title, const RenameCallback& onRename);
+    // Typed text is asked for while the popup is up (a phone shows its keyboard).
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
 
     const std::string& getText() const { return _text; }
 

@@ -242,8 +242,15 @@ std::string UserProfile::toJson(int64_t timestampMs) const {
         // clock, and 0 restarts the refill rather than writing a file that never parses.
         char text[32];
         double v = std::isfinite(_lastAutoFillEnergyTime) ? _lastAutoFillEnergyTime : 0.0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+        // libc++ before 15 (the web build's) has no floating-point to_chars: 17 significant
+        // digits read back to the same double too.
+        int n = std::snprintf(text, sizeof text, "%.17g", v);
+        w.RawValue(text, static_cast<rapidjson::SizeType>(n), rapidjson::kNumberType);
+#else
         auto res = std::to_chars(text, text + sizeof text, v);
         w.RawValue(text, static_cast<rapidjson::SizeType>(res.ptr - text), rapidjson::kNumberType);
+#endif
     }
     w.EndObject();
     w.Key("KeyPair");

@@ -114,11 +114,12 @@ void startDirectRun() {
         PlayScene::setClipRun(true);
     }
     PlayScene::setLeaveHandler([] { quitRun("closed"); });
-    // Headless and without a script, nobody would ever leave the result screen: the run ends once
-    // it has been shown (and paid). A script decides for itself when the run is over, and in a
-    // window the player goes on from there.
+    // Headless (or stepped as headless, the bot's run in a browser) and without a script, nobody
+    // would ever leave the result screen: the run ends once it has been shown (and paid). A
+    // script decides for itself when the run is over, and in a window the player goes on from
+    // there.
     if (engine::Runner* runner = engine::Runner::current();
-        runner && runner->config().headless && runner->config().scriptPath.empty()) {
+        runner && (runner->config().headless || runner->config().fixedStep) && runner->config().scriptPath.empty()) {
         const std::size_t shown = RunResults::entries().size();
         runner->addPreFrameHook([shown] {
             if (RunResults::entries().size() > shown) quitRun("closed");
