@@ -21,9 +21,45 @@ void RunReport::setExit(const std::string& reason, const std::string& failedLine
     failedLine_ = failedLine;
 }
 
+int FrameHistogram::bucketOf(double ms) {
+    if (!(ms > 0.0)) return 0;
+    if (!(ms < 1e5)) return kBuckets - 1;
+    const auto us = static_cast<int64_t>(ms * 1000.0);
+    if (us < 10000) return static_cast<int>(us);
+    if (us < 1000000) return 10000 + static_cast<int>((us - 10000) / 100);
+    return std::min(19900 + static_cast<int>((us - 1000000) / 10000), kBuckets - 2);
+}
+
+double FrameHistogram::lowerEdgeMs(int bucket) {
+    int64_t us;
+    if (bucket < 10000) us = bucket;
+    else if (bucket < 19900) us = 10000 + int64_t{bucket - 10000} * 100;
+    else us = 1000000 + int64_t{bucket - 19900} * 10000;
+    return static_cast<double>(us) / 1000.0;
+}
+
+void FrameHistogram::add(double ms) {
+    if (!(ms > 0.0) || !std::isfinite(ms)) ms = 0.0;  // the report's JSON has no infinity
+    ++counts_[static_cast<size_t>(bucketOf(ms))];
+    if (count_ == 0 || ms > max_) max_ = ms;
+    ++count_;
+}
+
+double FrameHistogram::percentile(double p) const {
+    if (count_ == 0) return 0;
+    int64_t rank = static_cast<int64_t>(std::ceil(p / 100.0 * static_cast<double>(count_)));
+    rank = std::clamp<int64_t>(rank, 1, count_);
+    int64_t seen = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+        seen += counts_[static_cast<size_t>(b)];
+        if (seen >= rank) return b == kBuckets - 1 ? max_ : std::min(lowerEdgeMs(b), max_);
+    }
+    return max_;
+}
+
 void RunReport::addFrame(double cpuMs, double wallMs) {
-    frameMs_.push_back(cpuMs);
-    wallMs_.push_back(wallMs);
+    frameMs_.add(cpuMs);
+    wallMs_.add(wallMs);
 }
 
 void RunReport::setTapToSound(double p50, double p99, double max, int count) {
@@ -48,22 +84,9 @@ void RunReport::addSection(const std::string& name, std::function<std::string()>
     sections_.emplace_back(name, std::move(json));
 }
 
-namespace {
+double RunReport::percentile(double p) const { return frameMs_.percentile(p); }
 
-// Nearest-rank percentile (0..100); 0 for no values.
-double nearestRank(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
-    rank = std::clamp<size_t>(rank, 1, v.size());
-    return v[rank - 1];
-}
-
-}  // namespace
-
-double RunReport::percentile(double p) const { return nearestRank(frameMs_, p); }
-
-double RunReport::wallPercentile(double p) const { return nearestRank(wallMs_, p); }
+double RunReport::wallPercentile(double p) const { return wallMs_.percentile(p); }
 
 std::string RunReport::toJson() const {
     rapidjson::StringBuffer buf;
@@ -87,7 +110,7 @@ std::string RunReport::toJson() const {
     w.Key("p99");
     w.Double(ms(percentile(99)));
     w.Key("max");
-    w.Double(ms(frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end())));
+    w.Double(ms(frameMs_.max()));
     w.EndObject();
     w.Key("frameWallMs");
     w.StartObject();
@@ -96,7 +119,7 @@ std::string RunReport::toJson() const {
     w.Key("p99");
     w.Double(ms(wallPercentile(99)));
     w.Key("max");
-    w.Double(ms(wallMs_.empty() ? 0.0 : *std::max_element(wallMs_.begin(), wallMs_.end())));
+    w.Double(ms(wallMs_.max()));
     w.EndObject();
     w.Key("tapToSoundMs");
     w.StartObject();

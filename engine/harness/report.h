@@ -16,6 +16,8 @@
 // the last run) is held here too, as the module's state<T>(): one reset clears all of it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,27 @@
 #include <vector>
 
 namespace engine {
+
+// Frame times in a fixed-size histogram, so a run of any length (a window left open all day)
+// keeps the same memory: 1 us steps below 10 ms, 0.1 ms steps below 1 s, 10 ms steps below
+// 100 s, one bucket above. Percentiles are a bucket's lower edge (at most 1% low); the maximum is
+// exact. Times that are not finite, or not above 0, count as 0.
+class FrameHistogram {
+public:
+    void add(double ms);
+    double percentile(double p) const;  // nearest rank, 0..100; 0 for no values
+    double max() const { return count_ ? max_ : 0.0; }
+    int64_t count() const { return count_; }
+
+    static constexpr int kBuckets = 10000 + 9900 + 9900 + 1;
+
+private:
+    static int bucketOf(double ms);
+    static double lowerEdgeMs(int bucket);
+    std::array<uint32_t, kBuckets> counts_{};
+    int64_t count_ = 0;
+    double max_ = 0.0;
+};
 
 class RunReport {
 public:
@@ -41,7 +64,7 @@ public:
     template <class T>
     T& state();
 
-    int frames() const { return static_cast<int>(frameMs_.size()); }
+    int frames() const { return static_cast<int>(frameMs_.count()); }
     const std::string& exitReason() const { return exit_; }
     const std::vector<std::string>& scenes() const { return scenes_; }
     // Percentile (0..100) of frame CPU times, nearest-rank.
@@ -54,8 +77,8 @@ public:
 private:
     std::string exit_ = "closed";
     std::string failedLine_;
-    std::vector<double> frameMs_;
-    std::vector<double> wallMs_;
+    FrameHistogram frameMs_;
+    FrameHistogram wallMs_;
     struct {
         double p50 = 0, p99 = 0, max = 0;
         int count = 0;

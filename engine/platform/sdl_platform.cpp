@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdio>
 
 #include "engine/core/director.h"
 #include "engine/core/input_time.h"
@@ -69,13 +70,16 @@ bool SdlPlatform::init(const Config& config, std::string& error) {
         renderer_ = Renderer::createOffscreen(config.width, config.height);
     } else {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Hidden until the renderer exists: an OpenGL renderer makes SDL replace the window with
+        // a new one, and the first would flash up on screen and go.
         window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config.width, config.height, SDL_WINDOW_RESIZABLE);
+                                   config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window_) {
             error = std::string("SDL_CreateWindow: ") + SDL_GetError();
             return false;
         }
         renderer_ = Renderer::createForWindow(window_, config.vsync);
+        if (renderer_) SDL_ShowWindow(window_);
     }
     if (!renderer_) {
         error = std::string("renderer: ") + SDL_GetError();
@@ -219,6 +223,10 @@ void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) result.lifecycle = Lifecycle::Background;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) result.lifecycle = Lifecycle::Foreground;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
+                // Said on stderr so that whoever drives the window can wait for a resize or a
+                // full-screen switch to have reached the game.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    std::fprintf(stderr, "window: %dx%d\n", e.window.data1, e.window.data2);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

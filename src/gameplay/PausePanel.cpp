@@ -75,5 +75,7 @@ void PausePanel::run(const std::function<void()>& callback) {
     retain();  // the callback may remove the panel or take the scene apart
     std::function<void()> copy = callback;
     if (copy) copy();
+    // Still up (a restart without energy opened the shop's message over it): it answers again.
+    if (getParent()) _isAnswered = false;
     release();
 }

@@ -874,7 +874,7 @@ void PlayScene::pauseSong() {
 }
 
 void PlayScene::resumeSong() {
-    if (!_isPaused) return;
+    if (!_isPaused || _isGoingToResult) return;
     _isPaused = false;
     removeChildByName(PausePanel::kName);
     _isCountingIn = true;
@@ -904,6 +904,7 @@ void PlayScene::endCountIn() {
 }
 
 void PlayScene::restartSong() {
+    if (_isGoingToResult) return;  // already on the way out
     if (endWatching()) return;
     UserProfile* profile = UserProfile::getInstance();
     // Charged as a replay from the result screen: a unit of energy, and a play of the song.
@@ -933,6 +934,7 @@ bool PlayScene::endWatching() {
 }
 
 void PlayScene::leaveSong() {
+    if (_isGoingToResult) return;
     if (endWatching()) return;
     auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
     SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;

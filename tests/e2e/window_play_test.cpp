@@ -32,7 +32,8 @@ std::string underXvfb(const TempDir& dir, const std::string& driver) {
     // In sanitizer builds the leak check looks away: the display driver keeps allocations of its
     // own past the window's end, which it cannot tell from ours (the headless runs keep it).
     std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
-    cmd += "timeout 90 xvfb-run -a -s '-screen 0 1280x1024x24' bash ";
+    // The timeout only stops a run that hangs; the test's own waits are on what it checks.
+    cmd += "timeout 280 xvfb-run -a -s '-screen 0 1280x1024x24' bash ";
     cmd += shellQuote(path);
     cmd += ' ';
     cmd += shellQuote(PELLARO_GAME_BINARY);
@@ -55,40 +56,77 @@ std::string readFile(const std::string& path) {
 }
 
 // The window, the pointer and the keys, shared by the drivers: `start ARGS...` launches the game
-// in a 540 x 960 window and finds the window by its name; `click X Y` presses the left button at
-// window pixels; `press KEY` types a key into the focused window; `await FILE SECONDS` waits for
-// the run to write a file (false when the game ended or the time ran out).
+// in a 540 x 960 window and waits for its visible window; `click X Y` presses the left button at
+// window pixels and `click_picture X Y` at a point of the picture; `press KEY` types a key into the focused window; `await FILE` waits for the run
+// to write a file (false when the game ended first); `resize W H` resizes the window and waits
+// until the game has that size, `fullscreen_key` presses F11 and waits until the game has seen
+// the switch; `give_up WHY` ends the run early. Nothing waits against the clock: on
+// a loaded machine every step only takes longer, and a run that goes wrong ends at one of its
+// script's own waits.
 const char* kDriverPrelude = R"sh(set -u
 game="$1"; dir="$2"
 start() {
   "$game" --window 540x960 --data-dir "$dir/data" --report "$dir/report.json" "$@" >"$dir/game.log" 2>&1 &
   pid=$!
   win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name '^pellaro piano$' 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
+  # The game shows its window once it is ready; a window of the name that is not visible is not it.
+  while [ -z "$win" ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "no window"; exit 1; }
+    win=$(xdotool search --onlyvisible --name '^pellaro piano$' 2>/dev/null | head -1)
+    [ -n "$win" ] || sleep 0.1
   done
-  [ -n "$win" ] || { echo "no window"; kill "$pid"; exit 1; }
   echo "title: $(xdotool getwindowname "$win")"
   echo "geometry: $(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')"
   xdotool windowfocus "$win"
 }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
+# A click at a point of the 540 x 960 picture, wherever the game's window size (letterboxed, as the
+# renderer keeps the aspect) puts it now.
+click_picture() {
+  local size w h
+  size=$(game_size)
+  w=${size%x*}; h=${size#*x}
+  click $(awk -v w="$w" -v h="$h" -v x="$1" -v y="$2" 'BEGIN {
+    s = w / 540 < h / 960 ? w / 540 : h / 960
+    printf "%d %d", (w - 540 * s) / 2 + x * s, (h - 960 * s) / 2 + y * s }')
+}
 press() { xdotool key --clearmodifiers "$1"; }
 await() {
-  for _ in $(seq 1 $(( $2 * 10 ))); do
-    [ -f "$1" ] && return 0
+  until [ -f "$1" ]; do
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
-  return 1
 }
+# The game says "window: WxH" on stderr whenever its window's size has changed: `reports`
+# counts those lines, `report_after N` waits for one more than N, `game_size` is the last one
+# (the size the game maps the pointer with).
+reports() { grep -c "^window: " "$dir/game.log"; }
+report_after() {
+  until [ "$(reports)" -gt "$1" ]; do
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
+game_size() {
+  local last
+  last=$(grep "^window: " "$dir/game.log" | tail -1 | sed 's/^window: //')
+  [ -n "$last" ] && echo "$last" || xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p'
+}
+resize() {
+  local n; n=$(reports)
+  xdotool windowsize "$win" "$1" "$2"
+  until [ "$(game_size)" = "$1x$2" ] && [ "$(reports)" -gt "$n" ]; do
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
+# F11, then wait until the switch has reached the game (without a window manager, X has no
+# full screen to leave, so the size it ends at is the X server's business).
+fullscreen_key() { local n; n=$(reports); press F11; report_after "$n"; }
 finish() {
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill "$pid" 2>/dev/null
   wait "$pid"; echo "game exit: $?"
 }
+give_up() { echo "$1"; kill "$pid" 2>/dev/null; finish; exit 0; }
 )sh";
 
 class WindowRun : public ::testing::Test {
@@ -102,7 +140,7 @@ TEST_F(WindowRun, WindowIsTitledWithTheGamesNameAndEndsClosedWhenTheSessionEndsI
     TempDir dir("window-title");
     std::string driver = kDriverPrelude;
     // SIGTERM is what a desktop session sends on logging out: the run ends as a closed window.
-    driver += "start --quit-after 30\nsleep 2\nkill -TERM \"$pid\"\nfinish\n";
+    driver += "start --quit-after 270\nkill -TERM \"$pid\"\nfinish\n";
     const std::string out = underXvfb(dir, driver);
     EXPECT_NE(out.find("title: pellaro piano\n"), std::string::npos) << out;
     EXPECT_NE(out.find("geometry: 540x960"), std::string::npos) << out;
@@ -120,36 +158,40 @@ TEST_F(WindowRun, ClicksAndKeysPlayASongToTheResultAndEscapeQuits) {
     dir.write("services.json", R"({"remoteConfig": {"values": {"isIgnoreTutorial": "true"}}})");
     const std::string shot = dir.path.string() + "/";
     dir.write("run.script",
-              "wait-scene TopScene 20\nwait 1\nscreenshot " + shot + "1-menu.png\n"
-              "wait-scene PlayScene 20\nwait 1.5\nscreenshot " + shot + "2-play.png\n"
-              "wait-node revive.gem 30\nwait 0.5\nscreenshot " + shot + "3-revive.png\n"
-              "wait-scene ResultScene 20\nwait 1.5\nscreenshot " + shot + "4-result.png\n"
-              "wait-scene TopScene 20\nwait 1\nscreenshot " + shot + "5-menu.png\n"
-              "wait-node quitQuestion 20\nwait 0.6\nscreenshot " + shot + "6-quit.png\n"
-              "wait 30\n");
+              // Long waits: each ends as soon as what it waits for is there, and a run that goes
+              // wrong ends at one of them rather than at a budget the machine's load decides.
+              "wait-scene TopScene 240\nwait 1\nscreenshot " + shot + "1-menu.png\n"
+              "wait-scene PlayScene 240\nwait 1.5\nscreenshot " + shot + "2-play.png\n"
+              "wait-node revive.gem 240\nwait 0.5\nscreenshot " + shot + "3-revive.png\n"
+              "wait-scene ResultScene 240\nwait 1.5\nscreenshot " + shot + "4-result.png\n"
+              "wait-scene TopScene 240\nwait 1\nscreenshot " + shot + "5-menu.png\n"
+              "wait-node quitQuestion 240\nwait 0.6\nscreenshot " + shot + "6-quit.png\n"
+              "wait 240\n");
     std::string driver = kDriverPrelude;
-    driver += R"sh(start --services "$dir/services.json" --script "$dir/run.script" --quit-after 80
-await "$dir/1-menu.png" 25 || { echo "no menu"; finish; exit 0; }
+    driver += R"sh(start --services "$dir/services.json" --script "$dir/run.script" --quit-after 270
+await "$dir/1-menu.png" || give_up "no menu"
 # Twice as wide: the picture keeps its aspect in the middle, bars left and right, and the
 # play button is where the picture put it.
-xdotool windowsize "$win" 1080 960
-sleep 1
-click 540 542                       # the home tab's play button
-await "$dir/2-play.png" 20 || { echo "no play scene"; finish; exit 0; }
-# The lanes in turn: one key starts the song on its first tile, a later one taps an empty lane.
-for round in 1 2 3; do
+resize 1080 960 || give_up "no resize"
+click_picture 270 542               # the home tab's play button
+await "$dir/2-play.png" || give_up "no play scene"
+# The lanes in turn until the revive offer is up: one key starts the song on its first tile, a
+# later one taps an empty lane.
+until [ -f "$dir/3-revive.png" ]; do
+  kill -0 "$pid" 2>/dev/null || break
   for k in d f j k; do press "$k"; sleep 0.3; done
-  [ -f "$dir/3-revive.png" ] && break
 done
-await "$dir/3-revive.png" 10 || { echo "no revive offer"; finish; exit 0; }
+await "$dir/3-revive.png" || give_up "no revive offer"
 press Escape                        # give up the run
-await "$dir/4-result.png" 20 || { echo "no result screen"; finish; exit 0; }
-press F11; sleep 0.5; press F11; sleep 0.5
+await "$dir/4-result.png" || give_up "no result screen"
+# Full screen and back, each key once the game has taken the one before.
+fullscreen_key || give_up "no full screen"
+fullscreen_key || give_up "no way back from full screen"
 press Escape                        # home
-await "$dir/5-menu.png" 20 || { echo "no way home"; finish; exit 0; }
+await "$dir/5-menu.png" || give_up "no way home"
 press Escape                        # the quit question
-await "$dir/6-quit.png" 20 || { echo "no quit question"; finish; exit 0; }
-click 540 567                       # its Quit button, in the middle of the letterboxed picture
+await "$dir/6-quit.png" || give_up "no quit question"
+click_picture 270 567               # its Quit button
 finish
 )sh";
     const std::string out = underXvfb(dir, driver);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/stage.h"
+
 namespace testsupport {
 
 struct GameRun {
@@ -23,11 +25,12 @@ struct GameRun {
     bool hasReport = false;
 };
 
-// A fresh temporary directory under the build tree, removed when the object goes.
+// A fresh folder in the stage's scratch folder, removed when the object goes (and with the
+// scratch folder when the process exits).
 struct TempDir {
     std::filesystem::path path;
     explicit TempDir(const std::string& tag) {
-        path = std::filesystem::path(PELLARO_BINARY_DIR) / "test-tmp" / (tag + "-" + std::to_string(::getpid()));
+        path = std::filesystem::path(test_support::stage::processScratch()) / tag;
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

@@ -103,6 +103,10 @@ const cases = {
       check(await page.$eval('#start', (e) => getComputedStyle(e).display === 'none'), 'the tap screen went');
       await new Promise((r) => setTimeout(r, 1500));
       await shot(page, 'web-welcome.png');
+      // A wide window: the picture keeps its aspect, letterboxed in the middle.
+      await page.setViewport({ width: 960, height: 600 });
+      await new Promise((r) => setTimeout(r, 1500));
+      await shot(page, 'web-wide.png');
     });
   },
 

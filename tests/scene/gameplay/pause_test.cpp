@@ -61,5 +61,38 @@ TEST_F(Pause, LosingTheFocusOpensThePanelAndNothingPausesUnderTheReviveOffer) {
     EXPECT_FALSE(scene->isPaused());
 }
 
+TEST_F(Pause, RestartWithoutEnergySaysSoAndThePanelStillAnswers) {
+    UserProfile* profile = UserProfile::getInstance();
+    const int energy = profile->getEnergy();
+    profile->addEnergy(-energy);
+    start({evenMelody(12, 15)});
+    ASSERT_TRUE(waitForTapState());
+    scene->pauseSong();
+    auto* panel = dynamic_cast<PausePanel*>(scene->getChildByName(PausePanel::kName));
+    ASSERT_NE(panel, nullptr);
+    step(30);  // slid in
+    auto press = [&](const char* name) {
+        engine::Node* button = panel->getPanel()->getChildByName(name);
+        ASSERT_NE(button, nullptr) << name;
+        const engine::Size size = button->getContentSize();
+        tap(5, button->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+    };
+    press("pause.restart");
+    step();
+    EXPECT_EQ(profile->getEnergy(), 0);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition()) << "no new run without energy";
+    // The message over the panel is dismissed; the panel's Resume still answers.
+    std::vector<engine::Node*> over;
+    for (engine::Node* child : scene->getChildren())
+        if (child->getLocalZOrder() > PlayScene::kPopupZ) over.push_back(child);
+    EXPECT_FALSE(over.empty()) << "the player is told there is no energy";
+    for (engine::Node* child : over) child->removeFromParent();
+    step();
+    press("pause.resume");
+    EXPECT_TRUE(scene->isCountingIn());
+    profile->addEnergy(energy);
+}
+
 }  // namespace
 }  // namespace gameplay_test

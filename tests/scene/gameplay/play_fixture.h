@@ -23,6 +23,7 @@
 #include "gameplay/Starbar.h"
 #include "profile/UserProfile.h"
 #include "support/scratch_dir.h"
+#include "support/stage.h"
 
 namespace gameplay_test {
 
@@ -61,13 +62,10 @@ protected:
     }
 
     static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::FileUtils::getInstance()->setResourceRoot(PELLARO_RESOURCES_DIR);
-        engine::FileUtils::getInstance()->setWritablePath(scratch() / "data");
+        test_support::stage::prepare(scratch() / "data");
         // Pictures need a renderer to become textures; nothing is drawn to it.
-        static std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen(540, 960);
+        static std::unique_ptr<engine::Renderer> renderer = test_support::stage::offscreen(540, 960);
         ASSERT_NE(renderer, nullptr);
-        renderer->makeCurrent();
         loadGameResources();
     }
 

@@ -34,6 +34,7 @@
 #include "songs/MidiNote.h"
 #include "startup/StartServices.h"
 #include "support/scratch_dir.h"
+#include "support/stage.h"
 
 namespace menus_test {
 
@@ -45,22 +46,14 @@ constexpr int kYear = 126;  // 2026 as years since 1900
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         director()->end();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(PELLARO_RESOURCES_DIR);
-        files->setSearchPaths(std::vector<std::string>(std::begin(kGameSearchPaths), std::end(kGameSearchPaths)));
-        files->setWritablePath(scratch_.path());
+        test_support::stage::prepare(scratch_.path(),
+                                     std::vector<std::string>(std::begin(kGameSearchPaths), std::end(kGameSearchPaths)));
         engine::KeyValueStore::destroyInstance();
         engine::KeyValueStore::getInstance()->openFile(scratch_ / "store.json");
 
-        renderer_ = engine::Renderer::createOffscreen(kPixelWidth, kPixelHeight);
+        renderer_ = test_support::stage::offscreen(kPixelWidth, kPixelHeight, "menus");
         ASSERT_NE(renderer_, nullptr);
-        renderer_->makeCurrent();
-        engine::View* view = engine::View::create("menus");
-        view->setFrameSize(kPixelWidth, kPixelHeight);
-        view->setDesignResolutionSize(1080.f, 1920.f, engine::ResolutionPolicy::FixedWidth);
-        director()->setView(view);
 
         TexturePacker::Sprite_ui::addSpriteFramesToCache();
         TexturePacker::Sprite_play::addSpriteFramesToCache();

@@ -28,6 +28,7 @@
 #include "localization/Localization.h"
 #include "profile/UserProfile.h"
 #include "support/scratch_dir.h"
+#include "support/stage.h"
 
 namespace runend {
 
@@ -46,22 +47,13 @@ constexpr double kNow = 1767225600.0;  // 2026-01-01
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         director()->end();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(PELLARO_RESOURCES_DIR);
-        files->setSearchPaths({"sprites", "sfx", "fonts"});
-        files->setWritablePath(scratch_.path());
+        test_support::stage::prepare(scratch_.path(), {"sprites", "sfx", "fonts"});
         engine::KeyValueStore::destroyInstance();
         engine::KeyValueStore::getInstance()->openFile(scratch_ / "store.json");
 
-        renderer_ = engine::Renderer::createOffscreen(kPixelWidth * pixelScale_, kPixelHeight * pixelScale_);
+        renderer_ = test_support::stage::offscreen(kPixelWidth * pixelScale_, kPixelHeight * pixelScale_, "runend");
         ASSERT_NE(renderer_, nullptr);
-        renderer_->makeCurrent();
-        engine::View* view = engine::View::create("runend");
-        view->setFrameSize(kPixelWidth * pixelScale_, kPixelHeight * pixelScale_);
-        view->setDesignResolutionSize(1080.f, 1920.f, engine::ResolutionPolicy::FixedWidth);
-        director()->setView(view);
 
         TexturePacker::Sprite_ui::addSpriteFramesToCache();
         TexturePacker::Sprite_play::addSpriteFramesToCache();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "engine/harness/report.h"
 
 namespace {
@@ -175,6 +179,39 @@ TEST(ScriptRun, RegisteredCommandsParseAndRun) {
     Script s;
     std::string err;
     EXPECT_FALSE(s.load("autoplay on\n", err));
+}
+
+// Frame figures come from a fixed-size histogram: within 1% (or a microsecond) of the exact
+// nearest-rank value, the maximum exact, whatever the run's length.
+TEST(RunReport, FrameFiguresFromAFixedSizeHistogram) {
+    struct Case {
+        const char* name;
+        std::function<double(int)> frameMs;
+        int frames;
+    } cases[] = {
+        {"headless frames below a millisecond", [](int i) { return 0.05 + 0.001 * (i % 450); }, 200000},
+        {"window frames around 16 ms with stalls", [](int i) { return i % 97 == 0 ? 250.0 + i % 7 : 16.0 + (i % 13) * 0.1; }, 200000},
+        {"a frame of three minutes among short ones", [](int i) { return i == 5 ? 180000.0 : 2.0 + (i % 5); }, 1000},
+        {"NaN and negative times count as 0", [](int i) { return i % 2 ? std::nan("") : -1.0; }, 10},
+    };
+    for (const Case& c : cases) {
+        engine::FrameHistogram h;
+        std::vector<double> all;
+        for (int i = 0; i < c.frames; ++i) {
+            const double v = c.frameMs(i);
+            h.add(v);
+            all.push_back(std::isfinite(v) && v > 0 ? v : 0.0);
+        }
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(h.count(), c.frames) << c.name;
+        for (double p : {50.0, 99.0}) {
+            const double exact = all[static_cast<size_t>(std::ceil(p / 100.0 * all.size())) - 1];
+            EXPECT_LE(h.percentile(p), exact) << c.name << " p" << p;
+            EXPECT_GE(h.percentile(p), std::min(exact * 0.99, exact - 0.001)) << c.name << " p" << p;
+        }
+        if (c.frameMs(5) == 180000.0) EXPECT_EQ(h.max(), 180000.0) << c.name;
+    }
+    static_assert(sizeof(engine::FrameHistogram) < 200 * 1024, "one fixed block per figure");
 }
 
 TEST(RunReport, PercentilesAndSections) {
