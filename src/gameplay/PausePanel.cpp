@@ -15,10 +15,10 @@ using Play = TexturePacker::Sprite_play;
 using UI = TexturePacker::Sprite_ui;
 
 PausePanel* PausePanel::create(Callbacks callbacks) {
-    return engine::createRefWith<PausePanel>(&PausePanel::init, std::move(callbacks));
+    return engine::createRefWith<PausePanel>(&PausePanel::initWithCallbacks, std::move(callbacks));
 }
 
-bool PausePanel::init(Callbacks callbacks) {
+bool PausePanel::initWithCallbacks(Callbacks callbacks) {
     if (!engine::Node::init()) return false;
     setName(kName);
     _callbacks = std::move(callbacks);

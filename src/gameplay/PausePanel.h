@@ -26,7 +26,7 @@ public:
     };
     static PausePanel* create(Callbacks callbacks);
 
-    bool init(Callbacks callbacks);
+    bool initWithCallbacks(Callbacks callbacks);
     void onEnterTransitionDidFinish() override;
 
     engine::Node* getPanel() const { return _panel; }

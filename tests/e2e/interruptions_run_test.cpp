@@ -29,6 +29,11 @@ std::string fileText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Results shown in the run (the report has no "results" before the first).
+unsigned resultCount(const rapidjson::Value& report) {
+    return report.HasMember("results") ? report["results"].Size() : 0u;
+}
+
 int scenesNamed(const rapidjson::Value& report, const char* name) {
     int n = 0;
     for (const auto& scene : report["scenes"].GetArray()) n += std::string(scene.GetString()) == name;
@@ -130,10 +135,10 @@ TEST(InterruptionsRun, PausingStopsTheSongAndThePanelResumesRestartsOrLeaves) {
                 EXPECT_EQ(scenesNamed(r, "PlayScene"), 2);
                 EXPECT_EQ(profile["energy"].GetInt(), 14);
                 EXPECT_EQ((*song0)["playCount"].GetInt(), 2);
-                EXPECT_EQ(r["results"].Size(), 0u);
+                EXPECT_EQ(resultCount(r), 0u);
                 break;
             case Then::Leaves:
-                EXPECT_EQ(r["results"].Size(), 0u);
+                EXPECT_EQ(resultCount(r), 0u);
                 EXPECT_FALSE(r["play"]["completed"].GetBool());
                 EXPECT_EQ((*song0)["playCount"].GetInt(), 1);
                 EXPECT_EQ((*song0)["point"].GetInt(), 0);

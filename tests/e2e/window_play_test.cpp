@@ -162,7 +162,7 @@ TEST_F(WindowRun, ClicksAndKeysPlayASongToTheResultAndEscapeQuits) {
               // wrong ends at one of them rather than at a budget the machine's load decides.
               "wait-scene TopScene 240\nwait 1\nscreenshot " + shot + "1-menu.png\n"
               "wait-scene PlayScene 240\nwait 1.5\nscreenshot " + shot + "2-play.png\n"
-              "wait-node revive.gem 240\nwait 0.5\nscreenshot " + shot + "3-revive.png\n"
+              "wait-node revive.gem 240\nscreenshot " + shot + "3-revive.png\n"
               "wait-scene ResultScene 240\nwait 1.5\nscreenshot " + shot + "4-result.png\n"
               "wait-scene TopScene 240\nwait 1\nscreenshot " + shot + "5-menu.png\n"
               "wait-node quitQuestion 240\nwait 0.6\nscreenshot " + shot + "6-quit.png\n"
@@ -177,9 +177,13 @@ click_picture 270 542               # the home tab's play button
 await "$dir/2-play.png" || give_up "no play scene"
 # The lanes in turn until the revive offer is up: one key starts the song on its first tile, a
 # later one taps an empty lane.
+# No key once the offer is up: a lane key would tap the board under it.
 until [ -f "$dir/3-revive.png" ]; do
   kill -0 "$pid" 2>/dev/null || break
-  for k in d f j k; do press "$k"; sleep 0.3; done
+  for k in d f j k; do
+    [ -f "$dir/3-revive.png" ] && break
+    press "$k"; sleep 0.3
+  done
 done
 await "$dir/3-revive.png" || give_up "no revive offer"
 press Escape                        # give up the run

@@ -7,7 +7,7 @@
 //   autoplay       song 0 played by the bot to the result screen: the report has the members of
 //                  a headless desktop run, and its "play" and "results" equal that run's; a
 //                  reload finds the profile that run saved
-//   input          a key and a click each start a note, with the audio context running
+//   input          a key, a click and a touch each start a note, with the audio context running
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -156,8 +156,9 @@ const cases = {
       // The lanes' points at the hit line, in page pixels (the viewport is the game's size).
       const lanes = [0, 1, 2, 3].map((i) => ({ x: Math.round((i + 0.5) * 540 / 4), y: Math.round(960 * 0.7 - 10) }));
       const keys = ['d', 'f', 'j', 'k'];
-      for (const how of ['key', 'click']) {
+      for (const how of ['key', 'click', 'touch']) {
         const page = await open('?song=0');
+        if (how === 'touch') await page.setViewport({ width: 540, height: 960, hasTouch: true });
         await page.click('#start');
         await until(page, () => pellaro.scenes.includes('PlayScene'), 'the play scene');
         await new Promise((r) => setTimeout(r, 1500));
@@ -165,7 +166,8 @@ const cases = {
         // The first tile waits in one lane: each lane in turn until a note starts.
         for (let i = 0; i < 4; i++) {
           if (how === 'key') await page.keyboard.press(keys[i]);
-          else await page.mouse.click(lanes[i].x, lanes[i].y);
+          else if (how === 'click') await page.mouse.click(lanes[i].x, lanes[i].y);
+          else await page.touchscreen.tap(lanes[i].x, lanes[i].y);
           try {
             await page.waitForFunction(() => pellaro.notesPlayed > 0, { timeout: 1500, polling: 50 });
             break;

@@ -10,6 +10,7 @@
 #include "localization/Localization.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiNote.h"
+#include "songs/SongList.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ void loadGameResources() {
     TexturePacker::Sprite_ui::addSpriteFramesToCache();
     TexturePacker::Sprite_flags::addSpriteFramesToCache();
     TexturePacker::Sprite_play::addSpriteFramesToCache();
+
+    // What copies of the catalogue killed mid-write left behind (the profile's and the store's
+    // own are cleared as they load).
+    files->removeStaleTemporaries(files->getWritablePath() + "/" + SongList::kDatabaseAsset);
 
     UserProfile* profile = UserProfile::getInstance();
     if (!profile->load()) profile->setLanguage(deviceLanguage());

@@ -24,11 +24,11 @@ Replay sample() {
     r.frames = 12;
     using K = ReplayEvent::Kind;
     r.events = {
-        {.frame = 0, .kind = K::Down, .id = 7, .x = 135.123456f, .y = 0.1f, .songTime = 0.25f, .bot = true},
-        {.frame = 1, .kind = K::Up, .id = 7, .x = 135.123456f, .y = 0.1f, .songTime = 0.2666f},
-        {.frame = 3, .kind = K::Key, .songTime = 0.3f, .text = "Escape"},
-        {.frame = 5, .kind = K::Revive, .songTime = 1.1f / 3.f, .text = "gems"},
-        {.frame = 11, .kind = K::Close, .songTime = 2.f},
+        {.frame = 0, .kind = K::Down, .id = 7, .x = 135.123456f, .y = 0.1f, .songTime = 0.25f, .bot = true, .text = {}},
+        {.frame = 1, .kind = K::Up, .id = 7, .x = 135.123456f, .y = 0.1f, .songTime = 0.2666f, .bot = false, .text = {}},
+        {.frame = 3, .kind = K::Key, .id = 0, .x = 0.f, .y = 0.f, .songTime = 0.3f, .bot = false, .text = "Escape"},
+        {.frame = 5, .kind = K::Revive, .id = 0, .x = 0.f, .y = 0.f, .songTime = 1.1f / 3.f, .bot = false, .text = "gems"},
+        {.frame = 11, .kind = K::Close, .id = 0, .x = 0.f, .y = 0.f, .songTime = 2.f, .bot = false, .text = {}},
     };
     r.replayHash = "0123456789abcdef";
     r.score = 42;
