@@ -102,7 +102,9 @@ TEST(FoundInputs, EachRunEndsAsItShould) {
         TempDir dir("found-inputs");
         const GameRun run = runGame(dir, c.prepare(dir));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-        if (c.exitCode == 0 || run.hasReport) ASSERT_TRUE(run.hasReport) << run.output;
+        if (c.exitCode == 0 || run.hasReport) {
+            ASSERT_TRUE(run.hasReport) << run.output;
+        }
         c.check(run, dir);
     }
 }

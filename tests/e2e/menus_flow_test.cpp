@@ -24,11 +24,7 @@ using testsupport::GameRun;
 using testsupport::runGame;
 using testsupport::TempDir;
 
-std::string script(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
+using testsupport::script;
 
 // Writes the profile a run will load: a new player's, changed by `edit`.
 void seedProfile(const TempDir& dir, const std::function<void(UserProfile&)>& edit) {

@@ -27,11 +27,7 @@ constexpr int kFirstOwnId = 1000000000;
 const std::string kOpenMsx = "/usr/share/games/openttd/baseset/openmsx/";
 const char* const kServices = R"({"remoteConfig": {"values": {"isIgnoreTutorial": "true"}}})";
 
-std::string script(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
+using testsupport::script;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -20,11 +20,7 @@ using testsupport::GameRun;
 using testsupport::runGame;
 using testsupport::TempDir;
 
-std::string script(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
+using testsupport::script;
 
 // A player past the welcome song, written with the game's own profile code.
 void seedReturningPlayer(const TempDir& dir) {

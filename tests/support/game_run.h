@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +93,13 @@ inline GameRun runGame(const TempDir& dir, const std::vector<std::string>& args)
         run.hasReport = !run.report.HasParseError() && run.report.IsObject();
     }
     return run;
+}
+
+// A script of these lines, one command a line.
+inline std::string script(std::initializer_list<std::string> lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
 }
 
 // A JSON value as text, for failure messages.

@@ -406,7 +406,9 @@ TEST_F(PlayScene_, OnlyTheLiveWindowOfTilesIsOnTheBoard) {
         for (PianoTile* t : scene->getTiles()) {
             const bool isLive = std::find(live.begin(), live.end(), t) != live.end();
             ASSERT_EQ(t->getParent() == scene->getBoard(), isLive) << "frame " << frame;
-            if (isLive) ASSERT_FALSE(t->isDone()) << "a finished tile stayed, frame " << frame;
+            if (isLive) {
+                ASSERT_FALSE(t->isDone()) << "a finished tile stayed, frame " << frame;
+            }
         }
         ++checked;
     }

@@ -230,13 +230,18 @@ TEST_F(ResultSceneTest, BestRecordAndFailedLines) {
         ASSERT_NE(scene->getBestLabel(), nullptr);
         EXPECT_EQ(scene->getBestLabel()->getString(), c.bestText);
         EXPECT_EQ(scene->getRecordLabel() != nullptr, c.record);
-        if (c.record) EXPECT_EQ(scene->getRecordLabel()->getString(), "New record!");
+        if (c.record) {
+            EXPECT_EQ(scene->getRecordLabel()->getString(), "New record!");
+        }
         EXPECT_EQ(scene->getFailedLabel() != nullptr, c.failed);
-        if (c.failed) EXPECT_EQ(scene->getFailedLabel()->getString(), "Failed");
+        if (c.failed) {
+            EXPECT_EQ(scene->getFailedLabel()->getString(), "Failed");
+        }
         // A practice run's label and the failed mark do not share a place.
         engine::Node* practice = scene->getChildByName(ResultScene::kPracticeLabelName);
-        if (practice && scene->getFailedLabel())
+        if (practice && scene->getFailedLabel()) {
             EXPECT_FALSE(practice->getBoundingBox().intersectsRect(scene->getFailedLabel()->getBoundingBox()));
+        }
         director()->end();
     }
 }

@@ -209,7 +209,9 @@ TEST(RunReport, FrameFiguresFromAFixedSizeHistogram) {
             EXPECT_LE(h.percentile(p), exact) << c.name << " p" << p;
             EXPECT_GE(h.percentile(p), std::min(exact * 0.99, exact - 0.001)) << c.name << " p" << p;
         }
-        if (c.frameMs(5) == 180000.0) EXPECT_EQ(h.max(), 180000.0) << c.name;
+        if (c.frameMs(5) == 180000.0) {
+            EXPECT_EQ(h.max(), 180000.0) << c.name;
+        }
     }
     static_assert(sizeof(engine::FrameHistogram) < 200 * 1024, "one fixed block per figure");
 }
