@@ -326,11 +326,11 @@ bool startChannel(int ch, uint32_t offset, int64_t inputStampNs = 0) {
 
 int pickChannel() {
     State& s = st();
-    for (int ch = 0; ch < AudioEngine::kVoiceCount; ++ch) {
-        if (!Mix_Playing(ch)) {
-            releaseVoice(s.voices[static_cast<std::size_t>(ch)]);
-            return ch;
-        }
+    // One look under the mixer's lock, not one per voice: a long song starts a note every frame.
+    const int idle = Mix_GroupAvailable(-1);
+    if (idle >= 0) {
+        releaseVoice(s.voices[static_cast<std::size_t>(idle)]);
+        return idle;
     }
     // Every voice is busy: the oldest one-shot gives way (a looping sound is there on purpose);
     // only when everything loops does the oldest loop go.

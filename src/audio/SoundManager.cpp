@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr std::size_t kPruneAt = 64;
+// Twice the voices: no more than kVoiceCount plays can be alive, so a prune always frees at least
+// half and the next one is that many plays away. At the voice count itself a song that keeps every
+// voice busy pruned (64 looks under the mixer's lock) on every note.
+constexpr std::size_t kPruneAt = 2 * engine::AudioEngine::kVoiceCount;
 
 SoundManager* s_instance = nullptr;
 

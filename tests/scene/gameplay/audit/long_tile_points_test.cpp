@@ -1,6 +1,6 @@
 // Holding a long tile pays one point per half second held, whenever the finger lands: also in the
 // very frame the run-in brings the tile to the hit line, where the clock is set back by a hair.
-#include "../gameplay/play_fixture.h"
+#include "scene/gameplay/play_fixture.h"
 
 namespace gameplay_test {
 namespace {
