@@ -162,7 +162,8 @@ TEST_F(WindowRun, ClicksAndKeysPlayASongToTheResultAndEscapeQuits) {
               // wrong ends at one of them rather than at a budget the machine's load decides.
               "wait-scene TopScene 240\nwait 1\nscreenshot " + shot + "1-menu.png\n"
               "wait-scene PlayScene 240\nwait 1.5\nscreenshot " + shot + "2-play.png\n"
-              "wait-node revive.gem 240\nscreenshot " + shot + "3-revive.png\n"
+              "wait-node revive.gem 240\nscreenshot " + shot + "3-offer.png\n"
+              "wait 0.5\nscreenshot " + shot + "3-revive.png\n"
               "wait-scene ResultScene 240\nwait 1.5\nscreenshot " + shot + "4-result.png\n"
               "wait-scene TopScene 240\nwait 1\nscreenshot " + shot + "5-menu.png\n"
               "wait-node quitQuestion 240\nwait 0.6\nscreenshot " + shot + "6-quit.png\n"
@@ -177,11 +178,12 @@ click_picture 270 542               # the home tab's play button
 await "$dir/2-play.png" || give_up "no play scene"
 # The lanes in turn until the revive offer is up: one key starts the song on its first tile, a
 # later one taps an empty lane.
-# No key once the offer is up: a lane key would tap the board under it.
-until [ -f "$dir/3-revive.png" ]; do
+# No key once the offer is up (a lane key would tap the board under it); Escape once it has
+# settled.
+until [ -f "$dir/3-offer.png" ]; do
   kill -0 "$pid" 2>/dev/null || break
   for k in d f j k; do
-    [ -f "$dir/3-revive.png" ] && break
+    [ -f "$dir/3-offer.png" ] && break
     press "$k"; sleep 0.3
   done
 done
@@ -236,20 +238,24 @@ namespace {
 TEST_F(WindowRun, ARunPlayedWithKeysIsDecidedTheSameWhenWatchedHeadless) {
     TempDir dir("window-replay");
     const std::string shot = dir.path.string() + "/";
-    dir.write("run.script", "wait-scene PlayScene 20\nwait 1\nscreenshot " + shot + "1-play.png\n"
-                            "wait-node revive.gem 30\nwait 0.5\nscreenshot " + shot + "2-revive.png\n"
-                            "wait-scene ResultScene 20\nwait 1\nscreenshot " + shot + "3-result.png\nwait 30\n");
+    dir.write("run.script", "wait-scene PlayScene 240\nwait 1\nscreenshot " + shot + "1-play.png\n"
+                            "wait-node revive.gem 240\nscreenshot " + shot + "2-offer.png\n"
+                            "wait 0.5\nscreenshot " + shot + "2-revive.png\n"
+                            "wait-scene ResultScene 240\nwait 1\nscreenshot " + shot + "3-result.png\nwait 240\n");
     std::string driver = kDriverPrelude;
-    driver += R"sh(start --song 0 --script "$dir/run.script" --quit-after 80
-await "$dir/1-play.png" 25 || { echo "no play scene"; finish; exit 0; }
-# The lanes in turn until one of them is wrong (a loaded machine may take a while to answer).
-for round in $(seq 1 20); do
-  for k in d f j k; do press "$k"; sleep 0.3; done
-  [ -f "$dir/2-revive.png" ] && break
+    driver += R"sh(start --song 0 --script "$dir/run.script" --quit-after 270
+await "$dir/1-play.png" || give_up "no play scene"
+# The lanes in turn until one of them is wrong, and no key once the offer is up.
+until [ -f "$dir/2-offer.png" ]; do
+  kill -0 "$pid" 2>/dev/null || break
+  for k in d f j k; do
+    [ -f "$dir/2-offer.png" ] && break
+    press "$k"; sleep 0.3
+  done
 done
-await "$dir/2-revive.png" 20 || { echo "no revive offer"; finish; exit 0; }
+await "$dir/2-revive.png" || give_up "no revive offer"
 press Escape                        # give up the run
-await "$dir/3-result.png" 20 || { echo "no result screen"; finish; exit 0; }
+await "$dir/3-result.png" || give_up "no result screen"
 kill -TERM "$pid"
 finish
 )sh";

@@ -7,7 +7,13 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says __SANITIZE_ADDRESS__, clang (14) only answers __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLARO_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(PELLARO_ASAN)
 #include <sanitizer/lsan_interface.h>
 #define PELLARO_LSAN_DISABLE() __lsan_disable()
 #define PELLARO_LSAN_ENABLE() __lsan_enable()
