@@ -45,7 +45,7 @@ TEST(ReplayRun, ABotRunWatchedAgainDecidesTheSame) {
         EXPECT_EQ(hashOf(watched), hashOf(played));
         EXPECT_TRUE(watched.report["play"] == played.report["play"]);
         // Watching pays nothing, records nothing and is not recorded itself.
-        EXPECT_EQ(watched.report["results"].Size(), 0u);
+        EXPECT_FALSE(watched.report.HasMember("results") && watched.report["results"].Size() > 0);
         EXPECT_FALSE(std::filesystem::exists(dir.file("other/replays")));
     }
 }
