@@ -1,4 +1,5 @@
 #include "engine/core/files.h"
+#include "engine/core/writer_thread.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,6 +113,8 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::destroyInstance() {
+    // File work still on the writer thread uses the instance: it finishes first.
+    writer_thread::waitIdle();
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     delete g_instance;
     g_instance = nullptr;

@@ -49,8 +49,9 @@ namespace {
 // folder) is tried again by the next list; until then the earlier copy stays as it was.
 void copyOncePerStart(engine::FileUtils* files, const std::string& writable, const std::string& copyPath) {
     enum class Copy { None, InFlight, Made };
-    static std::mutex mutex;
-    static std::map<std::string, Copy> copies;
+    // Never destroyed: the copy may still be on the writer thread while static destructors run.
+    static std::mutex& mutex = *new std::mutex;
+    static std::map<std::string, Copy>& copies = *new std::map<std::string, Copy>;
     {
         std::lock_guard<std::mutex> lock(mutex);
         Copy& state = copies[copyPath];

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppUtils.h"
+#include "engine/core/writer_thread.h"
 #include "app/BaseScene.h"
 #include "app/entry/FirstScene.h"
 #include "ads/AdsManager.h"
@@ -33,6 +34,8 @@ AppDelegate::AppDelegate() {
 }
 
 AppDelegate::~AppDelegate() {
+    // File work still on its way (a catalogue copy, a save) finishes before anything it uses goes.
+    engine::writer_thread::waitIdle();
     applicationWillTerminate();
     // Teardown order: the profile first (it saves a pending change), then the facades it may use.
     UserProfile::destroyInstance();
