@@ -17,6 +17,7 @@
 #include "engine/core/store.h"
 #include "profile/UserProfile.h"
 #include "support/game_run.h"
+#include "support/profile_seed.h"
 
 namespace {
 
@@ -26,26 +27,7 @@ using testsupport::TempDir;
 
 using testsupport::script;
 
-// Writes the profile a run will load: a new player's, changed by `edit`.
-void seedProfile(const TempDir& dir, const std::function<void(UserProfile&)>& edit) {
-    const std::string data = dir.file("data");
-    std::filesystem::create_directories(data);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string oldWritable = files->getWritablePath();
-    files->setWritablePath(data);
-    engine::KeyValueStore::destroyInstance();
-    UserProfile::destroyInstance();
-    // The digest takes the device id the game's start installs.
-    UserProfile::setDeviceIdProvider(&AppUtils::getDeviceUUID);
-    UserProfile* profile = UserProfile::getInstance();
-    profile->load();
-    edit(*profile);
-    ASSERT_TRUE(profile->flush());
-    UserProfile::destroyInstance();
-    UserProfile::setDeviceIdProvider({});
-    engine::KeyValueStore::destroyInstance();
-    files->setWritablePath(oldWritable);
-}
+using testsupport::seedProfile;
 
 GameRun run(const TempDir& dir, const std::string& text) {
     return runGame(dir, {"--script", dir.write("script.txt", text)});

@@ -13,6 +13,7 @@
 #include "engine/core/store.h"
 #include "profile/UserProfile.h"
 #include "support/game_run.h"
+#include "support/profile_seed.h"
 
 namespace {
 
@@ -22,24 +23,9 @@ using testsupport::TempDir;
 
 using testsupport::script;
 
-// A player past the welcome song, written with the game's own profile code.
+// A player past the welcome song.
 void seedReturningPlayer(const TempDir& dir) {
-    const std::string data = dir.file("data");
-    std::filesystem::create_directories(data);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string oldWritable = files->getWritablePath();
-    files->setWritablePath(data);
-    engine::KeyValueStore::destroyInstance();
-    UserProfile::destroyInstance();
-    UserProfile::setDeviceIdProvider(&AppUtils::getDeviceUUID);
-    UserProfile* profile = UserProfile::getInstance();
-    profile->load();
-    profile->setTutorialDone();
-    ASSERT_TRUE(profile->flush());
-    UserProfile::destroyInstance();
-    UserProfile::setDeviceIdProvider({});
-    engine::KeyValueStore::destroyInstance();
-    files->setWritablePath(oldWritable);
+    testsupport::seedProfile(dir, [](UserProfile& p) { p.setTutorialDone(); });
 }
 
 GameRun run(const TempDir& dir, const std::string& name, const std::string& text) {
