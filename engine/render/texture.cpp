@@ -40,19 +40,66 @@ Texture::Texture() {
     serial_ = ++next;
 }
 
+namespace {
+Texture::Prepared prepareSurface(SDL_Surface* surface) {
+    Texture::Prepared p;
+    // ARGB8888 is the software renderer's native layout and is accepted by every accelerated
+    // backend, so both paths copy without per-pixel conversion at draw time.
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        p.pixels.reset(argb, SDL_FreeSurface);
+        p.hasAlpha = surfaceHasTransparency(surface);
+    } else {
+        p.error = SDL_GetError();
+    }
+    return p;
+}
+}  // namespace
+
+Texture::Prepared Texture::prepareFile(const std::string& fullPath) {
+    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    if (!s) {
+        Prepared failed;
+        failed.error = SDL_GetError();
+        return failed;
+    }
+    Prepared p = prepareSurface(s);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+std::shared_ptr<Texture> Texture::createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
+                                                     const std::string& fullPath) {
+    if (!prepared.pixels) {
+        SDL_SetError("%s", prepared.error.empty() ? "Texture: nothing decoded" : prepared.error.c_str());
+        return nullptr;
+    }
+    auto t = upload(renderer, prepared);
+    if (t) t->path_ = fullPath;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!renderer || !surface) {
         SDL_SetError("Texture: no renderer or no surface");
         return nullptr;
     }
-    // ARGB8888 is the software renderer's native layout and is accepted by every accelerated
-    // backend, so both paths copy without per-pixel conversion at draw time.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
+    const Prepared p = prepareSurface(surface);
+    if (!p.pixels) {
+        SDL_SetError("%s", p.error.c_str());
+        return nullptr;
+    }
+    return upload(renderer, p);
+}
+
+std::shared_ptr<Texture> Texture::upload(SDL_Renderer* renderer, const Prepared& prepared) {
+    if (!renderer) {
+        SDL_SetError("Texture: no renderer");
+        return nullptr;
+    }
+    SDL_Surface* argb = prepared.pixels.get();
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, argb);
-    int w = argb->w, h = argb->h;
-    bool alpha = surfaceHasTransparency(surface);
-    SDL_FreeSurface(argb);
+    const int w = argb->w, h = argb->h;
+    const bool alpha = prepared.hasAlpha;
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     // Scaled pictures filter smoothly on the GPU. The software renderer keeps nearest sampling:
@@ -72,12 +119,11 @@ std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_
 }
 
 std::shared_ptr<Texture> Texture::createWithFile(SDL_Renderer* renderer, const std::string& fullPath) {
-    SDL_Surface* s = IMG_Load(fullPath.c_str());
-    if (!s) return nullptr;
-    auto t = createWithSurface(renderer, s);
-    SDL_FreeSurface(s);
-    if (t) t->path_ = fullPath;
-    return t;
+    if (!renderer) {
+        SDL_SetError("Texture: no renderer");
+        return nullptr;
+    }
+    return createWithPrepared(renderer, prepareFile(fullPath), fullPath);
 }
 
 std::shared_ptr<Texture> Texture::createWithImage(SDL_Renderer* renderer, const Image& image) {

@@ -713,6 +713,7 @@ void PlayScene::completeSong() {
     record();
     SoundManager::getInstance()->stop2d(kClap);
     unscheduleUpdate();
+    prefetchResultPictures();
     scheduleOnce([this](float) { gotoResult(); }, kResultDelay, kGotoResultKey);
 }
 
@@ -731,6 +732,7 @@ void PlayScene::goldRush() {
     clearTiles();
     updateTileSpeed();
     createTiles(false, true);
+    prefetchResultPictures();
     SoundManager::getInstance()->preload(kClap);
     scheduleOnce([](float) { SoundManager::getInstance()->play2d(kClap, true, 1.0f, -1.0f); },
                  kGoldRushSoundAt / (_speedFactor * _practiceRate), kGoldRushSoundKey);
@@ -770,6 +772,7 @@ void PlayScene::showRevivePopup() {
         });
         return;
     }
+    prefetchResultPictures();
     PopupRevive* popup = PopupRevive::create();
     if (!popup) {
         // Without the offer there is no way on: the run ends as if it had been declined.
@@ -958,6 +961,14 @@ void PlayScene::onFocusLost() {
 void PlayScene::onFocusGained() {
     // Coming back resumes every sound; the loop of a paused gold rush waits for the count-in.
     if (_isPaused || _isCountingIn) SoundManager::getInstance()->pause(kClap);
+}
+
+void PlayScene::prefetchResultPictures() {
+    // The cover and the result screen each show a full-screen picture; decoded now, on threads
+    // of their own, the frames that build them only upload them.
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->prefetch(SceneAdTransition::kCoverPicture);
+    cache->prefetch(ResultScene::kBackground);
 }
 
 void PlayScene::gotoResult() {

@@ -117,6 +117,7 @@ public:
     void finish();
     // Takes every tile of the phase off the board and empties the list (finish does it first).
     void clearTiles();
+    void prefetchResultPictures();
     // The end of a phase: the song is followed by the gold rush, the gold rush by the result.
     void completeSong();
     void goldRush();
