@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/core/files.h"
 
 namespace engine {
@@ -25,14 +27,31 @@ TextureCache::~TextureCache() { dropPrefetched(); }
 void TextureCache::prefetch(const std::string& path) {
     if (path.empty()) return;
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    dropFinishedDiscards();
     if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
     prefetched_.emplace(full, std::async(std::launch::async, [full] { return Texture::prepareFile(full); }));
+}
+
+void TextureCache::cancelPrefetch(const std::string& path) {
+    dropFinishedDiscards();
+    auto it = prefetched_.find(keyFor(path));
+    if (it == prefetched_.end()) return;
+    discarded_.push_back(std::move(it->second));
+    prefetched_.erase(it);
+    dropFinishedDiscards();
+}
+
+void TextureCache::dropFinishedDiscards() {
+    std::erase_if(discarded_, [](const std::future<Texture::Prepared>& decode) {
+        return decode.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 }
 
 void TextureCache::dropPrefetched() {
     // Each decode is waited for: none outlives the cache.
     for (auto& [key, decode] : prefetched_) decode.wait();
     prefetched_.clear();
+    discarded_.clear();
 }
 
 void TextureCache::setRenderer(SDL_Renderer* renderer) {

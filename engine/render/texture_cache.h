@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -33,6 +34,9 @@ public:
     // wanted in a few frames' time is decoded without holding up a frame. A cached or already
     // prefetched path, or a missing file, does nothing.
     void prefetch(const std::string& path);
+    // The prefetched picture is not wanted after all: its pixels go once decoded, without
+    // waiting for the decode here.
+    void cancelPrefetch(const std::string& path);
     // A cached texture, or null (never loads).
     std::shared_ptr<Texture> getTextureForKey(const std::string& path) const;
     bool removeTextureForKey(const std::string& path);
@@ -48,12 +52,14 @@ public:
 private:
     TextureCache() = default;
     void dropPrefetched();
+    void dropFinishedDiscards();
     std::string keyFor(const std::string& path) const;
 
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, bool> reportedFailures_;
     std::unordered_map<std::string, std::future<Texture::Prepared>> prefetched_;
+    std::vector<std::future<Texture::Prepared>> discarded_;  // cancelled, still decoding
 };
 
 }  // namespace engine

@@ -525,6 +525,7 @@ void PlayScene::startBoard() {
     if (_tiles.empty()) return;
     _startTile = _tiles.front();
     _startTile->setStart();
+    prefetchResultPictures();
 }
 
 void PlayScene::runIn(float dt) {
@@ -817,7 +818,6 @@ void PlayScene::completeSong() {
     record();
     SoundManager::getInstance()->stop2d(kClap);
     unscheduleUpdate();
-    prefetchResultPictures();
     scheduleOnce([this](float) { gotoResult(); }, kResultDelay, kGotoResultKey);
 }
 
@@ -836,7 +836,6 @@ void PlayScene::goldRush() {
     clearTiles();
     updateTileSpeed();
     createTiles(false, true);
-    prefetchResultPictures();
     SoundManager::getInstance()->preload(kClap);
     scheduleOnce([](float) { SoundManager::getInstance()->play2d(kClap, true, 1.0f, -1.0f); },
                  kGoldRushSoundAt / (_speedFactor * _practiceRate), kGoldRushSoundKey);
@@ -1068,8 +1067,10 @@ void PlayScene::onFocusGained() {
 }
 
 void PlayScene::prefetchResultPictures() {
-    // The cover and the result screen each show a full-screen picture; decoded now, on threads
-    // of their own, the frames that build them only upload them.
+    // The cover and the result screen each show a full-screen picture; decoded while the song
+    // plays, on threads of their own, the frames that build them only upload them. A watched
+    // run ends without either.
+    if (ReplaySession::instance().isWatching()) return;
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     cache->prefetch(SceneAdTransition::kCoverPicture);
     cache->prefetch(ResultScene::kBackground);
@@ -1138,6 +1139,11 @@ void PlayScene::onExit() {
     endReplayRun(false);
     BaseScene::onExit();
     _clip.reset();
+    if (!_isGoingToResult) {
+        engine::TextureCache* cache = engine::TextureCache::getInstance();
+        cache->cancelPrefetch(SceneAdTransition::kCoverPicture);
+        cache->cancelPrefetch(ResultScene::kBackground);
+    }
 }
 
 void PlayScene::cleanup() {

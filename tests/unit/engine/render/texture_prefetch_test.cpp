@@ -1,6 +1,7 @@
 // A picture decoded ahead on another thread (TextureCache::prefetch) must become the very texture
 // a plain load gives: same size, same pixels, same opacity, same cache entry; and a prefetch of
-// what cannot be loaded, or one the cache drops before it is used, must change nothing.
+// what cannot be loaded, one cancelled, or one the cache drops before it is used, must change
+// nothing.
 #include "render_fixture.h"
 
 #include <string>
@@ -84,6 +85,13 @@ TEST_F(TexturePrefetch, WhatCannotBeLoadedOrIsDroppedChangesNothing) {
     std::shared_ptr<engine::Texture> t = cache->addImage(path);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getPixelsHigh(), 64);
+    // Cancelled (the picture is not wanted after all), then wanted again: it loads as ever.
+    cache->removeTextureForKey(path);
+    cache->prefetch(path);
+    cache->cancelPrefetch(path);
+    t = cache->addImage(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 64);
     // Prefetched and never used, then the cache goes: the decode is waited for, nothing leaks.
     cache->removeTextureForKey(path);
     cache->prefetch(path);
