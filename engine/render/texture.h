@@ -64,7 +64,7 @@ public:
 
 private:
     Texture();
-    static std::shared_ptr<Texture> upload(SDL_Renderer* renderer, const Prepared& prepared);
+    static std::shared_ptr<Texture> wrap(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h, bool alpha);
     uint64_t serial_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
