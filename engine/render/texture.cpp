@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -167,19 +168,61 @@ Texture::Prepared Texture::prepareFile(const std::string& fullPath) {
 
 std::shared_ptr<Texture> Texture::createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
                                                      const std::string& fullPath) {
-    if (!renderer || !prepared.pixels) {
-        SDL_SetError("%s", !renderer ? "Texture: no renderer" : prepared.error.empty() ? "Texture: nothing decoded" : prepared.error.c_str());
+    Upload upload(renderer, prepared, fullPath);
+    upload.step(std::numeric_limits<int>::max());
+    return upload.take();
+}
+
+Texture::Upload::Upload(SDL_Renderer* renderer, Prepared prepared, std::string fullPath)
+    : renderer_(renderer), prepared_(std::move(prepared)), path_(std::move(fullPath)) {
+    if (!renderer_ || !prepared_.pixels) {
+        failed_ = true;
+        error_ = !renderer_ ? "Texture: no renderer"
+                 : prepared_.error.empty() ? "Texture: nothing decoded" : prepared_.error;
+        return;
+    }
+    SDL_Surface* argb = prepared_.pixels.get();
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    if (!texture_) {
+        failed_ = true;
+        error_ = SDL_GetError();
+    }
+}
+
+Texture::Upload::~Upload() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+int Texture::Upload::height() const { return prepared_.pixels ? prepared_.pixels->h : 0; }
+
+int Texture::Upload::rowBytes() const { return prepared_.pixels ? prepared_.pixels->pitch : 0; }
+
+bool Texture::Upload::step(int rows) {
+    if (failed_) return false;
+    SDL_Surface* argb = prepared_.pixels.get();
+    const int count = std::min(rows, argb->h - rows_);
+    if (count <= 0) return true;
+    const SDL_Rect band{0, rows_, argb->w, count};
+    const auto* from = static_cast<const uint8_t*>(argb->pixels) + std::size_t(rows_) * argb->pitch;
+    if (SDL_UpdateTexture(texture_, &band, from, argb->pitch) != 0) {
+        failed_ = true;
+        error_ = SDL_GetError();
+        return false;
+    }
+    rows_ += count;
+    return true;
+}
+
+std::shared_ptr<Texture> Texture::Upload::take() {
+    if (!done() || failed_ || !texture_) {
+        SDL_SetError("%s", error_.empty() ? "Texture: upload not finished" : error_.c_str());
         return nullptr;
     }
-    SDL_Surface* argb = prepared.pixels.get();
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
-    if (!tex) return nullptr;
-    if (SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) != 0) {
-        SDL_DestroyTexture(tex);
-        return nullptr;
-    }
-    auto t = wrap(renderer, tex, argb->w, argb->h, prepared.hasAlpha);
-    t->path_ = fullPath;
+    SDL_Surface* argb = prepared_.pixels.get();
+    auto t = wrap(renderer_, texture_, argb->w, argb->h, prepared_.hasAlpha);
+    texture_ = nullptr;
+    t->path_ = path_;
+    prepared_.pixels.reset();  // the pixels are the texture's now
     return t;
 }
 

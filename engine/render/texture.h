@@ -39,6 +39,33 @@ public:
     static std::shared_ptr<Texture> createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
                                                        const std::string& fullPath);
 
+    // A prepared picture uploaded a band of rows at a time (main thread), so that a large one
+    // is spread over frames: step() until done(), then take() the texture. Failed (null
+    // prepared pixels, no renderer) from the start or at a step: take() is null, SDL_GetError
+    // says why.
+    class Upload {
+    public:
+        Upload(SDL_Renderer* renderer, Prepared prepared, std::string fullPath);
+        ~Upload();
+        Upload(const Upload&) = delete;
+        Upload& operator=(const Upload&) = delete;
+        // Uploads up to `rows` more rows; false once failed.
+        bool step(int rows);
+        bool done() const { return failed_ || rows_ >= height(); }
+        int rowBytes() const;
+        std::shared_ptr<Texture> take();
+
+    private:
+        int height() const;
+        SDL_Renderer* renderer_;
+        Prepared prepared_;
+        std::string path_;
+        SDL_Texture* texture_ = nullptr;
+        int rows_ = 0;
+        bool failed_ = false;
+        std::string error_;
+    };
+
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
