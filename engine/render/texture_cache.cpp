@@ -46,6 +46,14 @@ void TextureCache::prefetch(const std::string& path) {
     }
 }
 
+TextureCache::PrefetchState TextureCache::prefetchState(const std::string& path) const {
+    auto it = prefetched_.find(keyFor(path));
+    if (it == prefetched_.end()) return PrefetchState::None;
+    const Prefetch& p = it->second;
+    if (!p.upload) return PrefetchState::Decoding;
+    return p.upload->done() ? PrefetchState::Uploaded : PrefetchState::Uploading;
+}
+
 void TextureCache::uploadSome() {
     dropFinishedDiscards();
     int budget = kPrefetchBytesPerFrame;

@@ -37,6 +37,8 @@ public:
     // nothing.
     void prefetch(const std::string& path);
     static constexpr int kPrefetchBytesPerFrame = 1 << 20;
+    enum class PrefetchState { None, Decoding, Uploading, Uploaded };
+    PrefetchState prefetchState(const std::string& path) const;
     // The prefetched picture is not wanted after all: its pixels go once decoded, without
     // waiting for the decode here.
     void cancelPrefetch(const std::string& path);
