@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/image.h"
+#include "engine/render/pixel_memory.h"
 
 namespace engine {
 
@@ -139,7 +140,7 @@ std::shared_ptr<Texture> Texture::wrap(SDL_Renderer* renderer, SDL_Texture* tex,
     return t;
 }
 
-Texture::Prepared Texture::prepareFile(const std::string& fullPath) {
+Texture::Prepared Texture::prepareFile(const std::string& fullPath, bool warmTexture) {
     Prepared p;
     SDL_Surface* s = IMG_Load(fullPath.c_str());
     if (!s) {
@@ -163,6 +164,7 @@ Texture::Prepared Texture::prepareFile(const std::string& fullPath) {
         p.error = SDL_GetError();
     }
     SDL_FreeSurface(s);
+    if (warmTexture && p.pixels) pixel_memory::warm(std::size_t(p.pixels->pitch) * std::size_t(p.pixels->h));
     return p;
 }
 
@@ -182,6 +184,8 @@ Texture::Upload::Upload(SDL_Renderer* renderer, Prepared prepared, std::string f
         return;
     }
     SDL_Surface* argb = prepared_.pixels.get();
+    width_ = argb->w;
+    height_ = argb->h;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
     if (!texture_) {
         failed_ = true;
@@ -193,13 +197,12 @@ Texture::Upload::~Upload() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
-int Texture::Upload::height() const { return prepared_.pixels ? prepared_.pixels->h : 0; }
-
 int Texture::Upload::rowBytes() const { return prepared_.pixels ? prepared_.pixels->pitch : 0; }
 
 bool Texture::Upload::step(int rows) {
     if (failed_) return false;
     SDL_Surface* argb = prepared_.pixels.get();
+    if (!argb) return true;  // all uploaded
     const int count = std::min(rows, argb->h - rows_);
     if (count <= 0) return true;
     const SDL_Rect band{0, rows_, argb->w, count};
@@ -210,6 +213,7 @@ bool Texture::Upload::step(int rows) {
         return false;
     }
     rows_ += count;
+    if (rows_ >= height_) prepared_.pixels.reset();  // the texture holds them now
     return true;
 }
 
@@ -218,11 +222,9 @@ std::shared_ptr<Texture> Texture::Upload::take() {
         SDL_SetError("%s", error_.empty() ? "Texture: upload not finished" : error_.c_str());
         return nullptr;
     }
-    SDL_Surface* argb = prepared_.pixels.get();
-    auto t = wrap(renderer_, texture_, argb->w, argb->h, prepared_.hasAlpha);
+    auto t = wrap(renderer_, texture_, width_, height_, prepared_.hasAlpha);
     texture_ = nullptr;
     t->path_ = path_;
-    prepared_.pixels.reset();  // the pixels are the texture's now
     return t;
 }
 

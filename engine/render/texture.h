@@ -35,7 +35,9 @@ public:
         bool hasAlpha = true;
         std::string error;
     };
-    static Prepared prepareFile(const std::string& fullPath);
+    // `warmTexture`: the texture will be made by the software renderer, which takes its pixels'
+    // memory when it is made: that memory is made resident here (pixel_memory::warm).
+    static Prepared prepareFile(const std::string& fullPath, bool warmTexture = false);
     static std::shared_ptr<Texture> createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
                                                        const std::string& fullPath);
 
@@ -51,13 +53,14 @@ public:
         Upload& operator=(const Upload&) = delete;
         // Uploads up to `rows` more rows; false once failed.
         bool step(int rows);
-        bool done() const { return failed_ || rows_ >= height(); }
+        bool done() const { return failed_ || rows_ >= height_; }
         int rowBytes() const;
         std::shared_ptr<Texture> take();
 
     private:
-        int height() const;
         SDL_Renderer* renderer_;
+        int width_ = 0;
+        int height_ = 0;
         Prepared prepared_;
         std::string path_;
         SDL_Texture* texture_ = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/scheduler.h"
+#include "engine/render/pixel_memory.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ void TextureCache::prefetch(const std::string& path) {
     dropFinishedDiscards();
     if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
     Prefetch p;
-    p.decode = std::async(std::launch::async, [full] { return Texture::prepareFile(full); });
+    p.decode = std::async(std::launch::async, [full, warm = software_] { return Texture::prepareFile(full, warm); });
     prefetched_.emplace(full, std::move(p));
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler->isScheduled(kUploadKey, this)) {
@@ -113,6 +114,9 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
     textures_.clear();
     reportedFailures_.clear();
     renderer_ = renderer;
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) pixel_memory::install();
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {

@@ -68,6 +68,7 @@ private:
     std::string keyFor(const std::string& path) const;
 
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;  // the renderer keeps textures in memory (warmed ahead on prefetch)
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, bool> reportedFailures_;
     std::unordered_map<std::string, Prefetch> prefetched_;

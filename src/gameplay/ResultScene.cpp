@@ -116,6 +116,8 @@ void ResultScene::update(float dt) {
 void ResultScene::cleanup() { BaseScene::cleanup(); }
 
 void ResultScene::initState1() {
+    // The buttons too, a stage ahead of the rest of the content: its text is two frames' work.
+    buildButtonBar();
     engine::Sprite* background = engine::Sprite::create(kBackground);
     if (!background) return;
     const engine::Size visible = ScreenUtils::visibleSize;
@@ -161,7 +163,7 @@ void ResultScene::buildContent() {
     const float w = visible.width;
     const float h = visible.height;
 
-    buildButtons();
+    buildButtonBar();
     _titleLabel = pinkText(_data.songTitle, kTitleFontSize);
     if (_titleLabel) {
         _titleLabel->setPosition(0.5f * w, 0.8f * h);
@@ -191,6 +193,12 @@ void ResultScene::buildContent() {
     buildRecordLines();
     // Its text is drawn now, while the cover is up: the first frame of the screen makes none.
     engine::Label::prepareAll(this);
+}
+
+void ResultScene::buildButtonBar() {
+    if (_buttonBar) return;
+    buildButtons();
+    engine::Label::prepareAll(_buttonBar);
 }
 
 void ResultScene::startMotion() {

@@ -95,6 +95,7 @@ private:
     // The entry's motion: the button bar slides up, the stars light, a beaten best pulses.
     void startMotion();
     void buildButtons();
+    void buildButtonBar();  // once
     void buildStars();
     void payCoins();
     void buildRecordLines();
