@@ -24,14 +24,15 @@ struct Block {
     std::size_t size;
 };
 
+// Never destroyed: a decoding thread may still warm a block while the process exits.
 std::mutex& lock() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::deque<Block>& blocks() {
-    static std::deque<Block> b;
-    return b;
+    static auto* b = new std::deque<Block>;
+    return *b;
 }
 
 std::atomic<bool> g_installed{false};
