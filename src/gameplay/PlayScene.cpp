@@ -156,6 +156,8 @@ void PlayScene::initState1() {
     }
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
+    // Decoded on the audio engine's worker while the scene comes in and the tiles run in.
+    if (!_isRejected) PianoTile::prepareSounds(*_clip);
     summary() = RunSummary();
     summary().title = _title;
     summary().rejected = _isRejected;
