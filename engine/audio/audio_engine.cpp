@@ -28,12 +28,35 @@ namespace {
 constexpr uint32_t kBytesPerFrame = 4;
 constexpr int kMaxGeneration = (0x7fffffff / AudioEngine::kVoiceCount) - 1;
 
+// Zeros for the mixer to read in place of a mono sound's samples (see Sound). Calloc'd: its pages
+// are never written, so they cost next to nothing.
+struct Silence {
+    explicit Silence(uint32_t n) : data(static_cast<Uint8*>(SDL_calloc(1, n))), bytes(data ? n : 0) {}
+    ~Silence() { SDL_free(data); }
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+    Uint8* data;
+    uint32_t bytes;
+};
+
+// A decoded file. The mixer takes only chunks in the device's format, and SDL upmixes a mono file
+// by writing every sample twice. Such a sound (both channels equal in every frame, as the piano
+// notes are) keeps one channel: its voice hands the mixer a window of silence of the same length
+// and positionEffect writes the samples into the mixer's copy of it, each twice, so the output is
+// the same to the bit at half the memory. A sound whose channels differ keeps its chunk.
 struct Sound {
-    explicit Sound(Mix_Chunk* c) : chunk(c) {}
-    ~Sound() { Mix_FreeChunk(chunk); }
+    Sound() = default;
+    ~Sound() {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
-    Mix_Chunk* chunk;
+    Uint8* mixBuffer() const { return chunk ? chunk->abuf : silence->data; }
+
+    Mix_Chunk* chunk = nullptr;              // a stereo sound's samples, or null
+    std::unique_ptr<int16_t[]> mono;         // a mono sound's samples, one per frame
+    std::shared_ptr<const Silence> silence;  // a mono sound's stand-in for the mixer
+    uint32_t bytes = 0;                      // length in device bytes, either way
 };
 using SoundPtr = std::shared_ptr<Sound>;
 
@@ -55,6 +78,7 @@ struct Voice {
     Mix_Chunk view{};
     Uint8* fullBuf = nullptr;
     uint32_t fullLen = 0;
+    const int16_t* mono = nullptr;  // a mono sound's samples, expanded as they are mixed
     uint32_t viewOffset = 0;  // where the window starts in the sound, bytes
     uint32_t passPos = 0;     // bytes of the current pass handed to the mixer
     int64_t inputStampNs = 0;  // the input event that started this play, until its first block
@@ -83,6 +107,7 @@ struct State {
     std::unordered_map<std::string, JobPtr> inflight;
     unsigned epoch = 1;
     std::mutex decodeMutex;  // one decode at a time: the decoders share library state
+    std::shared_ptr<Silence> silence;  // the longest one yet; under decodeMutex
 
     std::thread worker;
     std::mutex queueMutex;
@@ -117,9 +142,17 @@ void noteLatency(int64_t stampNs) {
 
 // Runs on the audio thread for every piece of a voice the mixer is about to mix, before the
 // mixer advances or restarts the loop, so switching `view` here takes effect for the next pass.
-void SDLCALL positionEffect(int, void*, int len, void* udata) {
+// `stream` is the mixer's own copy of the piece (SDL_mixer copies a channel's data for its
+// effects), which is where a mono sound's samples go in.
+void SDLCALL positionEffect(int, void* stream, int len, void* udata) {
     Voice* v = static_cast<Voice*>(udata);
     std::lock_guard<std::mutex> lock(v->posMutex);
+    if (v->mono) {
+        const int16_t* from = v->mono + (v->viewOffset + v->passPos) / kBytesPerFrame;
+        auto* out = static_cast<int16_t*>(stream);
+        const int frames = len / static_cast<int>(kBytesPerFrame);
+        for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = from[i];
+    }
     if (v->inputStampNs != 0) {
         // This block is the first that holds the play: the sound the player hears starts here.
         noteLatency(v->inputStampNs);
@@ -147,7 +180,8 @@ double bytesToSeconds(uint64_t bytes) {
 }
 
 SoundPtr decode(const std::string& fullPath) {
-    std::lock_guard<std::mutex> lock(st().decodeMutex);
+    State& s = st();
+    std::lock_guard<std::mutex> lock(s.decodeMutex);
     SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
     if (!rw) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
@@ -158,7 +192,29 @@ SoundPtr decode(const std::string& fullPath) {
         Mix_FreeChunk(chunk);
         return nullptr;
     }
-    return std::make_shared<Sound>(chunk);
+    auto sound = std::make_shared<Sound>();
+    sound->bytes = chunk->alen;
+    const uint32_t frames = chunk->alen / kBytesPerFrame;
+    const auto* stereo = reinterpret_cast<const int16_t*>(chunk->abuf);
+    uint32_t i = 0;
+    while (i < frames && stereo[2 * i] == stereo[2 * i + 1]) ++i;
+    if (i < frames) {
+        sound->chunk = chunk;
+        return sound;
+    }
+    if (!s.silence || s.silence->bytes < sound->bytes) {
+        auto silence = std::make_shared<Silence>(sound->bytes);
+        if (!silence->data) {
+            sound->chunk = chunk;  // no room for the stand-in: keep the chunk as it came
+            return sound;
+        }
+        s.silence = std::move(silence);
+    }
+    sound->silence = s.silence;
+    sound->mono.reset(new int16_t[frames]);
+    for (i = 0; i < frames; ++i) sound->mono[i] = stereo[2 * i];
+    Mix_FreeChunk(chunk);
+    return sound;
 }
 
 // Hands a finished job's sound to the cache and its callbacks, on the main thread.
@@ -306,8 +362,9 @@ bool startChannel(int ch, uint32_t offset, int64_t inputStampNs = 0) {
     Mix_UnregisterAllEffects(ch);
     {
         std::lock_guard<std::mutex> lock(v.posMutex);
-        v.fullBuf = v.sound->chunk->abuf;
-        v.fullLen = v.sound->chunk->alen;
+        v.fullBuf = v.sound->mixBuffer();
+        v.fullLen = v.sound->bytes;
+        v.mono = v.sound->mono.get();
         v.view.allocated = 0;
         v.view.abuf = v.fullBuf + offset;
         v.view.alen = v.fullLen - offset;
@@ -588,7 +645,7 @@ bool AudioEngine::setCurrentTime(int id, float seconds) {
     if (!v || !(seconds >= 0.f)) return false;
     const double frame = std::floor(static_cast<double>(seconds) * kSampleRate);
     const double offset = frame * kBytesPerFrame;
-    if (offset >= static_cast<double>(v->sound->chunk->alen)) return false;
+    if (offset >= static_cast<double>(v->sound->bytes)) return false;
     const auto bytes = static_cast<uint32_t>(offset);
     if (Mix_Paused(ch)) {
         v->pendingSeek = bytes;
@@ -603,7 +660,7 @@ bool AudioEngine::setCurrentTime(int id, float seconds) {
 
 float AudioEngine::getDuration(int id) {
     Voice* v = liveVoice(id);
-    return v ? static_cast<float>(bytesToSeconds(v->sound->chunk->alen)) : 0.f;
+    return v ? static_cast<float>(bytesToSeconds(v->sound->bytes)) : 0.f;
 }
 
 float AudioEngine::getDurationForFile(const std::string& path) {
@@ -611,7 +668,7 @@ float AudioEngine::getDurationForFile(const std::string& path) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) return -1.f;
     SoundPtr sound = soundFor(full);
-    return sound ? static_cast<float>(bytesToSeconds(sound->chunk->alen)) : -1.f;
+    return sound ? static_cast<float>(bytesToSeconds(sound->bytes)) : -1.f;
 }
 
 void AudioEngine::preload(const std::string& path, std::function<void(bool)> callback) {

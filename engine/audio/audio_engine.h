@@ -6,6 +6,7 @@
 //
 // Glossary
 //   sound   a decoded file, kept in memory by its full path until uncache()/uncacheAll()/end().
+//           A file whose two channels are the same (a mono file) is kept as one channel.
 //   voice   one mixer channel; kVoiceCount of them, so chords and fast runs never cut each other.
 //   id      one play of a sound on a voice: generation x kVoiceCount + voice. Every new play on a
 //           voice bumps its generation, so the id of a sound that ended (or was stopped) never

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -40,6 +44,59 @@ Texture::Texture() {
     serial_ = ++next;
 }
 
+namespace {
+
+bool anyTransparent(const uint32_t* argb, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((argb[i] >> 24) != 0xff) return true;
+    }
+    return false;
+}
+
+// Surfaces SDL_ConvertPixels takes row by row: no palette, no colour key, nothing to lock.
+bool convertsByRows(SDL_Surface* s) {
+    return s->w > 0 && s->h > 0 && !SDL_ISPIXELFORMAT_INDEXED(s->format->format) && !SDL_ISPIXELFORMAT_FOURCC(s->format->format) &&
+           !SDL_HasColorKey(s) && !SDL_MUSTLOCK(s);
+}
+
+// Fills a static ARGB8888 texture from the surface a band of rows at a time, so that a picture
+// never has a second whole copy beside the surface and the texture (a full-screen background is
+// 8 MB a copy). Sets `alpha` to whether any pixel is not opaque (false without an alpha channel).
+SDL_Texture* uploadByRows(SDL_Renderer* renderer, SDL_Surface* s, bool& alpha) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!tex) return nullptr;
+    const bool hasAlpha = s->format->Amask != 0;
+    alpha = false;
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_UpdateTexture(tex, nullptr, pixels, s->pitch) != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        for (int y = 0; y < s->h && !alpha; ++y)
+            alpha = anyTransparent(reinterpret_cast<const uint32_t*>(pixels + std::size_t(y) * s->pitch), s->w);
+        alpha = alpha && hasAlpha;
+        return tex;
+    }
+    const int bandRows = std::max(1, (256 * 1024) / (4 * s->w));
+    std::vector<uint32_t> band(std::size_t(bandRows) * s->w);
+    const int bandPitch = 4 * s->w;
+    for (int y = 0; y < s->h; y += bandRows) {
+        const int rows = std::min(bandRows, s->h - y);
+        SDL_Rect rect{0, y, s->w, rows};
+        if (SDL_ConvertPixels(s->w, rows, s->format->format, pixels + std::size_t(y) * s->pitch, s->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, band.data(), bandPitch) != 0 ||
+            SDL_UpdateTexture(tex, &rect, band.data(), bandPitch) != 0) {
+            SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        if (hasAlpha && !alpha) alpha = anyTransparent(band.data(), std::size_t(rows) * s->w);
+    }
+    return tex;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!renderer || !surface) {
         SDL_SetError("Texture: no renderer or no surface");
@@ -47,13 +104,23 @@ std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_
     }
     // ARGB8888 is the software renderer's native layout and is accepted by every accelerated
     // backend, so both paths copy without per-pixel conversion at draw time.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, argb);
-    int w = argb->w, h = argb->h;
-    bool alpha = surfaceHasTransparency(surface);
-    SDL_FreeSurface(argb);
+    SDL_Texture* tex = nullptr;
+    const int w = surface->w, h = surface->h;
+    bool alpha = true;
+    if (convertsByRows(surface)) {
+        tex = uploadByRows(renderer, surface, alpha);
+    } else {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return nullptr;
+        tex = SDL_CreateTextureFromSurface(renderer, argb);
+        alpha = surfaceHasTransparency(surface);
+        SDL_FreeSurface(argb);
+    }
     if (!tex) return nullptr;
+    return wrap(renderer, tex, w, h, alpha);
+}
+
+std::shared_ptr<Texture> Texture::wrap(SDL_Renderer* renderer, SDL_Texture* tex, int w, int h, bool alpha) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     // Scaled pictures filter smoothly on the GPU. The software renderer keeps nearest sampling:
     // it is several times faster there and keeps headless frames and reference images exact.
@@ -68,6 +135,51 @@ std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_
     t->height_ = h;
     t->hasAlpha_ = alpha;
     liveTextures().insert(t.get());
+    return t;
+}
+
+Texture::Prepared Texture::prepareFile(const std::string& fullPath) {
+    Prepared p;
+    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    if (!s) {
+        p.error = SDL_GetError();
+        return p;
+    }
+    // The whole picture in the layout the upload takes, with its transparency known: what the
+    // upload would otherwise do band by band in the frame.
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        p.pixels.reset(argb, SDL_FreeSurface);
+        if (s->format->Amask == 0) {
+            p.hasAlpha = SDL_HasColorKey(s);
+        } else {
+            bool alpha = false;
+            const auto* rows = static_cast<const uint8_t*>(argb->pixels);
+            for (int y = 0; y < argb->h && !alpha; ++y)
+                alpha = anyTransparent(reinterpret_cast<const uint32_t*>(rows + std::size_t(y) * argb->pitch), argb->w);
+            p.hasAlpha = alpha;
+        }
+    } else {
+        p.error = SDL_GetError();
+    }
+    SDL_FreeSurface(s);
+    return p;
+}
+
+std::shared_ptr<Texture> Texture::createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
+                                                     const std::string& fullPath) {
+    if (!renderer || !prepared.pixels) {
+        SDL_SetError("%s", !renderer ? "Texture: no renderer" : prepared.error.empty() ? "Texture: nothing decoded" : prepared.error.c_str());
+        return nullptr;
+    }
+    SDL_Surface* argb = prepared.pixels.get();
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    if (!tex) return nullptr;
+    if (SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    auto t = wrap(renderer, tex, argb->w, argb->h, prepared.hasAlpha);
+    t->path_ = fullPath;
     return t;
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -227,6 +229,52 @@ TEST_F(AudioEngineTest, SeekedLoopRepeatsTheWholeSoundAfterItsFirstPass) {
     const float t = AudioEngine::getCurrentTime(id);
     EXPECT_LT(t, 0.15f);
     EXPECT_EQ(AudioEngine::getState(id), AudioState::Playing);
+}
+
+// A 16-bit stereo WAV holding `left` and `right` in every frame.
+std::string stereoFlatWav(double seconds, int16_t left, int16_t right) {
+    const int frames = static_cast<int>(std::lround(seconds * test_support::kWavRate));
+    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
+    std::string out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
+    auto u16 = [&](uint16_t v) { out.push_back(static_cast<char>(v & 0xff)); out.push_back(static_cast<char>(v >> 8)); };
+    out += "RIFF";
+    u32(36 + dataBytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(test_support::kWavRate);
+    u32(test_support::kWavRate * 4);
+    u16(4);
+    u16(16);
+    out += "data";
+    u32(dataBytes);
+    for (int i = 0; i < frames; ++i) {
+        u16(static_cast<uint16_t>(left));
+        u16(static_cast<uint16_t>(right));
+    }
+    return out;
+}
+
+// A sound whose channels are equal is held as one channel and doubled as it is mixed; one whose
+// channels differ must not be taken for it (either channel would then sound on both sides).
+TEST_F(AudioEngineTest, StereoFilesKeepTheirChannelsApart) {
+    struct Case {
+        const char* name;
+        int16_t left;
+        int16_t right;
+    };
+    for (const Case& c : {Case{"equal", kFlat, kFlat}, Case{"left only", kFlat, 0}, Case{"right only", 0, kFlat},
+                          Case{"opposite", kFlat, static_cast<int16_t>(-kFlat / 2)}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = audio_.add(std::string(c.name) + ".wav", stereoFlatWav(1.0, c.left, c.right));
+        const int id = AudioEngine::play2d(file);
+        ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+        const double expected = std::sqrt((double(c.left) * c.left + double(c.right) * c.right) / 2.0);
+        EXPECT_NEAR(listen(), expected, 1.0);
+        AudioEngine::stop(id);
+    }
 }
 
 TEST_F(AudioEngineTest, ManyVoicesSoundAtOnceAndTheOldestOneShotGivesWay) {

@@ -1,5 +1,6 @@
 // The renderer backend and the texture cache: batching, blending of opaque pictures, textures
 // outliving their renderer or leaving before the frame is drawn, screenshots.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "engine/render/layer_color.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "render_fixture.h"
 
 using namespace engine;
@@ -89,6 +91,72 @@ TEST_F(RendererTest, OpaquePictureStillFades) {
     EXPECT_EQ(img.pixel(20, 64), Color4B(0, 0, 0, 255));
     EXPECT_NEAR(img.pixel(50, 64).r, 127, 2);
     EXPECT_NEAR(img.pixel(80, 64).r, 127, 2);
+}
+
+// Pictures are converted and uploaded a band of rows at a time, or whole where SDL cannot convert
+// rows alone (palettes, colour keys). Either way the texture holds the picture's pixels, and one
+// transparent pixel in the last band is enough to make it a picture with alpha.
+TEST_F(RendererTest, PicturesOfEveryLayoutUploadTheirPixels) {
+    constexpr int kW = 1024, kH = 150;  // several bands of rows
+    auto colour = [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x * 7 + y * 3), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x ^ y), 255);
+    };
+    struct Case {
+        const char* name;
+        Uint32 format;
+        bool transparentPixel;  // at the bottom right corner
+        bool hasAlpha;
+    } cases[] = {
+        {"RGB24", SDL_PIXELFORMAT_RGB24, false, false},
+        {"RGBA32 opaque", SDL_PIXELFORMAT_RGBA32, false, false},
+        {"RGBA32 one clear pixel", SDL_PIXELFORMAT_RGBA32, true, true},
+        {"ARGB8888 one clear pixel", SDL_PIXELFORMAT_ARGB8888, true, true},
+        {"palette with a colour key", SDL_PIXELFORMAT_INDEX8, true, true},
+    };
+    auto target = Renderer::createOffscreen(kW, kH);
+    ASSERT_NE(target, nullptr) << SDL_GetError();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, SDL_BITSPERPIXEL(c.format), c.format);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        const bool indexed = SDL_ISPIXELFORMAT_INDEXED(c.format);
+        if (indexed) {
+            SDL_Color palette[256];
+            for (int i = 0; i < 256; ++i) palette[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), 0, 255};
+            SDL_SetPaletteColors(s->format->palette, palette, 0, 256);
+            SDL_SetColorKey(s, SDL_TRUE, 255);
+        }
+        auto expected = [&](int x, int y) {
+            const bool clear = c.transparentPixel && x == kW - 1 && y == kH - 1;
+            if (indexed) {
+                const int i = clear ? 255 : (x + y) % 255;
+                return Color4B(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 0, clear ? 0 : 255);
+            }
+            Color4B px = colour(x, y);
+            if (clear) px.a = 0;
+            return px;
+        };
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const Color4B px = expected(x, y);
+                const Uint32 value = indexed ? static_cast<Uint32>(px.r) : SDL_MapRGBA(s->format, px.r, px.g, px.b, px.a);
+                auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+                SDL_memcpy(p, &value, s->format->BytesPerPixel);  // little-endian: the low bytes
+            }
+        }
+        auto tex = Texture::createWithSurface(target->getSDLRenderer(), s);
+        SDL_FreeSurface(s);
+        ASSERT_NE(tex, nullptr) << SDL_GetError();
+        EXPECT_EQ(tex->hasAlpha(), c.hasAlpha);
+        // Copied unblended, the target holds exactly the texture's pixels.
+        SDL_SetTextureBlendMode(tex->getSDLTexture(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(target->getSDLRenderer(), tex->getSDLTexture(), nullptr, nullptr);
+        const Image img = target->readPixels();
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) wrong += img.pixel(x, y) == expected(x, y) ? 0 : 1;
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 // A draw list names textures by pointer; if the picture goes away before the list is drawn
