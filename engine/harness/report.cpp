@@ -121,6 +121,8 @@ std::string RunReport::toJson() const {
     w.Key("max");
     w.Double(ms(wallMs_.max()));
     w.EndObject();
+    w.Key("startUpMs");
+    w.Double(ms(startUpMs_));
     w.Key("tapToSoundMs");
     w.StartObject();
     w.Key("p50");

@@ -7,6 +7,9 @@
 //   "frameCpuMs"    {"p50", "p99", "max"}: CPU time of each frame's work, in milliseconds
 //   "frameWallMs"   {"p50", "p99", "max"}: wall time of each frame's work (input to the end of its
 //                   drawing, not the sleep to the next frame): it sees waits on disk and stalls
+//   "startUpMs"     wall time from the run's start to its first frame: the platform, the
+//                   application's launch and the work queued for the start (a direct start's
+//                   loading), which no frame waits on
 //   "tapToSoundMs"  {"p50", "p99", "max", "count"}: from an input event to the first mixed
 //                   block holding the note it started
 //   "scenes"        the names of the scenes run (Scene::sceneName), in order
@@ -56,6 +59,7 @@ public:
     void addFrame(double cpuMs, double wallMs = 0.0);
     void setTapToSound(double p50, double p99, double max, int count);
     void setEngineSeconds(double s) { engineSeconds_ = s; }
+    void setStartUpMs(double ms) { startUpMs_ = ms; }
     void noteScene(const std::string& name);   // appends when it differs from the last one
     void addScreenshot(const std::string& file) { screenshots_.push_back(file); }
     void addSection(const std::string& name, std::function<std::string()> json);
@@ -84,6 +88,7 @@ private:
         int count = 0;
     } taps_;
     double engineSeconds_ = 0;
+    double startUpMs_ = 0;
     std::vector<std::string> scenes_;
     std::vector<std::string> screenshots_;
     std::vector<std::pair<std::string, std::function<std::string()>>> sections_;

@@ -13,6 +13,7 @@
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/input_time.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/harness/report.h"
@@ -149,6 +150,7 @@ int Runner::run(Application& app) {
 }
 
 bool Runner::start(Application& app) {
+    const int64_t startedAt = input_time::nowNs();
     app_ = &app;
     exitCode_ = kExitOk;
     if (!config_.scriptPath.empty()) {
@@ -178,6 +180,10 @@ bool Runner::start(Application& app) {
         startFailed_ = true;
         return false;
     }
+    // Work queued before the loop (what the command line asked for: a direct start's loading,
+    // imports) is the start's, not the first frame's: no frame waits on it.
+    main_thread::drain();
+    RunReport::instance().setStartUpMs(static_cast<double>(input_time::nowNs() - startedAt) / 1e6);
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -246,6 +252,7 @@ bool Runner::frame(bool draw) {
 
     if (stepped) {
         report.addFrame(threadCpuMs() - cpuStart, static_cast<double>(input_time::nowNs() - wallStart) / 1e6);
+        if (getenv("SLOWDBG") && (input_time::nowNs() - wallStart) > 2000000) fprintf(stderr, "SLOW frame t=%.3f wall=%.2f cpu=%.2f scene=%s\n", director->getTotalTime(), (input_time::nowNs() - wallStart)/1e6, threadCpuMs() - cpuStart, runningSceneName().c_str());
         report.noteScene(runningSceneName());
     }
     if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {

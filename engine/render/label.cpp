@@ -313,13 +313,24 @@ void Label::rasterise(float scale) {
     textureSizePoints_ = Size(static_cast<float>(cw) / scale, static_cast<float>(ch) / scale);
 }
 
-void Label::draw(DrawList& list, const AffineTransform& m, const Color4B& displayed) {
-    if (!fontOk_ || lines_.empty() || displayed.a == 0) return;
-    float scale = viewPixelScale();
+void Label::prepare() {
+    if (!fontOk_ || lines_.empty()) return;
+    const float scale = viewPixelScale();
     if (textureDirty_ || scale != texturePixelScale_ || (texture_ && !texture_->getSDLTexture()) ||
         (texture_ && texture_->getSDLRenderer() != TextureCache::getInstance()->getRenderer())) {
         rasterise(scale);
     }
+}
+
+void Label::prepareAll(Node* root) {
+    if (!root) return;
+    if (auto* label = dynamic_cast<Label*>(root)) label->prepare();
+    for (Node* child : root->getChildren()) prepareAll(child);
+}
+
+void Label::draw(DrawList& list, const AffineTransform& m, const Color4B& displayed) {
+    if (!fontOk_ || lines_.empty() || displayed.a == 0) return;
+    prepare();
     if (!texture_) return;
     const float top = getContentSize().height;
     const float w = textureSizePoints_.width, h = textureSizePoints_.height;

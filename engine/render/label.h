@@ -98,6 +98,12 @@ public:
     // The rasterised text (null while the label is empty or before its first draw).
     const Texture* getRenderedTexture() const { return texture_.get(); }
 
+    // Rasterises the text now, at the view's pixel scale, rather than at its first draw: a
+    // screen built ahead (behind a cover) then draws its first frame without making any text.
+    void prepare();
+    // prepare() for every label under `root` (root included).
+    static void prepareAll(Node* root);
+
     // The content size follows the text: set it through setDimensions.
     void setContentSize(const Size& size) override;
     void draw(DrawList& list, const AffineTransform& nodeToWindow, const Color4B& displayed) override;

@@ -117,6 +117,10 @@ std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_
         SDL_FreeSurface(argb);
     }
     if (!tex) return nullptr;
+    return wrap(renderer, tex, w, h, alpha);
+}
+
+std::shared_ptr<Texture> Texture::wrap(SDL_Renderer* renderer, SDL_Texture* tex, int w, int h, bool alpha) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     // Scaled pictures filter smoothly on the GPU. The software renderer keeps nearest sampling:
     // it is several times faster there and keeps headless frames and reference images exact.
@@ -131,6 +135,51 @@ std::shared_ptr<Texture> Texture::createWithSurface(SDL_Renderer* renderer, SDL_
     t->height_ = h;
     t->hasAlpha_ = alpha;
     liveTextures().insert(t.get());
+    return t;
+}
+
+Texture::Prepared Texture::prepareFile(const std::string& fullPath) {
+    Prepared p;
+    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    if (!s) {
+        p.error = SDL_GetError();
+        return p;
+    }
+    // The whole picture in the layout the upload takes, with its transparency known: what the
+    // upload would otherwise do band by band in the frame.
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        p.pixels.reset(argb, SDL_FreeSurface);
+        if (s->format->Amask == 0) {
+            p.hasAlpha = SDL_HasColorKey(s);
+        } else {
+            bool alpha = false;
+            const auto* rows = static_cast<const uint8_t*>(argb->pixels);
+            for (int y = 0; y < argb->h && !alpha; ++y)
+                alpha = anyTransparent(reinterpret_cast<const uint32_t*>(rows + std::size_t(y) * argb->pitch), argb->w);
+            p.hasAlpha = alpha;
+        }
+    } else {
+        p.error = SDL_GetError();
+    }
+    SDL_FreeSurface(s);
+    return p;
+}
+
+std::shared_ptr<Texture> Texture::createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
+                                                     const std::string& fullPath) {
+    if (!renderer || !prepared.pixels) {
+        SDL_SetError("%s", !renderer ? "Texture: no renderer" : prepared.error.empty() ? "Texture: nothing decoded" : prepared.error.c_str());
+        return nullptr;
+    }
+    SDL_Surface* argb = prepared.pixels.get();
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    if (!tex) return nullptr;
+    if (SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    auto t = wrap(renderer, tex, argb->w, argb->h, prepared.hasAlpha);
+    t->path_ = fullPath;
     return t;
 }
 

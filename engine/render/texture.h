@@ -27,6 +27,18 @@ public:
     static std::shared_ptr<Texture> createWithSurface(SDL_Renderer* renderer, SDL_Surface* surface);
     static std::shared_ptr<Texture> createWithImage(SDL_Renderer* renderer, const Image& image);
 
+    // An image file made ready to upload: its pixels in the layout textures take, and whether any
+    // is transparent. Preparing is the costly part (decoding, converting, scanning) and may run
+    // on any thread; only the main thread uploads (createWithPrepared).
+    struct Prepared {
+        std::shared_ptr<SDL_Surface> pixels;  // null when the file could not be decoded
+        bool hasAlpha = true;
+        std::string error;
+    };
+    static Prepared prepareFile(const std::string& fullPath);
+    static std::shared_ptr<Texture> createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
+                                                       const std::string& fullPath);
+
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -52,6 +64,7 @@ public:
 
 private:
     Texture();
+    static std::shared_ptr<Texture> wrap(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h, bool alpha);
     uint64_t serial_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/core/files.h"
 
 namespace engine {
@@ -20,8 +22,41 @@ void TextureCache::destroyInstance() {
     g_cache = nullptr;
 }
 
+TextureCache::~TextureCache() { dropPrefetched(); }
+
+void TextureCache::prefetch(const std::string& path) {
+    if (path.empty()) return;
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    dropFinishedDiscards();
+    if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
+    prefetched_.emplace(full, std::async(std::launch::async, [full] { return Texture::prepareFile(full); }));
+}
+
+void TextureCache::cancelPrefetch(const std::string& path) {
+    dropFinishedDiscards();
+    auto it = prefetched_.find(keyFor(path));
+    if (it == prefetched_.end()) return;
+    discarded_.push_back(std::move(it->second));
+    prefetched_.erase(it);
+    dropFinishedDiscards();
+}
+
+void TextureCache::dropFinishedDiscards() {
+    std::erase_if(discarded_, [](const std::future<Texture::Prepared>& decode) {
+        return decode.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+void TextureCache::dropPrefetched() {
+    // Each decode is waited for: none outlives the cache.
+    for (auto& [key, decode] : prefetched_) decode.wait();
+    prefetched_.clear();
+    discarded_.clear();
+}
+
 void TextureCache::setRenderer(SDL_Renderer* renderer) {
     if (renderer == renderer_) return;
+    dropPrefetched();
     textures_.clear();
     reportedFailures_.clear();
     renderer_ = renderer;
@@ -44,6 +79,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
         reason = "no renderer set";
     } else if (full.empty()) {
         reason = "file not found";
+    } else if (auto it = prefetched_.find(full); it != prefetched_.end()) {
+        const Texture::Prepared prepared = it->second.get();
+        prefetched_.erase(it);
+        tex = Texture::createWithPrepared(renderer_, prepared, full);
+        if (!tex) reason = SDL_GetError();
     } else {
         tex = Texture::createWithFile(renderer_, full);
         if (!tex) reason = SDL_GetError();
@@ -89,6 +129,9 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    dropPrefetched();
+    textures_.clear();
+}
 
 }  // namespace engine

@@ -27,7 +27,7 @@ bool SceneAdTransition::init(BaseScene* next, int mode, bool showAd) {
     _isState2Done = false;
     _timeLeft = COVER_TIME;
     createBackground();
-    if (engine::Sprite* splash = engine::Sprite::create("sprites/splash.png")) {
+    if (engine::Sprite* splash = engine::Sprite::create(kCoverPicture)) {
         splash->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         splash->setPosition(ScreenUtils::middle());
         addChild(splash, 0);

@@ -13,6 +13,7 @@ public:
     static constexpr float STATE1_AT = 0.15f;  // time left when initState1 runs
     static constexpr float AD_AT = 0.1f;       // time left at the ad step
     static constexpr float STATE2_AT = 0.05f;  // time left when initState2 runs
+    static constexpr const char* kCoverPicture = "sprites/splash.png";
 
     // Mode 1: replaces the running scene with `next`. Null when init fails.
     static SceneAdTransition* createReplaceScene(BaseScene* next, bool showAd);

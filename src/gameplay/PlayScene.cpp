@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 
 #include "app/AppUtils.h"
 #include "app/SceneConfig.h"
@@ -122,6 +124,9 @@ void PlayScene::showProgress() {
 }
 
 PlayScene::~PlayScene() {
+    if (_build) {
+        for (PianoTile* tile : _build->tiles) tile->release();
+    }
     for (PianoTile* tile : _tiles) tile->release();
     for (PianoTile* tile : _toRelease) tile->release();
     engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
@@ -314,102 +319,180 @@ void PlayScene::showBanner() {
     place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
     place(Play::createTrophySprite(), 100.f, 320.f);
 
-    content->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.25f, Vec2(0.f, 0.f)), engine::CallFunc::create([this] {
-            createTiles(true, false);
-            if (_tiles.empty()) return;
-            _startTile = _tiles.front();
-            _startTile->setStart();
-        })));
+    // The board is built while the banner comes in, and the song starts once both are done.
+    beginTiles(false);
+    schedule([this](float) { buildSlice(); }, kBuildKey);
+    content->runAction(engine::Sequence::create(engine::MoveTo::create(0.25f, Vec2(0.f, 0.f)),
+                                                engine::CallFunc::create([this] { startBoard(); })));
 }
 
 void PlayScene::createTiles(bool start, bool goldRush) {
     if (!_board || (!goldRush && !_clip)) return;
+    beginTiles(goldRush);
+    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+    buildSomeTiles(kAll, kAll);
+    finishTiles(start);
+}
+
+void PlayScene::beginTiles(bool goldRush) {
+    if (_build) {
+        for (PianoTile* tile : _build->tiles) tile->release();
+    }
+    _build.emplace();
+    _build->goldRush = goldRush;
     _tailTile = nullptr;
     _lastHiddenStart = 0.f;
-    PianoTile* firstMain = nullptr;
-    int progressTotal = 0;
-    std::vector<PianoTile*> starCandidates;
+}
 
-    const int trackCount = goldRush ? 1 : _clip->getTrackCount();
-    for (int t = 0; t < trackCount; ++t) {
-        const MidiTrack* track = goldRush ? nullptr : _clip->getTrack(t);
-        const bool visible = t == 0 || goldRush;
-        const int noteCount = goldRush ? kGoldTiles : track->getNoteCount();
-        PianoTile* previousMain = nullptr;
-        // Gold tiles are all main tiles; the melody's notes take the song rule's roles.
-        const std::vector<songs::MelodyRole> roles =
-            goldRush || !visible ? std::vector<songs::MelodyRole>() : songs::melodyRoles(noteStarts(*track));
+void PlayScene::makeTile(TileBuild& b, const MidiTrack* track, bool visible) {
+    const int i = b.note++;
+    const songs::MelodyRole role = b.roles.empty() ? songs::MelodyRole::Main : b.roles[static_cast<size_t>(i)];
+    if (role == songs::MelodyRole::Dropped) return;
+    PianoTile* tile;
+    if (b.goldRush) {
         MidiNote goldNote;
-        for (int i = 0; i < noteCount; ++i) {
-            const songs::MelodyRole role = roles.empty() ? songs::MelodyRole::Main : roles[static_cast<size_t>(i)];
-            if (role == songs::MelodyRole::Dropped) continue;
-            PianoTile* tile;
-            if (goldRush) {
-                goldNote = MidiNote();
-                goldNote.setKey(0);
-                goldNote.setSecond(kGoldGap * static_cast<float>(i));
-                goldNote.setDurationSecond(kGoldGap);
-                goldNote.setVelocity(1.0f);
-                tile = PianoTile::create(goldNote, true);
-                if (tile) tile->setGoldRush();
-            } else {
-                tile = PianoTile::create(*track->getNote(i), visible);
-            }
-            if (!tile) continue;
-            if (visible) {
-                if (!firstMain) firstMain = tile;
-            } else if (!firstMain || tile->getSecond() <= firstMain->getSecond()) {
-                continue;
-            }
-            if (!visible) {
-                _lastHiddenStart = std::max(_lastHiddenStart, tile->getSecond());
-                keepTile(tile);
-                continue;
-            }
-            const bool chord = previousMain && role == songs::MelodyRole::Chord;
-            tile->setOnScoreCallback([this](PianoTile* t2, int points) { onScore(t2, points); });
-            tile->setOnFailedCallback([this](PianoTile* t2) { onFailed(t2); });
-            ++progressTotal;
-            if (chord) {
-                previousMain->addLinkedTile(tile);
-                continue;
-            }
-            if (previousMain) {
-                previousMain->setNext(tile);
-                tile->setPrev(previousMain);
-            }
-            keepTile(tile);
-            previousMain = tile;
-            _tailTile = tile;
-            if (!goldRush) starCandidates.push_back(tile);
+        goldNote.setKey(0);
+        goldNote.setSecond(kGoldGap * static_cast<float>(i));
+        goldNote.setDurationSecond(kGoldGap);
+        goldNote.setVelocity(1.0f);
+        tile = PianoTile::create(goldNote, true);
+        if (tile) tile->setGoldRush();
+    } else {
+        tile = PianoTile::create(*track->getNote(i), visible);
+    }
+    if (!tile) return;
+    if (visible) {
+        if (!b.firstMain) b.firstMain = tile;
+    } else if (!b.firstMain || tile->getSecond() <= b.firstMain->getSecond()) {
+        return;
+    }
+    // Held by the build, then by the scene: a tile is on the board only while it is live.
+    if (!visible) {
+        _lastHiddenStart = std::max(_lastHiddenStart, tile->getSecond());
+        tile->retain();
+        b.tiles.push_back(tile);
+        return;
+    }
+    const bool chord = b.previousMain && role == songs::MelodyRole::Chord;
+    tile->setOnScoreCallback([this](PianoTile* t2, int points) { onScore(t2, points); });
+    tile->setOnFailedCallback([this](PianoTile* t2) { onFailed(t2); });
+    ++b.progressTotal;
+    if (chord) {
+        b.previousMain->addLinkedTile(tile);
+        return;
+    }
+    if (b.previousMain) {
+        b.previousMain->setNext(tile);
+        tile->setPrev(b.previousMain);
+    }
+    tile->retain();
+    b.tiles.push_back(tile);
+    b.previousMain = tile;
+    _tailTile = tile;
+    if (!b.goldRush) b.starCandidates.push_back(tile);
+}
+
+bool PlayScene::buildSomeTiles(std::size_t notes, std::size_t layouts) {
+    if (!_build) return true;
+    std::size_t budget = notes;
+    TileBuild& b = *_build;
+    const int trackCount = b.goldRush ? 1 : (_clip ? _clip->getTrackCount() : 0);
+    while (!b.made && budget > 0) {
+        if (b.track >= trackCount) {
+            b.made = true;
+            break;
+        }
+        const MidiTrack* track = b.goldRush ? nullptr : _clip->getTrack(b.track);
+        const bool visible = b.track == 0 || b.goldRush;
+        const int noteCount = b.goldRush ? kGoldTiles : track->getNoteCount();
+        if (!b.trackBegun) {
+            b.trackBegun = true;
+            b.previousMain = nullptr;
+            b.trackStarts.push_back(b.tiles.size());
+            // Gold tiles are all main tiles; the melody's notes take the song rule's roles.
+            b.roles = b.goldRush || !visible ? std::vector<songs::MelodyRole>() : songs::melodyRoles(noteStarts(*track));
+        }
+        for (; b.note < noteCount && budget > 0; --budget) makeTile(b, track, visible);
+        if (b.note >= noteCount) {
+            ++b.track;
+            b.note = 0;
+            b.trackBegun = false;
         }
     }
+    if (!b.made) return false;
 
-    if (_starbar) _starbar->setMaxProgress(progressTotal);
-    const Size visibleSize = engine::Director::getInstance()->getVisibleSize();
-    PianoTile::_perfectPosY = kHitLineRatio * visibleSize.height;
+    if (!b.measured) {
+        b.measured = true;
+        // Every tile is made: the speed, the hit line and the stars, which their layout needs.
+        if (_starbar) _starbar->setMaxProgress(b.progressTotal);
+        const Size visibleSize = engine::Director::getInstance()->getVisibleSize();
+        PianoTile::_perfectPosY = kHitLineRatio * visibleSize.height;
 
-    float gap = kDefaultGap;
-    for (PianoTile* t = firstMain; t && t->getNext(); t = t->getNext())
-        gap = std::min(gap, t->getNext()->getSecond() - t->getSecond());
-    PianoTile::_speed = gap < 1.0f ? kBaseSpeed / gap : kBaseSpeed;
+        float gap = kDefaultGap;
+        for (PianoTile* t = b.firstMain; t && t->getNext(); t = t->getNext())
+            gap = std::min(gap, t->getNext()->getSecond() - t->getSecond());
+        PianoTile::_speed = gap < 1.0f ? kBaseSpeed / gap : kBaseSpeed;
 
-    const int n = static_cast<int>(starCandidates.size());
-    const int k = n / 3;
-    if (k >= 1) {
-        starCandidates[k - 1]->setStart(1);
-        starCandidates[2 * k - 1]->setStart(2);
-        starCandidates[n - 1]->setStart(3);
+        const int n = static_cast<int>(b.starCandidates.size());
+        const int k = n / 3;
+        if (k >= 1) {
+            b.starCandidates[k - 1]->setStart(1);
+            b.starCandidates[2 * k - 1]->setStart(2);
+            b.starCandidates[n - 1]->setStart(3);
+        }
     }
-
-    for (PianoTile* tile : _tiles) {
+    // Laid out in slices too; a layout costs a fraction of a making.
+    const std::size_t end = b.laidOut + std::min(layouts, b.tiles.size() - b.laidOut);
+    b.comesIn.reserve(b.tiles.size());
+    for (; b.laidOut < end; ++b.laidOut) {
+        PianoTile* tile = b.tiles[b.laidOut];
         tile->normalize();
         tile->updatePosX();
+        b.comesIn.push_back(comesInAt(tile));
     }
-    _byAppearance = _tiles;
-    std::stable_sort(_byAppearance.begin(), _byAppearance.end(),
-                     [](const PianoTile* a, const PianoTile* b) { return comesInAt(a) < comesInAt(b); });
+    return b.laidOut == b.tiles.size();
+}
+
+namespace {
+
+// The tiles in the order they come into play (`comesIn`: each one's time): each track's tiles by
+// that time (they mostly are already), then the tracks merged, the earlier track first among
+// equals: the same order as a stable sort of them all, without sorting a long song's tiles in
+// one frame. The times sit side by side with the indices, so no tile is visited.
+std::vector<PianoTile*> byAppearance(const std::vector<PianoTile*>& tiles, const std::vector<float>& comesIn,
+                                     const std::vector<std::size_t>& starts) {
+    using Entry = std::pair<float, uint32_t>;
+    auto earlier = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    std::vector<Entry> order;
+    std::vector<Entry> track;
+    std::vector<Entry> merged;
+    order.reserve(tiles.size());
+    for (std::size_t t = 0; t < starts.size(); ++t) {
+        const std::size_t from = starts[t];
+        const std::size_t to = t + 1 < starts.size() ? starts[t + 1] : tiles.size();
+        track.clear();
+        for (std::size_t i = from; i < to; ++i) track.emplace_back(comesIn[i], static_cast<uint32_t>(i));
+        if (!std::is_sorted(track.begin(), track.end(), earlier)) std::stable_sort(track.begin(), track.end(), earlier);
+        merged.clear();
+        merged.reserve(order.size() + track.size());
+        std::merge(order.begin(), order.end(), track.begin(), track.end(), std::back_inserter(merged), earlier);
+        order.swap(merged);
+    }
+    std::vector<PianoTile*> sorted;
+    sorted.reserve(order.size());
+    for (const Entry& e : order) sorted.push_back(tiles[e.second]);
+    return sorted;
+}
+
+}  // namespace
+
+void PlayScene::finishTiles(bool start) {
+    if (!_build) return;
+    TileBuild b = std::move(*_build);
+    _build.reset();
+    unschedule(kBuildKey);
+    _byAppearance = byAppearance(b.tiles, b.comesIn, b.trackStarts);
+    _tiles.insert(_tiles.end(), b.tiles.begin(), b.tiles.end());
     _nextToAppear = 0;
     if (_tiles.empty()) return;
     _expectedTile = _tiles.front();
@@ -423,6 +506,28 @@ void PlayScene::createTiles(bool start, bool goldRush) {
     }
     updateLiveTiles(0.f);
     record();
+}
+
+void PlayScene::buildSlice() {
+    if (!buildSomeTiles(kNotesPerFrame, kLayoutsPerFrame)) return;
+    unschedule(kBuildKey);
+    if (_isStartWanted) {
+        _isStartWanted = false;
+        startBoard();
+    }
+}
+
+void PlayScene::startBoard() {
+    if (_build && !buildSomeTiles(0, 0)) {
+        // Still building: the run-in starts with the frame that finishes it.
+        _isStartWanted = true;
+        return;
+    }
+    finishTiles(true);
+    if (_tiles.empty()) return;
+    _startTile = _tiles.front();
+    _startTile->setStart();
+    prefetchResultPictures();
 }
 
 void PlayScene::runIn(float dt) {
@@ -772,6 +877,7 @@ void PlayScene::showRevivePopup() {
         });
         return;
     }
+    prefetchResultPictures();
     PopupRevive* popup = PopupRevive::create();
     if (!popup) {
         // Without the offer there is no way on: the run ends as if it had been declined.
@@ -962,6 +1068,16 @@ void PlayScene::onFocusGained() {
     if (_isPaused || _isCountingIn) SoundManager::getInstance()->pause(kClap);
 }
 
+void PlayScene::prefetchResultPictures() {
+    // The cover and the result screen each show a full-screen picture; decoded while the song
+    // plays, on threads of their own, the frames that build them only upload them. A watched
+    // run ends without either.
+    if (ReplaySession::instance().isWatching()) return;
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->prefetch(SceneAdTransition::kCoverPicture);
+    cache->prefetch(ResultScene::kBackground);
+}
+
 void PlayScene::gotoResult() {
     if (_isGoingToResult) return;
     _isGoingToResult = true;
@@ -1025,6 +1141,11 @@ void PlayScene::onExit() {
     endReplayRun(false);
     BaseScene::onExit();
     _clip.reset();
+    if (!_isGoingToResult) {
+        engine::TextureCache* cache = engine::TextureCache::getInstance();
+        cache->cancelPrefetch(SceneAdTransition::kCoverPicture);
+        cache->cancelPrefetch(ResultScene::kBackground);
+    }
 }
 
 void PlayScene::cleanup() {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class Node;
 }  // namespace engine
 
 class MidiFile;
+class MidiTrack;
 class PianoTile;
 class ProgressBar;
 class Starbar;
@@ -52,6 +54,12 @@ public:
     static constexpr const char* kGoldRushTextKey = "playGoldRushText";
     static constexpr const char* kReviveDelayKey = "revive wait";
     static constexpr const char* kReviveRewindKey = "revive run tile up";
+    static constexpr const char* kBuildKey = "build the board";
+    // A song's board is built a slice a frame while its banner slides in: so many notes made
+    // into tiles, then so many tiles laid out. A song of a few thousand notes is built in one
+    // frame; a clip of 100,000 in a few dozen, without a frame that waits on all of it.
+    static constexpr std::size_t kNotesPerFrame = 2000;
+    static constexpr std::size_t kLayoutsPerFrame = 16000;
     static constexpr const char* kGoldRushTextName = "goldRushText";
     static constexpr const char* kFirstSongLineName = "firstSongLine";
     static constexpr int kFirstSongId = 0;  // every new player's first song
@@ -111,12 +119,14 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
+    // Builds the phase's tiles at once (the gold rush, a song without its banner) and starts it.
     void createTiles(bool start, bool goldRush);
     void onScore(PianoTile* tile, int points);
     void onFailed(PianoTile* tile);
     void finish();
     // Takes every tile of the phase off the board and empties the list (finish does it first).
     void clearTiles();
+    void prefetchResultPictures();
     // The end of a phase: the song is followed by the gold rush, the gold rush by the result.
     void completeSong();
     void goldRush();
@@ -182,6 +192,8 @@ public:
     // The live window: the tiles on the board, from the first unfinished to the last that has
     // come into play. Only these are updated and see touches.
     const std::vector<PianoTile*>& getLiveTiles() const { return _liveTiles; }
+    // Every tile of the phase in the order they come into play.
+    const std::vector<PianoTile*>& getTilesByAppearance() const { return _byAppearance; }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
     ProgressBar* getProgressBar() const { return _progressBar; }
@@ -230,6 +242,36 @@ private:
     // takes the finished ones off.
     void updateLiveTiles(float dt);
     void releaseSomeTiles();
+
+    // The board being built (beginTiles, then buildSomeTiles each frame, then finishTiles):
+    // where the walk over the clip's tracks has got to. Its tiles join _tiles when it is done.
+    struct TileBuild {
+        bool goldRush = false;
+        int track = 0;
+        int note = 0;
+        bool trackBegun = false;
+        std::vector<songs::MelodyRole> roles;  // the current track's (the melody's)
+        PianoTile* previousMain = nullptr;
+        PianoTile* firstMain = nullptr;
+        int progressTotal = 0;
+        std::vector<PianoTile*> starCandidates;
+        std::vector<PianoTile*> tiles;         // retained
+        std::vector<std::size_t> trackStarts;  // where each track's tiles begin in `tiles`
+        std::vector<float> comesIn;            // each laid-out tile's time of coming into play
+        bool made = false;
+        bool measured = false;  // the speed, the hit line and the stars, once every tile is made
+        std::size_t laidOut = 0;
+    };
+    void beginTiles(bool goldRush);
+    // Takes the build up to `notes` notes and `layouts` tile layouts further; true once done.
+    bool buildSomeTiles(std::size_t notes, std::size_t layouts);
+    void buildSlice();
+    void makeTile(TileBuild& b, const MidiTrack* track, bool visible);
+    void finishTiles(bool start);
+    // The banner is in and the board is wanted: the run-in starts now, or once it is built.
+    void startBoard();
+    std::optional<TileBuild> _build;
+    bool _isStartWanted = false;
 
     bool _isWaitingForTap = true;
     engine::Node* _board = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "engine/core/writer_thread.h"
 #include "engine/harness/runner.h"
 #include "profile/ReplayFiles.h"
 #include "profile/UserProfile.h"
@@ -59,6 +60,7 @@ std::optional<std::string> ReplaySession::resolveClip(const Replay& replay, std:
 }
 
 engine::Scene* ReplaySession::watchBest(int songId) {
+    engine::writer_thread::waitIdle();  // the latest run's files are written
     const std::string path = ReplayFiles::bestPathFor(songId, "");
     std::string error;
     std::optional<Replay> replay = Replay::load(path, &error);
@@ -117,7 +119,10 @@ void ReplaySession::runStarted(int songId, const std::string& clipPath, const st
     _replay.singer = singer;
     _replay.practice = practice;
     const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(clipPath);
-    _replay.clipHash = full.empty() ? "" : hashClipFile(full);
+    _clipHash = std::make_shared<std::string>();
+    if (!full.empty() && !_watching) {
+        engine::writer_thread::post([hash = _clipHash, full] { *hash = hashClipFile(full); });
+    }
     attach();
 }
 
@@ -279,21 +284,36 @@ void ReplaySession::runEnded(int score, int stars, bool completed, bool toResult
         if (done && toResult) done();
         return;
     }
-    if (_replay.clipHash.empty()) return;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    // Written on the writer thread, after the hash posted at the start: a long song's replay
+    // and the best run read back to compare are no frame's work.
+    auto lastPath = std::make_shared<std::string>();
+    _lastPath = lastPath;
     const std::string dir = ReplayFiles::folder();
-    if (!files->createDirectory(dir)) {
-        std::fprintf(stderr, "pellaro-piano: cannot create %s: the run's replay is not kept\n", dir.c_str());
-        return;
-    }
-    const std::string last = ReplayFiles::lastPathFor(_replay.songId, _replay.clipHash);
-    if (!_replay.save(last)) {
-        std::fprintf(stderr, "pellaro-piano: cannot write %s\n", last.c_str());
-        return;
-    }
-    _lastPath = last;
-    // The best run is the one that scored most; a replay of an older clip no longer counts.
-    const std::string best = ReplayFiles::bestPathFor(_replay.songId, _replay.clipHash);
-    std::optional<Replay> kept = Replay::load(best, nullptr);
-    if (!kept || kept->clipHash != _replay.clipHash || kept->score < _replay.score) _replay.save(best);
+    engine::writer_thread::post([replay = std::move(_replay), hash = _clipHash, lastPath, dir]() mutable {
+        replay.clipHash = hash ? *hash : "";
+        if (replay.clipHash.empty()) return;
+        if (!engine::FileUtils::getInstance()->createDirectory(dir)) {
+            std::fprintf(stderr, "pellaro-piano: cannot create %s: the run's replay is not kept\n", dir.c_str());
+            return;
+        }
+        // The folder was looked up on the main thread: the job reads no file services' settings.
+        const std::string key = dir + "/" + ReplayFiles::keyFor(replay.songId, replay.clipHash);
+        const std::string last = key + "-last.replay";
+        if (!replay.save(last)) {
+            std::fprintf(stderr, "pellaro-piano: cannot write %s\n", last.c_str());
+            return;
+        }
+        *lastPath = last;
+        // The best run is the one that scored most; a replay of an older clip no longer counts.
+        const std::string best = key + "-best.replay";
+        std::optional<Replay> kept = Replay::load(best, nullptr);
+        if (!kept || kept->clipHash != replay.clipHash || kept->score < replay.score) replay.save(best);
+    });
+    _replay = Replay();
+}
+
+std::string ReplaySession::lastReplayPath() const {
+    if (!_lastPath) return "";
+    engine::writer_thread::waitIdle();
+    return *_lastPath;
 }

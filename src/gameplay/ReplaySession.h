@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -69,9 +70,11 @@ public:
     void focusLost();
     void setFocusLostHandler(std::function<void()> handler) { _onFocusLost = std::move(handler); }
 
-    // The hash of the latest run that ended ("" before any), and its replay's path.
+    // The hash of the latest run that ended ("" before any), and its replay's path once written
+    // ("" when it could not be): the files are written off the frame, on the writer thread, and
+    // this waits for them.
     const std::string& lastHash() const { return _lastHash; }
-    const std::string& lastReplayPath() const { return _lastPath; }
+    std::string lastReplayPath() const;
     // The play scene, watching the best kept run of a song, ended back on the scene below it;
     // nullptr (and the reason on stderr) when there is none or it cannot be watched.
     static engine::Scene* watchBest(int songId);
@@ -99,5 +102,8 @@ private:
     ReplayDecisions _decisions;
     std::map<std::string, int> _soundsAtStart;
     std::string _lastHash;
-    std::string _lastPath;
+    // The clip's content hash, taken on the writer thread from the run's start (reading and
+    // hashing a long clip is not a frame's work); the jobs that write the run's files read it.
+    std::shared_ptr<std::string> _clipHash;
+    std::shared_ptr<std::string> _lastPath;  // written by the writer thread's job
 };

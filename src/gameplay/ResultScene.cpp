@@ -14,6 +14,7 @@
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/writer_thread.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
@@ -284,6 +285,7 @@ void ResultScene::buildButtons() {
 
 void ResultScene::onWatch() {
     if (_isLeaving || _watchPath.empty()) return;
+    engine::writer_thread::waitIdle();  // a best run written after the path was known
     std::string error;
     std::optional<Replay> replay = Replay::load(_watchPath, &error);
     if (replay && !ReplaySession::resolveClip(*replay, &error)) replay.reset();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/files.h"
+#include "engine/core/writer_thread.h"
 
 namespace ReplayFiles {
 
@@ -23,6 +24,7 @@ std::string bestPathFor(int songId, const std::string& clipHash) {
 
 bool hasBest(int songId) {
     if (songId < 0) return false;
+    engine::writer_thread::waitIdle();  // the latest run's files are written off the frame
     std::error_code ec;
     return std::filesystem::is_regular_file(bestPathFor(songId, ""), ec);
 }

@@ -68,7 +68,7 @@ std::string clipRefusal(const std::string& path) {
     return "";
 }
 
-// Runs in the first frame, once the application has launched and the run is in progress.
+// Runs at the start of the run, once the application has launched, before the first frame.
 void startDirectRun() {
     const DirectStart& d = directStart();
     loadGameResources();

@@ -87,6 +87,51 @@ TEST_F(TileTrack, TheClipCheckCountsTheTilesTheBoardBuilds) {
     }
 }
 
+TEST_F(TileTrack, ALongClipBuiltOverFramesIsTheBoardBuiltAtOnce) {
+    // More notes than a frame's slice, chords among them, and an accompaniment listed out of
+    // order with notes at the melody's times: the board built a slice a frame while the banner
+    // comes in must be the one built in one go, in what it holds and in the order tiles come in.
+    std::vector<Note> melody = evenMelody(2 * PlayScene::kNotesPerFrame + 700, 9);
+    for (std::size_t i = 0; i < melody.size(); i += 50) melody[i + 1].start = melody[i].start;
+    std::vector<Note> accompaniment;
+    for (int i = 1200; i >= 0; --i) accompaniment.push_back({48 + i % 12, 30 + 18 * i, 5});
+    start({melody, accompaniment});
+    ASSERT_TRUE(stepUntil([&] { return scene->getExpectedTile() != nullptr; }, 600));
+
+    struct Tile {
+        float second;
+        int key;
+        bool visible;
+        int star;
+        float duration;
+        std::size_t linked;
+        bool operator==(const Tile&) const = default;
+    };
+    auto board = [&](const std::vector<PianoTile*>& tiles) {
+        std::vector<Tile> out;
+        for (const PianoTile* t : tiles)
+            out.push_back({t->getSecond(), t->getKey(), t->isVisibleTile(), t->getStar(), t->getDuration(),
+                           t->getLinkedTiles().size()});
+        return out;
+    };
+    const std::vector<Tile> sliced = board(scene->getTiles());
+    const std::vector<Tile> slicedOrder = board(scene->getTilesByAppearance());
+    const float slicedSpeed = PianoTile::_speed;
+    ASSERT_GT(sliced.size(), 2 * PlayScene::kNotesPerFrame);
+
+    scene->clearTiles();
+    scene->createTiles(true, false);
+    EXPECT_TRUE(board(scene->getTiles()) == sliced);
+    EXPECT_TRUE(board(scene->getTilesByAppearance()) == slicedOrder) << "tiles come in in another order";
+    EXPECT_EQ(PianoTile::_speed, slicedSpeed);
+    // Coming in: by time, a visible tile as its top edge enters, a hidden one when it is due.
+    const auto& order = scene->getTilesByAppearance();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        auto at = [](const PianoTile* t) { return t->isVisibleTile() ? t->getAppearTime() : t->getSecond(); };
+        ASSERT_LE(at(order[i - 1]), at(order[i])) << "tile " << i;
+    }
+}
+
 TEST_F(TileTrack, TheGoldTrackIsAHundredShortTilesThatNeverFail) {
     start({evenMelody(5, 15)});
     ASSERT_TRUE(waitForTapState());

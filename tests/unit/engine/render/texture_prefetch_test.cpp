@@ -1,0 +1,100 @@
+// A picture decoded ahead on another thread (TextureCache::prefetch) must become the very texture
+// a plain load gives: same size, same pixels, same opacity, same cache entry; and a prefetch of
+// what cannot be loaded, one cancelled, or one the cache drops before it is used, must change
+// nothing.
+#include "render_fixture.h"
+
+#include <string>
+
+#include "engine/render/sprite.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using rendertest::RenderTest;
+
+class TexturePrefetch : public RenderTest {
+protected:
+    // Draws `path` as a sprite filling the stage and reads the pixels back.
+    engine::Image drawn(const std::string& path) {
+        engine::Sprite* sprite = engine::Sprite::create(path);
+        EXPECT_NE(sprite, nullptr);
+        if (!sprite) return {};
+        sprite->setAnchorPoint(engine::Vec2(0.f, 0.f));
+        root_->addChild(sprite);
+        engine::Image pixels = render();
+        sprite->removeFromParent();
+        return pixels;
+    }
+
+    test_support::ScratchDir dir_;
+};
+
+TEST_F(TexturePrefetch, APrefetchedPictureIsTheTextureAPlainLoadGives) {
+    struct Case {
+        const char* name;
+        engine::Color4B corner;  // the top-left pixel; the rest are the quarters
+        bool hasAlpha;
+    };
+    const Case cases[] = {
+        {"opaque.png", {255, 255, 255, 255}, false},
+        {"see-through.png", {255, 255, 255, 0}, true},
+    };
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Image picture = rendertest::quarters(128);
+        picture.setPixel(0, 0, c.corner);
+        const std::string path = dir_ / c.name;
+        ASSERT_TRUE(picture.savePNG(path));
+
+        const engine::Image plain = drawn(path);
+        std::shared_ptr<engine::Texture> loaded = cache->getTextureForKey(path);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->hasAlpha(), c.hasAlpha);
+        loaded.reset();
+        ASSERT_TRUE(cache->removeTextureForKey(path));
+
+        cache->prefetch(path);
+        const engine::Image ahead = drawn(path);
+        std::shared_ptr<engine::Texture> prefetched = cache->getTextureForKey(path);
+        ASSERT_NE(prefetched, nullptr);
+        EXPECT_EQ(prefetched->hasAlpha(), c.hasAlpha);
+        EXPECT_EQ(prefetched->getPixelsWide(), 128);
+        EXPECT_EQ(prefetched->getPath(), path);
+        EXPECT_TRUE(ahead.rgba == plain.rgba) << "the prefetched picture draws differently";
+        // Once uploaded, a further prefetch of the cached picture is nothing to do.
+        cache->prefetch(path);
+        EXPECT_EQ(cache->addImage(path), prefetched);
+    }
+}
+
+TEST_F(TexturePrefetch, WhatCannotBeLoadedOrIsDroppedChangesNothing) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const std::string garbage = dir_.write("garbage.png", "not a picture at all");
+    cache->prefetch(dir_ / "missing.png");
+    cache->prefetch(garbage);
+    EXPECT_EQ(cache->addImage(dir_ / "missing.png"), nullptr);
+    EXPECT_EQ(cache->addImage(garbage), nullptr);
+
+    // Dropped with the cache's textures before anything used it: the picture loads as ever.
+    const std::string path = dir_ / "dropped.png";
+    ASSERT_TRUE(rendertest::quarters(64).savePNG(path));
+    cache->prefetch(path);
+    cache->removeAllTextures();
+    std::shared_ptr<engine::Texture> t = cache->addImage(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsHigh(), 64);
+    // Cancelled (the picture is not wanted after all), then wanted again: it loads as ever.
+    cache->removeTextureForKey(path);
+    cache->prefetch(path);
+    cache->cancelPrefetch(path);
+    t = cache->addImage(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 64);
+    // Prefetched and never used, then the cache goes: the decode is waited for, nothing leaks.
+    cache->removeTextureForKey(path);
+    cache->prefetch(path);
+}
+
+}  // namespace
