@@ -1117,6 +1117,9 @@ void PlayScene::gotoResult() {
     data.isRecord = _practiceSpeed == 0 && earlierBest > 0 && score > earlierBest;
     data.isFailed = !_isGoldRushDone;
     record();
+    // The result screen plays no notes: the song's go before its pictures come (a note still
+    // sounding plays to its end).
+    SoundManager::getInstance()->prepareNotes({});
     ResultScene* result = ResultScene::createScene(data);
     SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;
     if (!cover) {
