@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -142,6 +143,10 @@ std::shared_ptr<Texture> Texture::wrap(SDL_Renderer* renderer, SDL_Texture* tex,
 
 Texture::Prepared Texture::prepareFile(const std::string& fullPath, bool warmTexture) {
     Prepared p;
+    // One picture at a time: a decode holds the file's pixels twice (as decoded and converted),
+    // and two full-screen pictures prefetched at once held four such copies at the same moment.
+    static std::mutex oneAtATime;
+    std::lock_guard<std::mutex> turn(oneAtATime);
     SDL_Surface* s = IMG_Load(fullPath.c_str());
     if (!s) {
         p.error = SDL_GetError();

@@ -161,6 +161,8 @@ void PlayScene::initState1() {
     }
     // A clip that cannot make a song is turned away before anything counts it as played.
     _isRejected = !isPlayable(*_clip);
+    // Decoded on the audio engine's worker while the scene comes in and the tiles run in.
+    if (!_isRejected) PianoTile::prepareSounds(*_clip);
     summary() = RunSummary();
     summary().title = _title;
     summary().rejected = _isRejected;
@@ -1130,6 +1132,9 @@ void PlayScene::gotoResult() {
     data.isRecord = _practiceSpeed == 0 && earlierBest > 0 && score > earlierBest;
     data.isFailed = !_isGoldRushDone;
     record();
+    // The result screen plays no notes: the song's go before its pictures come (a note still
+    // sounding plays to its end).
+    SoundManager::getInstance()->prepareNotes({});
     ResultScene* result = ResultScene::createScene(data);
     SceneAdTransition* cover = result ? SceneAdTransition::createReplaceScene(result, true) : nullptr;
     if (!cover) {

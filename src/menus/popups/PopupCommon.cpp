@@ -58,6 +58,20 @@ void slideIn(engine::Node* panel) {
     panel->runAction(engine::EaseIn::create(engine::MoveTo::create(kSlideDuration, Vec2(0.f, 0.f)), kSlideEaseRate));
 }
 
+void slideInUntouched(engine::Node* panel) {
+    slideIn(panel);
+    if (!panel) return;
+    auto* shield = engine::Node::create();
+    if (!shield) return;
+    shield->setName("popup.arriving");
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    panel->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shield);
+    panel->addChild(shield, kArrivingShieldZ);
+    shield->runAction(engine::Sequence::create(engine::DelayTime::create(kSlideDuration), engine::RemoveSelf::create()));
+}
+
 engine::Button* makeButton(const engine::Color3B& face, const engine::Size& size) {
     auto* button = engine::Button::create(UI::common_button, UI::common_button_highlight, "",
                                           engine::TextureResType::PLIST);

@@ -20,6 +20,8 @@ constexpr uint8_t kDimAlpha = 222;
 constexpr float kCloseInset = 30.f;  // from the panel's right end
 constexpr float kSlideDuration = 0.25f;
 constexpr float kSlideEaseRate = 0.1f;
+// In front of everything on a panel (slideInUntouched).
+constexpr int kArrivingShieldZ = 1 << 20;
 // Nine-slice centre of the button picture the panels and popup buttons are cut from.
 constexpr engine::Rect kButtonCapInsets{40.f, 40.f, 20.f, 20.f};
 
@@ -35,6 +37,12 @@ Frame build(engine::Node* popup, const engine::Size& panelSize);
 
 // The panel's move from below the screen to the middle.
 void slideIn(engine::Node* panel);
+// The same move for a panel that comes up by itself under a player who is still tapping what
+// was there (the revive offer rises under a finger aimed at the board, or a lane key's point):
+// a button passing under such a tap on the way up would answer a question the player has not
+// seen yet, spending a gem or starting a video. Until the panel has arrived a shield in front of
+// it takes every touch (the popup's dimmer keeps them from what lies below).
+void slideInUntouched(engine::Node* panel);
 
 // A wide popup button on the shared button picture, its face tinted `face` (the title and any
 // children keep their own colours).

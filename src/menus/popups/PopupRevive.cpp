@@ -158,7 +158,8 @@ bool PopupRevive::init() {
 
 void PopupRevive::onEnterTransitionDidFinish() {
     engine::Node::onEnterTransitionDidFinish();
-    slideIn();
+    // The offer comes up on a miss, while the player is still tapping tiles.
+    popup::slideInUntouched(_panel);
     scheduleUpdate();
 }
 

@@ -9,6 +9,7 @@
 #include "app/BaseScene.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/render/label.h"
+#include "engine/ui/button.h"
 #include "menus/popups/PopupMessageUI.h"
 #include "menus/popups/PopupRevive.h"
 #include "menus/popups/ShopView.h"
@@ -200,6 +201,49 @@ TEST_F(PopupTest, ReviveCallsExactlyOneCallback) {
             shop->removeFromParent();
         }
         popup->removeFromParent();
+        popup->release();
+    }
+}
+
+// The offer rises under a player still tapping tiles: a tap meeting one of its buttons on the way
+// up was aimed at the board, and neither pays nor reaches the board. Once the panel has arrived
+// the same tap answers.
+TEST_F(PopupTest, ATapOnTheOfferStillSlidingInAnswersNothing) {
+    struct Case {
+        const char* name;
+        engine::Button* (PopupRevive::*button)() const;
+        int shows, gemsSpent;
+    };
+    const Case cases[] = {
+        {"the video's button", &PopupRevive::getVideoButton, 1, 0},
+        {"the gem's button", &PopupRevive::getGemButton, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedVideo video;
+        video.install();
+        profile()->addGem(3 - profile()->getGem());
+        int revives = 0;
+        PopupRevive* popup = PopupRevive::create();
+        ASSERT_NE(popup, nullptr);
+        popup->setOnReviveCallback([&revives] { ++revives; });
+        popup->retain();
+        scene->addChild(popup, 1000);
+        frames(1);
+        ASSERT_LT(popup->getPanel()->getPositionY(), 0.f) << "still on its way up";
+        tap((popup->*c.button)());
+        EXPECT_EQ(video.shows, 0);
+        EXPECT_EQ(revives, 0);
+        EXPECT_EQ(profile()->getGem(), 3);
+        EXPECT_EQ(scene->boardTouches, 0);
+
+        seconds(0.25f);
+        tap((popup->*c.button)());
+        EXPECT_EQ(video.shows, c.shows);
+        if (c.shows) video.finish(true);
+        EXPECT_EQ(revives, 1);
+        EXPECT_EQ(profile()->getGem(), 3 - c.gemsSpent);
+        EXPECT_FALSE(onStage(popup));
         popup->release();
     }
 }
