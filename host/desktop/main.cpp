@@ -1,5 +1,8 @@
 // The desktop entry of the game: options, the start hook, and the run (a window, or headless).
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 
@@ -90,6 +93,13 @@ void webFrame() {
 #endif
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // glibc raises its mmap threshold each time a large block is freed (up to 32 MB), after which
+    // pictures and sounds of several megabytes come from the heap and stay resident once freed
+    // in its middle. A fixed threshold keeps each of them a mapping of its own, given back to the
+    // system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     engine::RunConfig config;
     engine::OptionParser options;
     engine::registerRunOptions(options, config);

@@ -102,7 +102,10 @@ void SoundManager::play2d(const std::string& path, bool loop, float volume, floa
             ids.push_back(id);
         }
         ++_playCounts[path];
-        if (path.rfind(NOTE_SOUND_PREFIX, 0) == 0) ++_notesPlayed;
+        if (path.rfind(NOTE_SOUND_PREFIX, 0) == 0) {
+            ++_notesPlayed;
+            _loadedNotes.insert(path);
+        }
     }
 }
 
@@ -176,6 +179,15 @@ void SoundManager::preload(const std::string& path, std::function<void(bool)> ca
 void SoundManager::unload(const std::string& path) {
     engine::AudioEngine::uncache(path);
     _audioIDs.erase(path);
+}
+
+void SoundManager::prepareNotes(const std::vector<std::string>& paths) {
+    std::set<std::string> wanted(paths.begin(), paths.end());
+    for (const std::string& path : _loadedNotes) {
+        if (!wanted.count(path)) engine::AudioEngine::uncache(path);
+    }
+    for (const std::string& path : paths) engine::AudioEngine::preload(path);
+    _loadedNotes = std::move(wanted);
 }
 
 void SoundManager::resetPlayRecord() {

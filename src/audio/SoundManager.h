@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ public:
     void preload(const std::string& path, std::function<void(bool)> callback = {});
     // Drops the file from the cache and forgets the path (a sound of it still playing goes on).
     void unload(const std::string& path);
+    // The note sounds (paths under "res/music/note/") to hold from now on: preloads them in the
+    // order given (the first needed first) and drops every other note sound loaded so far, by
+    // an earlier call or by a play. A dropped note still sounding plays to its end, and a note
+    // played without being prepared still sounds (decoded then).
+    void prepareNotes(const std::vector<std::string>& paths);
 
     bool isSFXEnabled() const { return _isSFXEnabled; }
     // Stores "sfx" at once.
@@ -88,6 +94,9 @@ private:
     std::map<std::string, int> _audioIDs;
     // Audio ids by the scene running when they started (ended ones are pruned as plays come).
     std::map<const void*, std::vector<int>> _sceneSounds;
+
+    // Note sounds that may be in the engine's cache: prepared or played.
+    std::set<std::string> _loadedNotes;
 
     std::map<std::string, int> _playCounts;
     std::map<std::string, int> _requestCounts;

@@ -1,5 +1,6 @@
 #include "gameplay/PianoTile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +15,7 @@
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
+#include "songs/MidiFile.h"
 #include "songs/MidiNote.h"
 #include "songs/TileRule.h"
 
@@ -424,6 +426,13 @@ void PianoTile::flyMark(const std::string& name) {
     board->addChild(mark, getLocalZOrder() + 1);
     mark->release();
     mark->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, Vec2(0.f, 300.f)), engine::RemoveSelf::create()));
+}
+
+void PianoTile::prepareSounds(const MidiFile& clip) {
+    std::vector<std::string> sounds = clip.noteSounds();
+    const std::string miss = MidiNote::getSoundPath(kFailSoundKey);
+    if (!miss.empty() && std::find(sounds.begin(), sounds.end(), miss) == sounds.end()) sounds.push_back(miss);
+    SoundManager::getInstance()->prepareNotes(sounds);
 }
 
 void PianoTile::playSound() {

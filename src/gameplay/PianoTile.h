@@ -23,6 +23,8 @@ class Scale9Sprite;
 
 class MidiNote;
 
+class MidiFile;
+
 class PianoTile : public engine::Node {
 public:
     using ScoreCallback = std::function<void(PianoTile*, int)>;
@@ -50,6 +52,9 @@ public:
     };
 
     static PianoTile* create(const MidiNote& note, bool visible);
+    // Has the sound manager hold the sounds the tiles of `clip` can make (its notes and a miss's)
+    // and no other notes, so that none of them waits on a decode when it is tapped.
+    static void prepareSounds(const MidiFile& clip);
     bool initWithNote(const MidiNote& note, bool visible);
     ~PianoTile() override;
     void onEnterTransitionDidFinish() override;

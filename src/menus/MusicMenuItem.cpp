@@ -386,6 +386,8 @@ void MusicMenuItem::startDemo() {
     if (_demoButton) _demoButton->setColor(engine::Color3B::BLACK);
     _demoClip = std::make_unique<MidiFile>();
     if (_record) _demoClip->load(_record->getMidiPath());
+    // Decoded during the lead-in, before the first note is due.
+    SoundManager::getInstance()->prepareNotes(_demoClip->noteSounds());
     _demoNextNotes.assign(static_cast<std::size_t>(_demoClip->getTrackCount()), 0);
 }
 

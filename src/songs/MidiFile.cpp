@@ -1,6 +1,7 @@
 #include "songs/MidiFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -111,6 +112,35 @@ bool MidiFile::loadV1(const std::string& path) {
     if (!text) return false;
     parse(*text);
     return true;
+}
+
+std::vector<std::string> MidiFile::noteSounds() const {
+    // One pass over the notes, however long the clip: the earliest tick of each key.
+    constexpr int kKeys = MidiNote::kHighestKey - MidiNote::kLowestKey + 1;
+    std::array<int, kKeys> first;
+    first.fill(std::numeric_limits<int>::max());
+    for (const MidiTrack* track : _tracks) {
+        for (int i = 0; i < track->getNoteCount(); ++i) {
+            const MidiNote* note = track->getNote(i);
+            const int key = note->getKey();
+            if (key < MidiNote::kLowestKey || key > MidiNote::kHighestKey) continue;
+            int& tick = first[static_cast<std::size_t>(key - MidiNote::kLowestKey)];
+            tick = std::min(tick, note->getTick());
+        }
+    }
+    std::vector<int> keys;
+    for (int k = 0; k < kKeys; ++k) {
+        if (first[static_cast<std::size_t>(k)] != std::numeric_limits<int>::max()) keys.push_back(k);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&first](int a, int b) {
+        return first[static_cast<std::size_t>(a)] < first[static_cast<std::size_t>(b)];
+    });
+    std::vector<std::string> sounds;
+    for (int k : keys) {
+        std::string path = MidiNote::getSoundPath(k + MidiNote::kLowestKey);
+        if (!path.empty()) sounds.push_back(std::move(path));
+    }
+    return sounds;
 }
 
 MidiTrack* MidiFile::getTrack(int index) const {

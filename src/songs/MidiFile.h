@@ -36,6 +36,8 @@ public:
     void parse(std::string_view text);
 
     int getTrackCount() const { return static_cast<int>(_tracks.size()); }
+    // The sound files of the keys the clip plays, each once, the earliest heard first.
+    std::vector<std::string> noteSounds() const;
     // The track at index, or null when out of range.
     MidiTrack* getTrack(int index) const;
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/TexturePacker.h"
-#include "audio/SoundManager.h"
 #include "engine/core/files.h"
 #include "localization/Localization.h"
 #include "profile/UserProfile.h"
@@ -62,7 +61,5 @@ void loadGameResources() {
         MidiNote::initNotes();
         notesReady = true;
     }
-    for (const auto& [key, path] : MidiNote::notationMap) {
-        if (!path.empty() && files->isFileExist(path)) SoundManager::getInstance()->preload(path, {});
-    }
+    // The notes are loaded by the song that plays them (PianoTile::prepareSounds).
 }

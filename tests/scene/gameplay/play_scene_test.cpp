@@ -1,16 +1,49 @@
 // The play loop on the real scene: the start, touch routing, chords, long tiles, scoring, stars,
 // speed and the run-in.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "gameplay/ProgressBar.h"
 #include "localization/Localization.h"
 #include "play_fixture.h"
+#include "engine/core/main_thread.h"
+#include "songs/MidiNote.h"
 
 namespace gameplay_test {
 namespace {
 
 using PlayScene_ = PlayFixture;
+
+// A song's notes are decoded on the audio engine's worker from the moment the scene is built,
+// without a tap asking for them; the notes of the song before are let go at once. (Headless
+// frames outrun the worker, so the test waits for it in wall time.)
+TEST_F(PlayScene_, TheSongsNotesLoadAsItStartsAndTheLastSongsAreLetGo) {
+    auto loadsSoon = [](int key) {
+        const std::string path = MidiNote::getSoundPath(key);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!engine::AudioEngine::isCached(path) && std::chrono::steady_clock::now() < deadline) {
+            engine::main_thread::drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return engine::AudioEngine::isCached(path);
+    };
+    start({{{90, 30, 5}, {91, 45, 5}, {92, 60, 5}}});
+    EXPECT_TRUE(loadsSoon(90));
+    engine::Director::getInstance()->end();
+
+    start({evenMelody(4, 15), {{40, 40, 10}}});
+    for (int key : {90, 91, 92}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(engine::AudioEngine::isCached(MidiNote::getSoundPath(key)));
+    }
+    for (int key : {60, 61, 62, 63, 40, PianoTile::kFailSoundKey}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(loadsSoon(key));
+    }
+    EXPECT_EQ(notesPlayed(), 0);
+}
 
 TEST_F(PlayScene_, FirstTapMustHitTheFirstTile) {
     start({evenMelody(6, 15)});

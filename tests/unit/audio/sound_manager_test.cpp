@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
 #include "engine/core/store.h"
 #include "support/audio_test.h"
@@ -217,6 +222,36 @@ TEST_F(SoundManagerTest, RecordsPlaysAndNoteSounds) {
     sm_->resetPlayRecord();
     EXPECT_EQ(sm_->getNotesPlayed(), 0);
     EXPECT_TRUE(sm_->getPlayCounts().empty());
+}
+
+// A song holds its own notes and lets the others go, a note it did not prepare but played
+// included, without cutting a note that still sounds.
+TEST_F(SoundManagerTest, PreparedNotesAreHeldAndTheOthersLetGo) {
+    const std::string a = "res/music/note/A0.wav";
+    const std::string b = audio_.add("res/music/note/B0.wav", flatWav(3.0, kFlat));
+    const std::string c = audio_.add("res/music/note/C1.wav", flatWav(3.0, kFlat));
+    auto cachedSoon = [](const std::string& path) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!AudioEngine::isCached(path) && std::chrono::steady_clock::now() < deadline) {
+            engine::main_thread::drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return AudioEngine::isCached(path);
+    };
+    sm_->prepareNotes({a, b});
+    EXPECT_TRUE(cachedSoon(a));
+    EXPECT_TRUE(cachedSoon(b));
+    EXPECT_FALSE(AudioEngine::isCached(c));
+
+    sm_->play2d(a, true);
+    sm_->play2d(c);
+    EXPECT_TRUE(AudioEngine::isCached(c));
+    sm_->prepareNotes({b});
+    EXPECT_FALSE(AudioEngine::isCached(a));
+    EXPECT_FALSE(AudioEngine::isCached(c));
+    EXPECT_TRUE(AudioEngine::isCached(b));
+    EXPECT_TRUE(sm_->isPlaying(a));
+    EXPECT_NEAR(listen(), 2 * kFlat, 1.0);
 }
 
 }  // namespace

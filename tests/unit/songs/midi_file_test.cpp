@@ -131,6 +131,17 @@ TEST(MidiFileTest, IndexesOutOfRangeGiveNull) {
     EXPECT_NE(f.getTrack(1)->getNote(0), nullptr);
 }
 
+// What a song needs loaded before its first tap: each key it plays once, the earliest heard first
+// whichever track it is in, nothing for a key off the keyboard.
+TEST(MidiFileTest, NoteSoundsAreEachKeyOnceEarliestFirst) {
+    MidiFile f;
+    f.parse("0-0-0\nT\n64-60-30\n60-90-30\n64-120-30\nT\n48-30-60\n200-0-30\n64-0-30\n");
+    const std::vector<std::string> expected = {MidiNote::getSoundPath(64), MidiNote::getSoundPath(48),
+                                               MidiNote::getSoundPath(60)};
+    EXPECT_EQ(f.noteSounds(), expected);
+    EXPECT_TRUE(MidiFile().noteSounds().empty());
+}
+
 class MidiFileLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
