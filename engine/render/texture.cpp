@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/render/image.h"
+#include "engine/render/pixel_memory.h"
 
 namespace engine {
 
@@ -139,7 +141,7 @@ std::shared_ptr<Texture> Texture::wrap(SDL_Renderer* renderer, SDL_Texture* tex,
     return t;
 }
 
-Texture::Prepared Texture::prepareFile(const std::string& fullPath) {
+Texture::Prepared Texture::prepareFile(const std::string& fullPath, bool warmTexture) {
     Prepared p;
     // One picture at a time: a decode holds the file's pixels twice (as decoded and converted),
     // and two full-screen pictures prefetched at once held four such copies at the same moment.
@@ -167,24 +169,67 @@ Texture::Prepared Texture::prepareFile(const std::string& fullPath) {
         p.error = SDL_GetError();
     }
     SDL_FreeSurface(s);
+    if (warmTexture && p.pixels) pixel_memory::warm(std::size_t(p.pixels->pitch) * std::size_t(p.pixels->h));
     return p;
 }
 
 std::shared_ptr<Texture> Texture::createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
                                                      const std::string& fullPath) {
-    if (!renderer || !prepared.pixels) {
-        SDL_SetError("%s", !renderer ? "Texture: no renderer" : prepared.error.empty() ? "Texture: nothing decoded" : prepared.error.c_str());
+    Upload upload(renderer, prepared, fullPath);
+    upload.step(std::numeric_limits<int>::max());
+    return upload.take();
+}
+
+Texture::Upload::Upload(SDL_Renderer* renderer, Prepared prepared, std::string fullPath)
+    : renderer_(renderer), prepared_(std::move(prepared)), path_(std::move(fullPath)) {
+    if (!renderer_ || !prepared_.pixels) {
+        failed_ = true;
+        error_ = !renderer_ ? "Texture: no renderer"
+                 : prepared_.error.empty() ? "Texture: nothing decoded" : prepared_.error;
+        return;
+    }
+    SDL_Surface* argb = prepared_.pixels.get();
+    width_ = argb->w;
+    height_ = argb->h;
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    if (!texture_) {
+        failed_ = true;
+        error_ = SDL_GetError();
+    }
+}
+
+Texture::Upload::~Upload() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+int Texture::Upload::rowBytes() const { return prepared_.pixels ? prepared_.pixels->pitch : 0; }
+
+bool Texture::Upload::step(int rows) {
+    if (failed_) return false;
+    SDL_Surface* argb = prepared_.pixels.get();
+    if (!argb) return true;  // all uploaded
+    const int count = std::min(rows, argb->h - rows_);
+    if (count <= 0) return true;
+    const SDL_Rect band{0, rows_, argb->w, count};
+    const auto* from = static_cast<const uint8_t*>(argb->pixels) + std::size_t(rows_) * argb->pitch;
+    if (SDL_UpdateTexture(texture_, &band, from, argb->pitch) != 0) {
+        failed_ = true;
+        error_ = SDL_GetError();
+        return false;
+    }
+    rows_ += count;
+    if (rows_ >= height_) prepared_.pixels.reset();  // the texture holds them now
+    return true;
+}
+
+std::shared_ptr<Texture> Texture::Upload::take() {
+    if (!done() || failed_ || !texture_) {
+        SDL_SetError("%s", error_.empty() ? "Texture: upload not finished" : error_.c_str());
         return nullptr;
     }
-    SDL_Surface* argb = prepared.pixels.get();
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
-    if (!tex) return nullptr;
-    if (SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) != 0) {
-        SDL_DestroyTexture(tex);
-        return nullptr;
-    }
-    auto t = wrap(renderer, tex, argb->w, argb->h, prepared.hasAlpha);
-    t->path_ = fullPath;
+    auto t = wrap(renderer_, texture_, width_, height_, prepared_.hasAlpha);
+    texture_ = nullptr;
+    t->path_ = path_;
     return t;
 }
 

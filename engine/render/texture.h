@@ -35,9 +35,39 @@ public:
         bool hasAlpha = true;
         std::string error;
     };
-    static Prepared prepareFile(const std::string& fullPath);
+    // `warmTexture`: the texture will be made by the software renderer, which takes its pixels'
+    // memory when it is made: that memory is made resident here (pixel_memory::warm).
+    static Prepared prepareFile(const std::string& fullPath, bool warmTexture = false);
     static std::shared_ptr<Texture> createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
                                                        const std::string& fullPath);
+
+    // A prepared picture uploaded a band of rows at a time (main thread), so that a large one
+    // is spread over frames: step() until done(), then take() the texture. Failed (null
+    // prepared pixels, no renderer) from the start or at a step: take() is null, SDL_GetError
+    // says why.
+    class Upload {
+    public:
+        Upload(SDL_Renderer* renderer, Prepared prepared, std::string fullPath);
+        ~Upload();
+        Upload(const Upload&) = delete;
+        Upload& operator=(const Upload&) = delete;
+        // Uploads up to `rows` more rows; false once failed.
+        bool step(int rows);
+        bool done() const { return failed_ || rows_ >= height_; }
+        int rowBytes() const;
+        std::shared_ptr<Texture> take();
+
+    private:
+        SDL_Renderer* renderer_;
+        int width_ = 0;
+        int height_ = 0;
+        Prepared prepared_;
+        std::string path_;
+        SDL_Texture* texture_ = nullptr;
+        int rows_ = 0;
+        bool failed_ = false;
+        std::string error_;
+    };
 
     ~Texture();
     Texture(const Texture&) = delete;

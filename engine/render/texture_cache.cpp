@@ -2,14 +2,20 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
+#include "engine/core/director.h"
 #include "engine/core/files.h"
+#include "engine/core/scheduler.h"
+#include "engine/render/pixel_memory.h"
 
 namespace engine {
 
 namespace {
 TextureCache* g_cache = nullptr;
+const std::string kUploadKey = "prefetched uploads";
 }
 
 TextureCache* TextureCache::getInstance() {
@@ -22,21 +28,67 @@ void TextureCache::destroyInstance() {
     g_cache = nullptr;
 }
 
-TextureCache::~TextureCache() { dropPrefetched(); }
+TextureCache::~TextureCache() {
+    Director::getInstance()->getScheduler()->unschedule(kUploadKey, this);
+    dropPrefetched();
+}
 
 void TextureCache::prefetch(const std::string& path) {
     if (path.empty()) return;
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     dropFinishedDiscards();
     if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
-    prefetched_.emplace(full, std::async(std::launch::async, [full] { return Texture::prepareFile(full); }));
+    Prefetch p;
+    p.decode = std::async(std::launch::async, [full, warm = software_] { return Texture::prepareFile(full, warm); });
+    prefetched_.emplace(full, std::move(p));
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(kUploadKey, this)) {
+        scheduler->schedule([this](float) { uploadSome(); }, this, 0.f, false, kUploadKey);
+    }
+}
+
+TextureCache::PrefetchState TextureCache::prefetchState(const std::string& path) const {
+    auto it = prefetched_.find(keyFor(path));
+    if (it == prefetched_.end()) return PrefetchState::None;
+    const Prefetch& p = it->second;
+    if (!p.upload) return PrefetchState::Decoding;
+    return p.upload->done() ? PrefetchState::Uploaded : PrefetchState::Uploading;
+}
+
+void TextureCache::uploadSome() {
+    dropFinishedDiscards();
+    int budget = kPrefetchBytesPerFrame;
+    for (auto& [key, p] : prefetched_) {
+        if (budget <= 0) break;
+        if (!p.upload) {
+            if (p.decode.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            // Making a texture takes its whole memory at once (the software renderer clears
+            // it): that is this frame's share.
+            p.upload = std::make_unique<Texture::Upload>(renderer_, p.decode.get(), key);
+            break;
+        }
+        if (p.upload->done()) continue;
+        const int rowBytes = std::max(1, p.upload->rowBytes());
+        const int rows = std::max(1, budget / rowBytes);
+        p.upload->step(rows);
+        budget -= rows * rowBytes;
+    }
+    bool pending = !discarded_.empty();
+    for (auto& [key, p] : prefetched_) pending = pending || !p.upload || !p.upload->done();
+    if (!pending) Director::getInstance()->getScheduler()->unschedule(kUploadKey, this);
+}
+
+std::shared_ptr<Texture> TextureCache::finishPrefetched(const std::string& key, Prefetch& p) {
+    if (!p.upload) p.upload = std::make_unique<Texture::Upload>(renderer_, p.decode.get(), key);
+    p.upload->step(std::numeric_limits<int>::max());
+    return p.upload->take();
 }
 
 void TextureCache::cancelPrefetch(const std::string& path) {
     dropFinishedDiscards();
     auto it = prefetched_.find(keyFor(path));
     if (it == prefetched_.end()) return;
-    discarded_.push_back(std::move(it->second));
+    if (!it->second.upload) discarded_.push_back(std::move(it->second.decode));
     prefetched_.erase(it);
     dropFinishedDiscards();
 }
@@ -49,7 +101,9 @@ void TextureCache::dropFinishedDiscards() {
 
 void TextureCache::dropPrefetched() {
     // Each decode is waited for: none outlives the cache.
-    for (auto& [key, decode] : prefetched_) decode.wait();
+    for (auto& [key, p] : prefetched_) {
+        if (p.decode.valid()) p.decode.wait();
+    }
     prefetched_.clear();
     discarded_.clear();
 }
@@ -60,6 +114,9 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
     textures_.clear();
     reportedFailures_.clear();
     renderer_ = renderer;
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) pixel_memory::install();
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
@@ -80,9 +137,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
     } else if (full.empty()) {
         reason = "file not found";
     } else if (auto it = prefetched_.find(full); it != prefetched_.end()) {
-        const Texture::Prepared prepared = it->second.get();
+        tex = finishPrefetched(full, it->second);
         prefetched_.erase(it);
-        tex = Texture::createWithPrepared(renderer_, prepared, full);
         if (!tex) reason = SDL_GetError();
     } else {
         tex = Texture::createWithFile(renderer_, full);

@@ -29,11 +29,16 @@ public:
     // The texture of an image file (PNG or JPEG), loaded on first use. Null when the file is
     // missing or unreadable or no renderer is set; the reason is logged once per path.
     std::shared_ptr<Texture> addImage(const std::string& path);
-    // Starts decoding an image file on a thread of its own, so that the addImage that needs it
-    // later only uploads it (and waits for the decode if it has not finished): a large picture
-    // wanted in a few frames' time is decoded without holding up a frame. A cached or already
-    // prefetched path, or a missing file, does nothing.
+    // Starts decoding an image file on a thread of its own; once decoded, the picture is
+    // uploaded a band of rows each frame (kPrefetchBytesPerFrame). The addImage that needs it
+    // then takes it as it is, finishing whatever is left (and waiting for the decode if it has
+    // not finished): a large picture wanted a while later never holds up one frame with all of
+    // its decoding and copying. A cached or already prefetched path, or a missing file, does
+    // nothing.
     void prefetch(const std::string& path);
+    static constexpr int kPrefetchBytesPerFrame = 1 << 20;
+    enum class PrefetchState { None, Decoding, Uploading, Uploaded };
+    PrefetchState prefetchState(const std::string& path) const;
     // The prefetched picture is not wanted after all: its pixels go once decoded, without
     // waiting for the decode here.
     void cancelPrefetch(const std::string& path);
@@ -51,14 +56,22 @@ public:
 
 private:
     TextureCache() = default;
+    struct Prefetch {
+        std::future<Texture::Prepared> decode;
+        std::unique_ptr<Texture::Upload> upload;  // once decoded
+    };
     void dropPrefetched();
     void dropFinishedDiscards();
+    // A frame's share of the prefetched pictures' uploads.
+    void uploadSome();
+    std::shared_ptr<Texture> finishPrefetched(const std::string& key, Prefetch& p);
     std::string keyFor(const std::string& path) const;
 
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;  // the renderer keeps textures in memory (warmed ahead on prefetch)
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, bool> reportedFailures_;
-    std::unordered_map<std::string, std::future<Texture::Prepared>> prefetched_;
+    std::unordered_map<std::string, Prefetch> prefetched_;
     std::vector<std::future<Texture::Prepared>> discarded_;  // cancelled, still decoding
 };
 

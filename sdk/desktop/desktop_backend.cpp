@@ -516,6 +516,11 @@ void DesktopBackend::update(float dt) {
         }
     }
     attachOverlay();
+    if (!pendingTexts_.empty()) {
+        std::function<void()> next = std::move(pendingTexts_.front());
+        pendingTexts_.erase(pendingTexts_.begin());
+        next();
+    }
 }
 
 void DesktopBackend::attachOverlay() {
@@ -538,6 +543,7 @@ void DesktopBackend::dropOverlay() {
     overlay_->release();
     overlay_ = nullptr;
     countdown_ = nullptr;
+    pendingTexts_.clear();
 }
 
 engine::Node* DesktopBackend::buildOverlay() {
@@ -552,35 +558,32 @@ engine::Node* DesktopBackend::buildOverlay() {
     card->setAnchorPoint({0.5f, 0.5f});
     card->setPosition(visible.width * 0.5f, visible.height * 0.55f);
     screen->addChild(card);
-    const std::string& font = config_.fontFile;
-    if (engine::Label* badge = label(font, "TEST AD", 40.f, engine::Color3B(200, 120, 0))) {
-        badge->setPosition(430.f, 450.f);
-        card->addChild(badge);
-    }
-    if (engine::Label* title = label(font, video ? "Rewarded video" : "Interstitial", 72.f, engine::Color3B::BLACK)) {
-        title->setPosition(430.f, 330.f);
-        card->addChild(title);
-    }
-    const std::string line = video ? "Watch to the end for the reward" : "The game goes on when this closes";
-    if (engine::Label* text = label(font, line, 38.f, engine::Color3B::GRAY)) {
-        text->setPosition(430.f, 220.f);
-        card->addChild(text);
-    }
-    countdown_ = label(font, (video ? "Reward in " : "Closes in ") + secondsLeft(showLeft_) + " s", 56.f,
-                       video ? engine::Color3B(30, 120, 200) : engine::Color3B(150, 60, 170));
-    if (countdown_) {
-        countdown_->setPosition(430.f, 100.f);
-        card->addChild(countdown_);
-    }
+    // The texts follow one a frame (update), each drawn as it is made; the card and the close
+    // box are there, and take their taps, from the first frame.
+    const std::string font = config_.fontFile;
+    auto text = [this, font](engine::Node* parent, std::string words, float size, engine::Color3B color,
+                             engine::Vec2 at, engine::Label** keep = nullptr) {
+        pendingTexts_.push_back([=] {
+            engine::Label* l = label(font, words, size, color);
+            if (!l) return;
+            l->setPosition(at.x, at.y);
+            l->prepare();
+            parent->addChild(l);
+            if (keep) *keep = l;
+        });
+    };
+    text(card, "TEST AD", 40.f, engine::Color3B(200, 120, 0), {430.f, 450.f});
+    text(card, video ? "Rewarded video" : "Interstitial", 72.f, engine::Color3B::BLACK, {430.f, 330.f});
+    text(card, video ? "Watch to the end for the reward" : "The game goes on when this closes", 38.f,
+         engine::Color3B::GRAY, {430.f, 220.f});
+    text(card, (video ? "Reward in " : "Closes in ") + secondsLeft(showLeft_) + " s", 56.f,
+         video ? engine::Color3B(30, 120, 200) : engine::Color3B(150, 60, 170), {430.f, 100.f}, &countdown_);
 
     engine::LayerColor* close = engine::LayerColor::create(engine::Color4B(40, 40, 40, 230), 150.f, 150.f);
     close->setName("admob.close");
     close->setAnchorPoint({0.5f, 0.5f});
     close->setPosition(visible.width - 110.f, visible.height - 110.f);
-    if (engine::Label* x = label(font, "X", 80.f, engine::Color3B::WHITE)) {
-        x->setPosition(75.f, 75.f);
-        close->addChild(x);
-    }
+    text(close, "X", 80.f, engine::Color3B::WHITE, {75.f, 75.f});
     engine::addTapListener(close, [this] { closeAd(); });
     screen->addChild(close, 1);
     return screen;

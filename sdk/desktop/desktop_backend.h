@@ -146,6 +146,9 @@ private:
     bool closePending_ = false;
     engine::Node* overlay_ = nullptr;     // retained
     engine::Label* countdown_ = nullptr;  // child of overlay_
+    // The overlay's texts still to put on, one a frame: making and drawing them all in the
+    // frame the ad goes up would hold that frame several milliseconds.
+    std::vector<std::function<void()>> pendingTexts_;
     int eventsLogged_ = 0;
 
     std::unique_ptr<AdClientImpl> adClient_;

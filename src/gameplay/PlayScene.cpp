@@ -194,7 +194,7 @@ void PlayScene::initState1() {
     addChild(decoration, kDecorationZ);
 }
 
-void PlayScene::initState2() {}
+void PlayScene::initState2() { buildStage(); }
 
 void PlayScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
@@ -216,6 +216,18 @@ void PlayScene::onEnterTransitionDidFinish() {
         if (replay.isWatching()) showReplayBanner();
     }
 
+    buildStage();
+    startBanner();
+    scheduleUpdate();
+    AppUtils::addTouchListener<PlayScene>(this);
+}
+
+// What the screen shows before the song moves: the board and its lines, the star bar, the
+// score, the progress bar, the banner (its content still off to the side) and the pause button,
+// with their text drawn. Built behind the cover (initState2) where there is one, else on entry.
+void PlayScene::buildStage() {
+    if (_isStageBuilt || _isRejected) return;
+    _isStageBuilt = true;
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     _board = engine::Node::create();
     _board->setName("mid");
@@ -265,10 +277,9 @@ void PlayScene::onEnterTransitionDidFinish() {
         addChild(_progressBar, kLabelZ);
     }
 
-    showBanner();
+    buildBanner();
     addPauseButton();
-    scheduleUpdate();
-    AppUtils::addTouchListener<PlayScene>(this);
+    engine::Label::prepareAll(this);
 }
 
 void PlayScene::addPauseButton() {
@@ -285,15 +296,10 @@ void PlayScene::addPauseButton() {
     addChild(_pauseButton, kLabelZ);
 }
 
-void PlayScene::showBanner() {
+void PlayScene::buildBanner() {
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     auto* banner = Play::createPiano_lineSprite();
-    if (!banner) {
-        // Without the sheet there is no banner to slide in; the song still begins.
-        createTiles(true, false);
-        if (!_tiles.empty()) (_startTile = _tiles.front())->setStart();
-        return;
-    }
+    if (!banner) return;
     banner->setName("banner");
     banner->setColor(engine::Color3B(255, 255, 255));
     banner->setContentSize(Size(visible.width, 400.f));
@@ -304,6 +310,7 @@ void PlayScene::showBanner() {
     auto* content = engine::Node::create();
     content->setPosition(2.f * visible.width, 0.f);
     banner->addChild(content);
+    _bannerContent = content;
     auto place = [content](engine::Node* node, float x, float y) {
         if (!node) return;
         node->setAnchorPoint(Vec2(0.f, 0.5f));
@@ -318,12 +325,20 @@ void PlayScene::showBanner() {
     std::snprintf(best, sizeof best, "%d", songId >= 0 ? profile->getSongProfileById(songId)->point : 0);
     place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
     place(Play::createTrophySprite(), 100.f, 320.f);
+}
 
+void PlayScene::startBanner() {
+    if (!_bannerContent) {
+        // Without the sheet there is no banner to slide in; the song still begins.
+        createTiles(true, false);
+        if (!_tiles.empty()) (_startTile = _tiles.front())->setStart();
+        return;
+    }
     // The board is built while the banner comes in, and the song starts once both are done.
     beginTiles(false);
     schedule([this](float) { buildSlice(); }, kBuildKey);
-    content->runAction(engine::Sequence::create(engine::MoveTo::create(0.25f, Vec2(0.f, 0.f)),
-                                                engine::CallFunc::create([this] { startBoard(); })));
+    _bannerContent->runAction(engine::Sequence::create(engine::MoveTo::create(0.25f, Vec2(0.f, 0.f)),
+                                                       engine::CallFunc::create([this] { startBoard(); })));
 }
 
 void PlayScene::createTiles(bool start, bool goldRush) {

@@ -221,7 +221,10 @@ private:
     void endCountIn();
     void rewind(float dt);
     void showGoldRushText();
-    void showBanner();
+    void buildStage();
+    void buildBanner();
+    // The banner slides in with the song's title while the board is built.
+    void startBanner();
     // The first song teaches: a line over the start tile until the first tap.
     void showFirstSongLine();
     void announceStar();
@@ -300,6 +303,8 @@ private:
     float _lastHiddenStart = 0.f;  // the latest accompaniment note of the phase
 
     bool _isBuilt = false;     // initState1 has run
+    bool _isStageBuilt = false;
+    engine::Node* _bannerContent = nullptr;  // child of the banner
     bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry
     bool _isGoingToResult = false;
     bool _isPaused = false;       // the panel is up

@@ -119,9 +119,11 @@ void ReplaySession::runStarted(int songId, const std::string& clipPath, const st
     _replay.singer = singer;
     _replay.practice = practice;
     const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(clipPath);
-    _clipHash = std::make_shared<std::string>();
+    _clipHash = {};
     if (!full.empty() && !_watching) {
-        engine::writer_thread::post([hash = _clipHash, full] { *hash = hashClipFile(full); });
+        auto hash = std::make_shared<std::promise<std::string>>();
+        _clipHash = hash->get_future().share();
+        engine::writer_thread::post([hash, full] { hash->set_value(hashClipFile(full)); });
     }
     attach();
 }
@@ -284,28 +286,32 @@ void ReplaySession::runEnded(int score, int stars, bool completed, bool toResult
         if (done && toResult) done();
         return;
     }
-    // Written on the writer thread, after the hash posted at the start: a long song's replay
-    // and the best run read back to compare are no frame's work.
-    auto lastPath = std::make_shared<std::string>();
-    _lastPath = lastPath;
+    // The hash was taken on the writer thread from the run's start (long done by now); the
+    // files are written there too: a long song's replay and the best run read back to compare
+    // are no frame's work.
+    _replay.clipHash = _clipHash.valid() ? _clipHash.get() : "";
+    _lastPath.clear();
+    _lastWrite.reset();
+    if (_replay.clipHash.empty()) return;
     const std::string dir = ReplayFiles::folder();
-    engine::writer_thread::post([replay = std::move(_replay), hash = _clipHash, lastPath, dir]() mutable {
-        replay.clipHash = hash ? *hash : "";
-        if (replay.clipHash.empty()) return;
+    const std::string last = ReplayFiles::lastPathFor(_replay.songId, _replay.clipHash);
+    const std::string best = ReplayFiles::bestPathFor(_replay.songId, _replay.clipHash);
+    _lastPath = last;
+    auto outcome = std::make_shared<std::atomic<int>>(kWriting);
+    _lastWrite = outcome;
+    engine::writer_thread::post([replay = std::move(_replay), dir, last, best, outcome] {
         if (!engine::FileUtils::getInstance()->createDirectory(dir)) {
             std::fprintf(stderr, "pellaro-piano: cannot create %s: the run's replay is not kept\n", dir.c_str());
+            outcome->store(kNotWritten);
             return;
         }
-        // The folder was looked up on the main thread: the job reads no file services' settings.
-        const std::string key = dir + "/" + ReplayFiles::keyFor(replay.songId, replay.clipHash);
-        const std::string last = key + "-last.replay";
         if (!replay.save(last)) {
             std::fprintf(stderr, "pellaro-piano: cannot write %s\n", last.c_str());
+            outcome->store(kNotWritten);
             return;
         }
-        *lastPath = last;
+        outcome->store(kWritten);
         // The best run is the one that scored most; a replay of an older clip no longer counts.
-        const std::string best = key + "-best.replay";
         std::optional<Replay> kept = Replay::load(best, nullptr);
         if (!kept || kept->clipHash != replay.clipHash || kept->score < replay.score) replay.save(best);
     });
@@ -313,7 +319,8 @@ void ReplaySession::runEnded(int score, int stars, bool completed, bool toResult
 }
 
 std::string ReplaySession::lastReplayPath() const {
-    if (!_lastPath) return "";
-    engine::writer_thread::waitIdle();
-    return *_lastPath;
+    // A write still on its way is taken to succeed (whoever opens the file waits for the
+    // writer first); one that failed leaves nothing to watch.
+    if (_lastWrite && _lastWrite->load() == kNotWritten) return "";
+    return _lastPath;
 }

@@ -14,7 +14,9 @@
 // The play scene calls the hooks below; the session does the rest.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,9 +72,9 @@ public:
     void focusLost();
     void setFocusLostHandler(std::function<void()> handler) { _onFocusLost = std::move(handler); }
 
-    // The hash of the latest run that ended ("" before any), and its replay's path once written
-    // ("" when it could not be): the files are written off the frame, on the writer thread, and
-    // this waits for them.
+    // The hash of the latest run that ended ("" before any), and its replay's path ("" when it
+    // could not be written). The files are written off the frame, on the writer thread: whoever
+    // reads them waits for it (engine::writer_thread::waitIdle) first.
     const std::string& lastHash() const { return _lastHash; }
     std::string lastReplayPath() const;
     // The play scene, watching the best kept run of a song, ended back on the scene below it;
@@ -102,8 +104,10 @@ private:
     ReplayDecisions _decisions;
     std::map<std::string, int> _soundsAtStart;
     std::string _lastHash;
-    // The clip's content hash, taken on the writer thread from the run's start (reading and
-    // hashing a long clip is not a frame's work); the jobs that write the run's files read it.
-    std::shared_ptr<std::string> _clipHash;
-    std::shared_ptr<std::string> _lastPath;  // written by the writer thread's job
+    // The clip's content hash, taken on the writer thread from the run's start: reading and
+    // hashing a long clip is not a frame's work.
+    std::shared_future<std::string> _clipHash;
+    std::string _lastPath;
+    static constexpr int kWriting = 0, kWritten = 1, kNotWritten = 2;
+    std::shared_ptr<std::atomic<int>> _lastWrite;  // how the latest run's write went
 };

@@ -116,6 +116,8 @@ void ResultScene::update(float dt) {
 void ResultScene::cleanup() { BaseScene::cleanup(); }
 
 void ResultScene::initState1() {
+    // The buttons too, a stage ahead of the rest of the content: its text is two frames' work.
+    buildButtonBar();
     engine::Sprite* background = engine::Sprite::create(kBackground);
     if (!background) return;
     const engine::Size visible = ScreenUtils::visibleSize;
@@ -131,24 +133,37 @@ void ResultScene::initState1() {
     addChild(background, 0);
 }
 
-void ResultScene::initState2() {}
+void ResultScene::initState2() { buildContent(); }
 
 void ResultScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
     if (_isShown) return;  // back on stage after a scene pushed over it: already built and paid
     _isShown = true;
 
+    createBackground(Color4F{47.f / 255.f, 79.f / 255.f, 79.f / 255.f, 1.f});
+    buildContent();
+    _topMenu = createTopMenu();
+    if (_topMenu) addChild(_topMenu, kContentZ);
+    scheduleUpdate();
+    startMotion();
+
+    const std::string starSound = starSoundFor(_data.stars);
+    if (!starSound.empty()) {
+        SoundManager::getInstance()->preload(starSound, nullptr);
+        scheduleOnce([starSound](float) { SoundManager::getInstance()->play2d(starSound); }, kStarSoundDelay,
+                     kStarSoundKey);
+    }
+    payCoins();
+}
+
+void ResultScene::buildContent() {
+    if (_isContentBuilt) return;
+    _isContentBuilt = true;
     const engine::Size visible = ScreenUtils::visibleSize;
     const float w = visible.width;
     const float h = visible.height;
 
-    createBackground(Color4F{47.f / 255.f, 79.f / 255.f, 79.f / 255.f, 1.f});
-    buildButtons();
-
-    _topMenu = createTopMenu();
-    if (_topMenu) addChild(_topMenu, kContentZ);
-    scheduleUpdate();
-
+    buildButtonBar();
     _titleLabel = pinkText(_data.songTitle, kTitleFontSize);
     if (_titleLabel) {
         _titleLabel->setPosition(0.5f * w, 0.8f * h);
@@ -168,13 +183,6 @@ void ResultScene::onEnterTransitionDidFinish() {
 
     buildStars();
 
-    const std::string starSound = starSoundFor(_data.stars);
-    if (!starSound.empty()) {
-        SoundManager::getInstance()->preload(starSound, nullptr);
-        scheduleOnce([starSound](float) { SoundManager::getInstance()->play2d(starSound); }, kStarSoundDelay,
-                     kStarSoundKey);
-    }
-
     _scoreLabel = pinkText(format("%d", _data.score), kScoreFontSize);
     if (_scoreLabel) {
         _scoreLabel->setTag(0);
@@ -183,7 +191,35 @@ void ResultScene::onEnterTransitionDidFinish() {
     }
 
     buildRecordLines();
-    payCoins();
+    // Its text is drawn now, while the cover is up: the first frame of the screen makes none.
+    engine::Label::prepareAll(this);
+}
+
+void ResultScene::buildButtonBar() {
+    if (_buttonBar) return;
+    buildButtons();
+    engine::Label::prepareAll(_buttonBar);
+}
+
+void ResultScene::startMotion() {
+    if (_buttonBar) _buttonBar->runAction(engine::MoveTo::create(kButtonBarSlide, ScreenUtils::bottomLeft()));
+    for (int i = 0; i < _data.stars && i < 3; ++i) {
+        engine::Sprite* lit = _activeStars[i];
+        if (!lit) continue;
+        engine::Sprite* grey = _inactiveStars[i];
+        const float delay = kFirstStarDelay + i * kStarInterval;
+        lit->runAction(engine::Sequence::create(
+            engine::DelayTime::create(delay), engine::CallFunc::create([lit] { lit->setScale(2.f); }),
+            engine::Spawn::create(engine::ScaleTo::create(kStarPop, 1.f), engine::FadeIn::create(kStarPop))));
+        if (grey) {
+            grey->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                     engine::FadeOut::create(kStarGreyFade)));
+        }
+    }
+    if (_recordLabel) {
+        _recordLabel->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::ScaleTo::create(0.4f, 1.12f), engine::ScaleTo::create(0.4f, 1.f))));
+    }
 }
 
 void ResultScene::buildRecordLines() {
@@ -211,8 +247,6 @@ void ResultScene::buildRecordLines() {
         _recordLabel = pinkText(Localization::getString("result.newrecord"), kRecordFontSize);
         if (_recordLabel) {
             _recordLabel->setTextColor(engine::Color4B(kRecordColor, 255));
-            _recordLabel->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                engine::ScaleTo::create(0.4f, 1.12f), engine::ScaleTo::create(0.4f, 1.f))));
         }
         place(_recordLabel, "result.record", 0.5f * w, 0.5f * h - kRecordDrop);
     }
@@ -234,7 +268,6 @@ void ResultScene::buildButtons() {
     _buttonBar = engine::Node::create();
     if (!_buttonBar) return;
     _buttonBar->setPosition(ScreenUtils::bottomLeft() - Vec2(0.f, kButtonBarDrop));
-    _buttonBar->runAction(engine::MoveTo::create(kButtonBarSlide, ScreenUtils::bottomLeft()));
     addChild(_buttonBar, kContentZ);
 
     const float w = static_cast<engine::Size>(ScreenUtils::visibleSize).width;
@@ -321,15 +354,6 @@ void ResultScene::buildStars() {
         lit->setOpacity(0);
         addChild(lit, kContentZ);
         _activeStars[i] = lit;
-
-        const float delay = kFirstStarDelay + i * kStarInterval;
-        lit->runAction(engine::Sequence::create(
-            engine::DelayTime::create(delay), engine::CallFunc::create([lit] { lit->setScale(2.f); }),
-            engine::Spawn::create(engine::ScaleTo::create(kStarPop, 1.f), engine::FadeIn::create(kStarPop))));
-        if (grey) {
-            grey->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                     engine::FadeOut::create(kStarGreyFade)));
-        }
     }
 }
 

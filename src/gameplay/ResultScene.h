@@ -2,9 +2,11 @@
 // another with a fanfare, the coins the score pays, the top bar, and three buttons: home, play
 // the song again (one energy) and favourite.
 //
-// Built in three moments: create/init (the record is copied), initState1 (the background, run by
-// whoever switches here) and the entry-finished callback (everything else, the payout included).
-// The payout happens once per screen, the first time it has come on stage.
+// Built in three moments: create/init (the record is copied), initState1 and initState2 (the
+// background, then the still content with its text already drawn: run behind the cover by
+// whoever switches here) and the entry-finished callback (the top bar, what moves, the payout;
+// the still content too when nothing built it before). The payout happens once per screen, the
+// first time it has come on stage.
 //
 // Scripts find the buttons by name: "result.home", "result.replay", "result.favorite"; the lines
 // under the score by "result.best", "result.record" (a beaten best), "result.failed" (a run that
@@ -89,7 +91,11 @@ public:
     void onFavorite();
 
 private:
+    void buildContent();
+    // The entry's motion: the button bar slides up, the stars light, a beaten best pulses.
+    void startMotion();
     void buildButtons();
+    void buildButtonBar();  // once
     void buildStars();
     void payCoins();
     void buildRecordLines();
@@ -114,6 +120,7 @@ private:
     engine::Label* _coinCountLabel = nullptr;
     int _coinsPaid = 0;
     int _coinsCounted = 0;  // the top bar's counter shows the coins up to here
+    bool _isContentBuilt = false;
     bool _isShown = false;    // the entry content is built (and the coins paid)
     bool _isLeaving = false;  // a switch away has been asked for
 };

@@ -178,8 +178,8 @@ click_picture 270 542               # the home tab's play button
 await "$dir/2-play.png" || give_up "no play scene"
 # The lanes in turn until the revive offer is up: one key starts the song on its first tile, a
 # later one taps an empty lane.
-# No key once the offer is up (a lane key would tap the board under it); Escape once it has
-# settled.
+# The offer rises where the lane keys tap and takes none of them on its way up; once it is up
+# no more lane keys, and Escape once it has settled.
 until [ -f "$dir/3-offer.png" ]; do
   kill -0 "$pid" 2>/dev/null || break
   for k in d f j k; do

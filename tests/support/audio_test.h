@@ -55,11 +55,14 @@ inline std::string sineWav(double seconds, double hz, int16_t amplitude) {
 }
 
 // Level of the mixer's output over the next `blocks` device blocks, all of which start after
-// this call (so every play started before it is in them from their first frame). Returns -1
+// this call (so every change made before it is in them from their first frame). Returns -1
 // when the device does not mix them within a few seconds.
 inline double listen(int blocks = 4) {
     engine::AudioMeter& m = engine::AudioEngine::meter();
-    const uint64_t from = m.framesMixed();
+    // The block the device may be mixing right now is numbered from framesMixed() too, but it
+    // began before this call: a pause or a volume set meanwhile is only in part of it (or none),
+    // which a loaded machine, stretching that block, shows. The blocks after it are heard.
+    const uint64_t from = m.framesMixed() + static_cast<uint64_t>(engine::AudioEngine::deviceFrames());
     const uint64_t to = from + static_cast<uint64_t>(blocks) * static_cast<uint64_t>(engine::AudioEngine::deviceFrames());
     if (!m.waitForFrames(to, 5000)) return -1.0;
     return m.level(from, to);

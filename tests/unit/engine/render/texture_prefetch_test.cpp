@@ -4,8 +4,11 @@
 // nothing.
 #include "render_fixture.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "engine/core/scheduler.h"
 #include "engine/render/sprite.h"
 #include "support/scratch_dir.h"
 
@@ -67,6 +70,37 @@ TEST_F(TexturePrefetch, APrefetchedPictureIsTheTextureAPlainLoadGives) {
         cache->prefetch(path);
         EXPECT_EQ(cache->addImage(path), prefetched);
     }
+}
+
+TEST_F(TexturePrefetch, ADecodedPictureIsUploadedABandAFrameAndDrawsTheSame) {
+    // Larger than a frame's share, so its rows go up over several frames.
+    engine::Image picture = rendertest::makeImage(640, 640, [](int x, int y) -> engine::Color4B {
+        return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255};
+    });
+    const std::string path = dir_ / "large.png";
+    ASSERT_TRUE(picture.savePNG(path));
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const engine::Image plain = drawn(path);
+    ASSERT_TRUE(cache->removeTextureForKey(path));
+
+    using State = engine::TextureCache::PrefetchState;
+    cache->prefetch(path);
+    // The decode runs on its own thread: frames go by until it is done (no frame waits for it).
+    engine::Scheduler* frames = engine::Director::getInstance()->getScheduler();
+    for (int i = 0; i < 20000 && cache->prefetchState(path) == State::Decoding; ++i) {
+        frames->update(1.f / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(cache->prefetchState(path), State::Uploading);
+    int uploadFrames = 0;
+    while (cache->prefetchState(path) == State::Uploading && uploadFrames < 100) {
+        frames->update(1.f / 60.f);
+        ++uploadFrames;
+    }
+    EXPECT_EQ(cache->prefetchState(path), State::Uploaded);
+    EXPECT_GT(uploadFrames, 1) << "the whole picture went up in one frame";
+    EXPECT_TRUE(drawn(path).rgba == plain.rgba) << "the picture uploaded in bands draws differently";
+    EXPECT_EQ(cache->prefetchState(path), State::None);
 }
 
 TEST_F(TexturePrefetch, WhatCannotBeLoadedOrIsDroppedChangesNothing) {
