@@ -705,11 +705,30 @@ bool AudioEngine::isCached(const std::string& path) {
     return !full.empty() && st().cache.count(full) > 0;
 }
 
+namespace {
+
+// A voice keeps its sound until the voice is reused: a sound dropped from the cache whose plays
+// have all ended would stay in memory until then. Null: every ended voice.
+void releaseEndedVoicesOf(const SoundPtr& sound) {
+    State& s = st();
+    if (!s.open) return;
+    for (int ch = 0; ch < AudioEngine::kVoiceCount; ++ch) {
+        Voice& v = s.voices[static_cast<std::size_t>(ch)];
+        if (v.sound && (!sound || v.sound == sound) && !Mix_Playing(ch)) releaseVoice(v);
+    }
+}
+
+}  // namespace
+
 void AudioEngine::uncache(const std::string& path) {
     State& s = st();
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) return;
-    s.cache.erase(full);
+    if (auto it = s.cache.find(full); it != s.cache.end()) {
+        const SoundPtr sound = it->second;
+        s.cache.erase(it);
+        releaseEndedVoicesOf(sound);
+    }
     if (auto it = s.inflight.find(full); it != s.inflight.end()) {
         it->second->settled = true;  // the decode finishes, but the cache does not take it
         s.inflight.erase(it);
@@ -719,6 +738,7 @@ void AudioEngine::uncache(const std::string& path) {
 void AudioEngine::uncacheAll() {
     State& s = st();
     s.cache.clear();
+    releaseEndedVoicesOf(nullptr);
     for (auto& [full, job] : s.inflight) job->settled = true;
     s.inflight.clear();
 }
