@@ -6,6 +6,9 @@
 // picture ahead calls warm() with the size its texture will take: the block is allocated and
 // touched there, and the texture made later on the main thread is handed that block, resident.
 //
+// Large blocks SDL lets go (a texture or surface dropped) are given back to the system on a
+// thread of its own, so the frame that drops a picture does not wait on the unmapping.
+//
 // Works by routing SDL's allocations through here (SDL_SetMemoryFunctions, over the C library's
 // malloc and free, which SDL uses by default, so blocks made before and after mix freely). Only
 // a request a warmed block fits takes one; everything else goes straight to the C library.

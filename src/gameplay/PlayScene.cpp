@@ -345,7 +345,7 @@ void PlayScene::createTiles(bool start, bool goldRush) {
     if (!_board || (!goldRush && !_clip)) return;
     beginTiles(goldRush);
     constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
-    buildSomeTiles(kAll, kAll);
+    buildSomeTiles(kAll, kAll, kAll);
     finishTiles(start);
 }
 
@@ -407,7 +407,7 @@ void PlayScene::makeTile(TileBuild& b, const MidiTrack* track, bool visible) {
     if (!b.goldRush) b.starCandidates.push_back(tile);
 }
 
-bool PlayScene::buildSomeTiles(std::size_t notes, std::size_t layouts) {
+bool PlayScene::buildSomeTiles(std::size_t notes, std::size_t layouts, std::size_t ordering) {
     if (!_build) return true;
     std::size_t budget = notes;
     TileBuild& b = *_build;
@@ -465,48 +465,30 @@ bool PlayScene::buildSomeTiles(std::size_t notes, std::size_t layouts) {
         tile->updatePosX();
         b.comesIn.push_back(comesInAt(tile));
     }
-    return b.laidOut == b.tiles.size();
-}
-
-namespace {
-
-// The tiles in the order they come into play (`comesIn`: each one's time): each track's tiles by
-// that time (they mostly are already), then the tracks merged, the earlier track first among
-// equals: the same order as a stable sort of them all, without sorting a long song's tiles in
-// one frame. The times sit side by side with the indices, so no tile is visited.
-std::vector<PianoTile*> byAppearance(const std::vector<PianoTile*>& tiles, const std::vector<float>& comesIn,
-                                     const std::vector<std::size_t>& starts) {
-    using Entry = std::pair<float, uint32_t>;
-    auto earlier = [](const Entry& a, const Entry& b) { return a.first < b.first; };
-    std::vector<Entry> order;
-    std::vector<Entry> track;
-    std::vector<Entry> merged;
-    order.reserve(tiles.size());
-    for (std::size_t t = 0; t < starts.size(); ++t) {
-        const std::size_t from = starts[t];
-        const std::size_t to = t + 1 < starts.size() ? starts[t + 1] : tiles.size();
-        track.clear();
-        for (std::size_t i = from; i < to; ++i) track.emplace_back(comesIn[i], static_cast<uint32_t>(i));
-        if (!std::is_sorted(track.begin(), track.end(), earlier)) std::stable_sort(track.begin(), track.end(), earlier);
-        merged.clear();
-        merged.reserve(order.size() + track.size());
-        std::merge(order.begin(), order.end(), track.begin(), track.end(), std::back_inserter(merged), earlier);
-        order.swap(merged);
+    if (b.laidOut < b.tiles.size()) return false;
+    // In the order they come into play: by that time, the earlier track first among equals
+    // (the tiles are listed track by track), as one stable sort of them all would put them.
+    if (!b.order) {
+        std::vector<std::pair<float, uint32_t>> entries;
+        entries.reserve(b.tiles.size());
+        for (std::size_t i = 0; i < b.tiles.size(); ++i) entries.emplace_back(b.comesIn[i], static_cast<uint32_t>(i));
+        b.order.emplace(std::move(entries), TileBuild::Earlier{});
+        if (ordering != std::numeric_limits<std::size_t>::max()) return false;  // the sort starts next frame
     }
-    std::vector<PianoTile*> sorted;
-    sorted.reserve(order.size());
-    for (const Entry& e : order) sorted.push_back(tiles[e.second]);
-    return sorted;
+    return b.order->step(ordering);
 }
 
-}  // namespace
 
 void PlayScene::finishTiles(bool start) {
     if (!_build) return;
+    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+    buildSomeTiles(kAll, kAll, kAll);  // whatever is left
     TileBuild b = std::move(*_build);
     _build.reset();
     unschedule(kBuildKey);
-    _byAppearance = byAppearance(b.tiles, b.comesIn, b.trackStarts);
+    _byAppearance.clear();
+    _byAppearance.reserve(b.tiles.size());
+    for (const auto& [time, index] : b.order->items()) _byAppearance.push_back(b.tiles[index]);
     _tiles.insert(_tiles.end(), b.tiles.begin(), b.tiles.end());
     _nextToAppear = 0;
     if (_tiles.empty()) return;
@@ -524,7 +506,7 @@ void PlayScene::finishTiles(bool start) {
 }
 
 void PlayScene::buildSlice() {
-    if (!buildSomeTiles(kNotesPerFrame, kLayoutsPerFrame)) return;
+    if (!buildSomeTiles(kNotesPerFrame, kLayoutsPerFrame, kOrderingPerFrame)) return;
     unschedule(kBuildKey);
     if (_isStartWanted) {
         _isStartWanted = false;
@@ -533,7 +515,7 @@ void PlayScene::buildSlice() {
 }
 
 void PlayScene::startBoard() {
-    if (_build && !buildSomeTiles(0, 0)) {
+    if (_build && !buildSomeTiles(0, 0, 0)) {
         // Still building: the run-in starts with the frame that finishes it.
         _isStartWanted = true;
         return;

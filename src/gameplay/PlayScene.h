@@ -20,14 +20,17 @@
 // expected tile down to the hit line and then waits for a tap again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
+#include "engine/core/sliced_sort.h"
 #include "engine/core/touch.h"
 #include "songs/TileRule.h"
 
@@ -60,6 +63,7 @@ public:
     // frame; a clip of 100,000 in a few dozen, without a frame that waits on all of it.
     static constexpr std::size_t kNotesPerFrame = 2000;
     static constexpr std::size_t kLayoutsPerFrame = 16000;
+    static constexpr std::size_t kOrderingPerFrame = 32768;  // elements of the coming-in sort
     static constexpr const char* kGoldRushTextName = "goldRushText";
     static constexpr const char* kFirstSongLineName = "firstSongLine";
     static constexpr int kFirstSongId = 0;  // every new player's first song
@@ -261,13 +265,21 @@ private:
         std::vector<PianoTile*> tiles;         // retained
         std::vector<std::size_t> trackStarts;  // where each track's tiles begin in `tiles`
         std::vector<float> comesIn;            // each laid-out tile's time of coming into play
+        // The tiles put in coming-in order (time, index into `tiles`), a slice a frame.
+        struct Earlier {
+            bool operator()(const std::pair<float, uint32_t>& a, const std::pair<float, uint32_t>& b) const {
+                return a.first < b.first;
+            }
+        };
+        std::optional<engine::SlicedSort<std::pair<float, uint32_t>, Earlier>> order;
         bool made = false;
         bool measured = false;  // the speed, the hit line and the stars, once every tile is made
         std::size_t laidOut = 0;
     };
     void beginTiles(bool goldRush);
-    // Takes the build up to `notes` notes and `layouts` tile layouts further; true once done.
-    bool buildSomeTiles(std::size_t notes, std::size_t layouts);
+    // Takes the build up to `notes` notes, `layouts` tile layouts and `ordering` elements of
+    // the coming-in sort further; true once done.
+    bool buildSomeTiles(std::size_t notes, std::size_t layouts, std::size_t ordering);
     void buildSlice();
     void makeTile(TileBuild& b, const MidiTrack* track, bool visible);
     void finishTiles(bool start);
