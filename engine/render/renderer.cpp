@@ -46,11 +46,23 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
         SDL_SetError("Renderer: bad offscreen size %dx%d", width, height);
         return nullptr;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
+    // Zeroed pages that nothing writes until a frame is drawn (SDL's own surface would clear
+    // them at once): a headless run draws only for its screenshots.
+    const int pitch = width * 4;
+    void* pixels = SDL_calloc(static_cast<size_t>(height), static_cast<size_t>(pitch));
+    if (!pixels) {
+        SDL_OutOfMemory();
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        SDL_free(pixels);
+        return nullptr;
+    }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
         SDL_FreeSurface(s);
+        SDL_free(pixels);
         return nullptr;
     }
     std::unique_ptr<Renderer> out(new Renderer());
@@ -66,7 +78,11 @@ Renderer::~Renderer() {
     if (TextureCache::getInstance()->getRenderer() == renderer_) TextureCache::getInstance()->setRenderer(nullptr);
     Texture::releaseAllFor(renderer_);
     SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_) {
+        void* pixels = surface_->pixels;  // ours: the surface was made over them
+        SDL_FreeSurface(surface_);
+        SDL_free(pixels);
+    }
 }
 
 void Renderer::makeCurrent() {

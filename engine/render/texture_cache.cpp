@@ -39,7 +39,13 @@ void TextureCache::prefetch(const std::string& path) {
     dropFinishedDiscards();
     if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
     Prefetch p;
-    p.decode = std::async(std::launch::async, [full, warm = software_] { return Texture::prepareFile(full, warm); });
+    p.decode = std::async(std::launch::async, [full, warm = software_] {
+        Texture::Prepared prepared = Texture::prepareFile(full, warm);
+        // SDL keeps per-thread state (its error text) for any thread that calls it; a thread SDL
+        // did not create has to give it back itself.
+        SDL_TLSCleanup();
+        return prepared;
+    });
     prefetched_.emplace(full, std::move(p));
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler->isScheduled(kUploadKey, this)) {
