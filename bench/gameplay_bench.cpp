@@ -104,7 +104,9 @@ PlayScene* stageScene(const std::string& clipPath) {
     PlayScene* scene = PlayScene::create();
     scene->initState1();
     engine::Director::getInstance()->runWithScene(scene);
-    for (int i = 0; i < 30 && !scene->getExpectedTile(); ++i) engine::Director::getInstance()->stepFrame(kFrame);
+    // A long clip's board is built a slice a frame while the banner comes in: a hundred frames
+    // and more for 100,000 notes.
+    for (int i = 0; i < 1200 && !scene->getExpectedTile(); ++i) engine::Director::getInstance()->stepFrame(kFrame);
     return scene;
 }
 
@@ -142,6 +144,11 @@ BENCHMARK(BM_BuildTiles_Synthetic20000)->Unit(benchmark::kMillisecond);
 bool playUpTo(benchmark::State& state, PlayScene* scene, float from) {
     engine::Director* director = engine::Director::getInstance();
     AutoPlayer& bot = AutoPlayer::instance();
+    if (!scene->getExpectedTile()) {
+        state.SkipWithError("the board was not built");
+        director->end();
+        return false;
+    }
     bot.setEnabled(true);
     for (int i = 0; i < 60 * 1800 && PianoTile::_time < from && scene->getExpectedTile(); ++i) {
         bot.step();

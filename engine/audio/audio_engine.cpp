@@ -105,6 +105,8 @@ struct State {
     bool openFailed = false;
     std::array<Voice, AudioEngine::kVoiceCount> voices;
     uint64_t serial = 0;
+    std::unordered_map<std::string, std::string> resolved;  // main thread: play2d's lookups
+    unsigned resolvedGeneration = 0;
     std::unordered_map<std::string, SoundPtr> cache;
     std::unordered_map<std::string, JobPtr> inflight;
     unsigned epoch = 1;
@@ -144,6 +146,21 @@ void raiseMixingThread() {
     param.sched_priority = std::max(1, sched_get_priority_min(SCHED_RR));
     (void)pthread_setschedparam(pthread_self(), SCHED_RR, &param);
 #endif
+}
+
+// A sound's full path, looked up once: every note start looked through the search paths on disk
+// (a stat per folder), a third of a long song's frame time.
+std::string resolvedPath(const std::string& path) {
+    State& s = st();
+    FileUtils* files = FileUtils::getInstance();
+    if (s.resolvedGeneration != files->lookupGeneration()) {
+        s.resolved.clear();
+        s.resolvedGeneration = files->lookupGeneration();
+    }
+    if (auto it = s.resolved.find(path); it != s.resolved.end()) return it->second;
+    std::string full = files->fullPathForFilename(path);
+    if (!full.empty()) s.resolved.emplace(path, full);
+    return full;
 }
 
 void SDLCALL postMix(void*, Uint8* stream, int len) {
@@ -553,7 +570,7 @@ bool AudioEngine::isDeviceOpen() { return st().open; }
 
 int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     if (path.empty() || !lazyInit()) return INVALID_AUDIO_ID;
-    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string full = resolvedPath(path);
     if (full.empty()) return INVALID_AUDIO_ID;
     SoundPtr sound = soundFor(full);
     if (!sound) return INVALID_AUDIO_ID;

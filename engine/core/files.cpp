@@ -122,17 +122,24 @@ void FileUtils::destroyInstance() {
 
 FileUtils::FileUtils() : resourceRoot_(stripTrailingSlashes(kDefaultResourceRoot)) {}
 
-void FileUtils::setResourceRoot(const std::string& dir) { resourceRoot_ = stripTrailingSlashes(dir); }
+void FileUtils::setResourceRoot(const std::string& dir) {
+    resourceRoot_ = stripTrailingSlashes(dir);
+    ++lookupGeneration_;
+}
 
 const std::string& FileUtils::getResourceRoot() const { return resourceRoot_; }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+    ++lookupGeneration_;
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front)
         searchPaths_.insert(searchPaths_.begin(), path);
     else
         searchPaths_.push_back(path);
+    ++lookupGeneration_;
 }
 
 const std::vector<std::string>& FileUtils::getSearchPaths() const { return searchPaths_; }
@@ -160,7 +167,10 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return !full.empty() && statIs(full, S_IFDIR);
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = stripTrailingSlashes(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = stripTrailingSlashes(dir);
+    ++lookupGeneration_;
+}
 
 std::string FileUtils::getWritablePath() const {
     std::string dir = writablePath_.empty() ? defaultWritablePath() : writablePath_;

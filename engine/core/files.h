@@ -29,6 +29,9 @@ public:
 
     // Full path of an existing file or folder, or "" when nothing is found.
     std::string fullPathForFilename(const std::string& filename) const;
+    // Changes whenever the resource root, the search paths or the writable directory do: a
+    // caller that keeps full paths it looked up (the sounds it plays) drops them then.
+    unsigned lookupGeneration() const { return lookupGeneration_; }
     bool isFileExist(const std::string& filename) const;       // through the search paths
     bool isDirectoryExist(const std::string& path) const;      // absolute, or through search paths
 
@@ -62,6 +65,7 @@ private:
     FileUtils();
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
+    unsigned lookupGeneration_ = 0;
     std::string writablePath_;
 };
 

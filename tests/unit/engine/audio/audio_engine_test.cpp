@@ -72,6 +72,22 @@ TEST_F(AudioEngineTest, TwoPlaysOfOnePathSoundTogetherAndStopApart) {
     EXPECT_EQ(listen(), 0.0);
 }
 
+// A name is looked up once and played from there, until the places it is looked up in change.
+TEST_F(AudioEngineTest, ANameFollowsTheSearchPathsWhenTheyChange) {
+    audio_.add("loud/tone.wav", flatWav(2.0, kFlat));
+    audio_.add("soft/tone.wav", flatWav(2.0, kFlat / 4));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({"loud"});
+    ASSERT_NE(AudioEngine::play2d("tone.wav"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NEAR(listen(), kFlat, 1.0);
+    AudioEngine::stopAll();
+    files->setSearchPaths({"soft"});
+    ASSERT_NE(AudioEngine::play2d("tone.wav"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NEAR(listen(), kFlat / 4, 1.0) << "the name was played from where it was found before";
+    AudioEngine::stopAll();
+    files->setSearchPaths({});
+}
+
 TEST_F(AudioEngineTest, LoopingSoundPlaysPastItsLengthAndOneShotEnds) {
     const std::string shortSound = audio_.add("short.wav", flatWav(0.05, kFlat));
     const int loop = AudioEngine::play2d(shortSound, true);
