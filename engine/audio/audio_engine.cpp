@@ -1,6 +1,8 @@
 #include "engine/audio/audio_engine.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sched.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -129,7 +131,23 @@ State& st() {
     return *s;
 }
 
+// The mixing thread holds the device's lock while it mixes a block, and every note start takes
+// that lock: a mixing thread put aside by a busy machine kept a tap waiting a whole time slice
+// (4 ms and more). It asks for real-time scheduling, once, where the system grants it (it sleeps
+// between blocks); elsewhere it stays as it is.
+void raiseMixingThread() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    thread_local bool asked = false;
+    if (asked) return;
+    asked = true;
+    sched_param param{};
+    param.sched_priority = std::max(1, sched_get_priority_min(SCHED_RR));
+    (void)pthread_setschedparam(pthread_self(), SCHED_RR, &param);
+#endif
+}
+
 void SDLCALL postMix(void*, Uint8* stream, int len) {
+    raiseMixingThread();
     st().meter.addBlock(reinterpret_cast<const int16_t*>(stream), len / 2, 2);
 }
 

@@ -42,6 +42,7 @@
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
+#include "engine/core/sliced_sort.h"
 #include "songs/MidiNote.h"
 #include "songs/SongRecord.h"
 #include "songs/TileRule.h"
@@ -122,6 +123,32 @@ void PlayScene::showProgress() {
     if (_isGoldRushDone) _progressBar->show(1, 1, 3);
     else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
+
+// The board being built: where the walk over the clip's tracks has got to.
+struct PlayScene::TileBuild {
+    bool goldRush = false;
+    int track = 0;
+    int note = 0;
+    bool trackBegun = false;
+    std::vector<songs::MelodyRole> roles;  // the current track's (the melody's)
+    PianoTile* previousMain = nullptr;
+    PianoTile* firstMain = nullptr;
+    int progressTotal = 0;
+    std::vector<PianoTile*> starCandidates;
+    std::vector<PianoTile*> tiles;         // retained
+    std::vector<std::size_t> trackStarts;  // where each track's tiles begin in `tiles`
+    std::vector<float> comesIn;            // each laid-out tile's time of coming into play
+    // The tiles put in coming-in order (time, index into `tiles`), a slice a frame.
+    struct Earlier {
+        bool operator()(const std::pair<float, uint32_t>& a, const std::pair<float, uint32_t>& b) const {
+            return a.first < b.first;
+        }
+    };
+    std::optional<engine::SlicedSort<std::pair<float, uint32_t>, Earlier>> order;
+    bool made = false;
+    bool measured = false;  // the speed, the hit line and the stars, once every tile is made
+    std::size_t laidOut = 0;
+};
 
 PlayScene::~PlayScene() {
     if (_build) {
@@ -353,7 +380,7 @@ void PlayScene::beginTiles(bool goldRush) {
     if (_build) {
         for (PianoTile* tile : _build->tiles) tile->release();
     }
-    _build.emplace();
+    _build = std::make_unique<TileBuild>();
     _build->goldRush = goldRush;
     _tailTile = nullptr;
     _lastHiddenStart = 0.f;

@@ -30,7 +30,6 @@
 
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
-#include "engine/core/sliced_sort.h"
 #include "engine/core/touch.h"
 #include "songs/TileRule.h"
 
@@ -252,30 +251,7 @@ private:
 
     // The board being built (beginTiles, then buildSomeTiles each frame, then finishTiles):
     // where the walk over the clip's tracks has got to. Its tiles join _tiles when it is done.
-    struct TileBuild {
-        bool goldRush = false;
-        int track = 0;
-        int note = 0;
-        bool trackBegun = false;
-        std::vector<songs::MelodyRole> roles;  // the current track's (the melody's)
-        PianoTile* previousMain = nullptr;
-        PianoTile* firstMain = nullptr;
-        int progressTotal = 0;
-        std::vector<PianoTile*> starCandidates;
-        std::vector<PianoTile*> tiles;         // retained
-        std::vector<std::size_t> trackStarts;  // where each track's tiles begin in `tiles`
-        std::vector<float> comesIn;            // each laid-out tile's time of coming into play
-        // The tiles put in coming-in order (time, index into `tiles`), a slice a frame.
-        struct Earlier {
-            bool operator()(const std::pair<float, uint32_t>& a, const std::pair<float, uint32_t>& b) const {
-                return a.first < b.first;
-            }
-        };
-        std::optional<engine::SlicedSort<std::pair<float, uint32_t>, Earlier>> order;
-        bool made = false;
-        bool measured = false;  // the speed, the hit line and the stars, once every tile is made
-        std::size_t laidOut = 0;
-    };
+    struct TileBuild;
     void beginTiles(bool goldRush);
     // Takes the build up to `notes` notes, `layouts` tile layouts and `ordering` elements of
     // the coming-in sort further; true once done.
@@ -285,7 +261,7 @@ private:
     void finishTiles(bool start);
     // The banner is in and the board is wanted: the run-in starts now, or once it is built.
     void startBoard();
-    std::optional<TileBuild> _build;
+    std::unique_ptr<TileBuild> _build;
     bool _isStartWanted = false;
 
     bool _isWaitingForTap = true;
