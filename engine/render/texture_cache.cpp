@@ -64,9 +64,14 @@ TextureCache::PrefetchState TextureCache::prefetchState(const std::string& path)
 void TextureCache::uploadSome() {
     dropFinishedDiscards();
     int budget = kPrefetchBytesPerFrame;
+    // One texture in the making at a time: until its last row is up it holds its memory beside
+    // the decoded copy, and two such pairs (the cover and the result picture) were 33 MB at once.
+    bool making = false;
+    for (const auto& [key, p] : prefetched_) making = making || (p.upload && !p.upload->done());
     for (auto& [key, p] : prefetched_) {
         if (budget <= 0) break;
         if (!p.upload) {
+            if (making) continue;
             if (p.decode.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
             // Making a texture takes its whole memory at once (the software renderer clears
             // it): that is this frame's share.

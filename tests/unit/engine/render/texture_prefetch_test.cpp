@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <thread>
 
 #include "engine/core/scheduler.h"
@@ -101,6 +102,40 @@ TEST_F(TexturePrefetch, ADecodedPictureIsUploadedABandAFrameAndDrawsTheSame) {
     EXPECT_GT(uploadFrames, 1) << "the whole picture went up in one frame";
     EXPECT_TRUE(drawn(path).rgba == plain.rgba) << "the picture uploaded in bands draws differently";
     EXPECT_EQ(cache->prefetchState(path), State::None);
+}
+
+// Two pictures prefetched together go up one after the other: a texture in the making holds its
+// memory beside its decoded copy, so two at once would hold both pairs. (Asked for in both
+// orders: the cache keeps them unordered, and either may be the one it meets first.)
+TEST_F(TexturePrefetch, TwoPrefetchedPicturesGoUpOneAfterTheOther) {
+    engine::Image picture = rendertest::makeImage(640, 640, [](int x, int y) -> engine::Color4B {
+        return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255};
+    });
+    const std::string a = dir_ / "a.png";
+    const std::string b = dir_ / "b.png";
+    ASSERT_TRUE(picture.savePNG(a));
+    ASSERT_TRUE(picture.savePNG(b));
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    using State = engine::TextureCache::PrefetchState;
+    engine::Scheduler* frames = engine::Director::getInstance()->getScheduler();
+    for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
+        SCOPED_TRACE(first);
+        cache->prefetch(first);
+        cache->prefetch(second);
+        // Both decoded before the first frame (most likely; if not, the check only sees less).
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int bothMaking = 0;
+        for (int i = 0; i < 20000 && (cache->prefetchState(a) != State::Uploaded || cache->prefetchState(b) != State::Uploaded);
+             ++i) {
+            frames->update(1.f / 60.f);
+            bothMaking += cache->prefetchState(a) == State::Uploading && cache->prefetchState(b) == State::Uploading;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(cache->prefetchState(a), State::Uploaded);
+        EXPECT_EQ(cache->prefetchState(b), State::Uploaded);
+        EXPECT_EQ(bothMaking, 0);
+        cache->removeAllTextures();
+    }
 }
 
 TEST_F(TexturePrefetch, WhatCannotBeLoadedOrIsDroppedChangesNothing) {
