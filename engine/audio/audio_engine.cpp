@@ -101,6 +101,7 @@ struct PreloadJob {
 using JobPtr = std::shared_ptr<PreloadJob>;
 
 struct State {
+    SDL_AudioDeviceID device = 0;  // the mixer's device (0: not known, nothing is locked)
     bool open = false;
     bool openFailed = false;
     std::array<Voice, AudioEngine::kVoiceCount> voices;
@@ -390,6 +391,21 @@ Voice* liveVoice(int id, int* channel = nullptr) {
     return &v;
 }
 
+// Holds the mixer's device lock for a run of mixer calls: each call takes it by itself, and a
+// note start made of five of them met the mixing thread five times as often. (The lock is
+// recursive: the calls inside take it again.)
+struct DeviceLock {
+    SDL_AudioDeviceID id;
+    DeviceLock() : id(st().device) {
+        if (id) SDL_LockAudioDevice(id);
+    }
+    ~DeviceLock() {
+        if (id) SDL_UnlockAudioDevice(id);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+};
+
 // Starts (or restarts, after a seek) the voice's sound on its channel from a byte offset.
 bool startChannel(int ch, uint32_t offset, int64_t inputStampNs = 0) {
     Voice& v = st().voices[static_cast<std::size_t>(ch)];
@@ -562,6 +578,12 @@ bool AudioEngine::lazyInit() {
     // SDL_mixer marks a paused voice with the SDL_GetTicks() of the pause, 0 meaning "not
     // paused": in the first millisecond after SDL starts its clock every pause would be lost.
     while (SDL_GetTicks() == 0) SDL_Delay(1);
+    // The mixer opened the one device of the process; its id is not told, but it is the one
+    // that is not stopped.
+    s.device = 0;
+    for (SDL_AudioDeviceID id = 1; id < 64 && s.device == 0; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) s.device = id;
+    }
     s.open = true;
     return true;
 }
@@ -576,6 +598,7 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     if (!sound) return INVALID_AUDIO_ID;
 
     State& s = st();
+    DeviceLock device;
     const int ch = pickChannel();
     Voice& v = s.voices[static_cast<std::size_t>(ch)];
     v.generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
