@@ -21,10 +21,12 @@ namespace test_support {
 
 constexpr int kWavRate = 44100;
 
-// Samples from gen(frameIndex), `seconds` long, at 44100 Hz mono.
-inline std::string makeWav(double seconds, const std::function<int16_t(int)>& gen, int rate = kWavRate) {
+// A 16-bit PCM WAV of `channels` channels, `seconds` long at `rate`: sample(frame, channel).
+inline std::string pcmWav(double seconds, int channels, const std::function<int16_t(int, int)>& sample,
+                          int rate = kWavRate) {
     const int frames = static_cast<int>(std::lround(seconds * rate));
-    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 2;
+    const uint32_t frameBytes = static_cast<uint32_t>(channels) * 2;
+    const uint32_t dataBytes = static_cast<uint32_t>(frames) * frameBytes;
     std::string out;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
     auto u16 = [&](uint16_t v) { out.push_back(static_cast<char>(v & 0xff)); out.push_back(static_cast<char>(v >> 8)); };
@@ -32,16 +34,22 @@ inline std::string makeWav(double seconds, const std::function<int16_t(int)>& ge
     u32(36 + dataBytes);
     out += "WAVEfmt ";
     u32(16);
-    u16(1);                              // PCM
-    u16(1);                              // mono
+    u16(1);                                          // PCM
+    u16(static_cast<uint16_t>(channels));
     u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);  // byte rate
-    u16(2);                              // block align
-    u16(16);                             // bits
+    u32(static_cast<uint32_t>(rate) * frameBytes);  // byte rate
+    u16(static_cast<uint16_t>(frameBytes));         // block align
+    u16(16);                                         // bits
     out += "data";
     u32(dataBytes);
-    for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(gen(i)));
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) u16(static_cast<uint16_t>(sample(i, c)));
     return out;
+}
+
+// Samples from gen(frameIndex), `seconds` long, at 44100 Hz mono.
+inline std::string makeWav(double seconds, const std::function<int16_t(int)>& gen, int rate = kWavRate) {
+    return pcmWav(seconds, 1, [&gen](int i, int) { return gen(i); }, rate);
 }
 
 inline std::string flatWav(double seconds, int16_t value) {

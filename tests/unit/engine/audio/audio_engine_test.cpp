@@ -249,28 +249,7 @@ TEST_F(AudioEngineTest, SeekedLoopRepeatsTheWholeSoundAfterItsFirstPass) {
 
 // A 16-bit stereo WAV holding `left` and `right` in every frame.
 std::string stereoFlatWav(double seconds, int16_t left, int16_t right) {
-    const int frames = static_cast<int>(std::lround(seconds * test_support::kWavRate));
-    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
-    std::string out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](uint16_t v) { out.push_back(static_cast<char>(v & 0xff)); out.push_back(static_cast<char>(v >> 8)); };
-    out += "RIFF";
-    u32(36 + dataBytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(test_support::kWavRate);
-    u32(test_support::kWavRate * 4);
-    u16(4);
-    u16(16);
-    out += "data";
-    u32(dataBytes);
-    for (int i = 0; i < frames; ++i) {
-        u16(static_cast<uint16_t>(left));
-        u16(static_cast<uint16_t>(right));
-    }
-    return out;
+    return test_support::pcmWav(seconds, 2, [=](int, int channel) { return channel == 0 ? left : right; });
 }
 
 // A sound whose channels are equal is held as one channel and doubled as it is mixed; one whose
