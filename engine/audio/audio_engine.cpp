@@ -1,9 +1,9 @@
 #include "engine/audio/audio_engine.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <pthread.h>
 #include <sched.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/background_thread.h"
 #include "engine/core/files.h"
 #include "engine/core/input_time.h"
 #include "engine/core/main_thread.h"
@@ -298,6 +299,7 @@ void decodeNextQueued() {
 #endif
 
 void workerLoop() {
+    lowerThisThreadsPriority();
     // SDL keeps per-thread state (its error text) for any thread that calls it; a thread SDL did
     // not create has to give it back itself.
     struct TlsCleanup {

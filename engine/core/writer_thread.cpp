@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/background_thread.h"
+
 namespace engine::writer_thread {
 
 #ifdef __EMSCRIPTEN__
@@ -72,7 +74,10 @@ Writer& writer() {
         // lock state are not its own): a fresh writer; the copy is left alone.
         g_writer = new Writer;
         g_writer->owner = ::getpid();
-        g_writer->thread = std::thread([w = g_writer] { w->loop(); });
+        g_writer->thread = std::thread([w = g_writer] {
+            lowerThisThreadsPriority();
+            w->loop();
+        });
         g_writer->thread.detach();
     }
     return *g_writer;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/background_thread.h"
+
 namespace engine::pixel_memory {
 
 namespace {
@@ -90,6 +92,7 @@ Releaser& releaser() {
 }
 
 void releaseLoop() {
+    lowerThisThreadsPriority();
     Releaser& r = releaser();
     std::vector<void*> batch;
     for (;;) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <limits>
 
+#include "engine/core/background_thread.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/scheduler.h"
@@ -40,6 +41,7 @@ void TextureCache::prefetch(const std::string& path) {
     if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
     Prefetch p;
     p.decode = std::async(std::launch::async, [full, warm = software_] {
+        lowerThisThreadsPriority();
         Texture::Prepared prepared = Texture::prepareFile(full, warm);
         // SDL keeps per-thread state (its error text) for any thread that calls it; a thread SDL
         // did not create has to give it back itself.
