@@ -35,6 +35,11 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::prefetch(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to decode on (a thread aborts it): the picture loads when it is used.
+    (void)path;
+    return;
+#endif
     if (path.empty()) return;
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     dropFinishedDiscards();

@@ -34,7 +34,7 @@ public:
     // then takes it as it is, finishing whatever is left (and waiting for the decode if it has
     // not finished): a large picture wanted a while later never holds up one frame with all of
     // its decoding and copying. A cached or already prefetched path, or a missing file, does
-    // nothing.
+    // nothing. In a browser page (no threads) it does nothing at all.
     void prefetch(const std::string& path);
     static constexpr int kPrefetchBytesPerFrame = 1 << 20;
     enum class PrefetchState { None, Decoding, Uploading, Uploaded };
