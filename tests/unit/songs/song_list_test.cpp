@@ -27,7 +27,11 @@ protected:
         files()->setSearchPaths({});
         files()->setWritablePath((root_ / "data").string());
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        // A copy still on the writer thread writes into the folder being removed.
+        engine::writer_thread::waitIdle();
+        fs::remove_all(root_);
+    }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
 
@@ -183,6 +187,8 @@ TEST_F(SongListTest, ACopyThatCannotBeMadeStillGivesTheSongs) {
          [&] {
              makeDatabase(row);
              SongList earlier;
+             // Its copy is made on the writer thread: made, before the packaged one goes.
+             engine::writer_thread::waitIdle();
              fs::remove(root_ / "res" / "db" / "db.db");
          }},
     };
