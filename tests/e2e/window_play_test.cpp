@@ -57,7 +57,9 @@ std::string readFile(const std::string& path) {
 
 // The window, the pointer and the keys, shared by the drivers: `start ARGS...` launches the game
 // in a 540 x 960 window and waits for its visible window; `click X Y` presses the left button at
-// window pixels and `click_picture X Y` at a point of the picture; `press KEY` types a key into the focused window; `await FILE` waits for the run
+// window pixels and `click_picture X Y` at a point of the picture; `press KEY` types a key into
+// the focused window; `lanes_until FILE` presses the lane keys in turn until FILE is there;
+// `await FILE` waits for the run
 // to write a file (false when the game ended first); `resize W H` resizes the window and waits
 // until the game has that size, `fullscreen_key` presses F11 and waits until the game has seen
 // the switch; `give_up WHY` ends the run early. Nothing waits against the clock: on
@@ -91,6 +93,16 @@ click_picture() {
     printf "%d %d", (w - 540 * s) / 2 + x * s, (h - 960 * s) / 2 + y * s }')
 }
 press() { xdotool key --clearmodifiers "$1"; }
+# The lane keys in turn until FILE is there (the revive offer is up), and none once it is.
+lanes_until() {
+  until [ -f "$1" ]; do
+    kill -0 "$pid" 2>/dev/null || return 0
+    for k in d f j k; do
+      [ -f "$1" ] && break
+      press "$k"; sleep 0.3
+    done
+  done
+}
 await() {
   until [ -f "$1" ]; do
     kill -0 "$pid" 2>/dev/null || return 1
@@ -180,13 +192,7 @@ await "$dir/2-play.png" || give_up "no play scene"
 # later one taps an empty lane.
 # The offer rises where the lane keys tap and takes none of them on its way up; once it is up
 # no more lane keys, and Escape once it has settled.
-until [ -f "$dir/3-offer.png" ]; do
-  kill -0 "$pid" 2>/dev/null || break
-  for k in d f j k; do
-    [ -f "$dir/3-offer.png" ] && break
-    press "$k"; sleep 0.3
-  done
-done
+lanes_until "$dir/3-offer.png"
 await "$dir/3-revive.png" || give_up "no revive offer"
 press Escape                        # give up the run
 await "$dir/4-result.png" || give_up "no result screen"
@@ -246,13 +252,7 @@ TEST_F(WindowRun, ARunPlayedWithKeysIsDecidedTheSameWhenWatchedHeadless) {
     driver += R"sh(start --song 0 --script "$dir/run.script" --quit-after 270
 await "$dir/1-play.png" || give_up "no play scene"
 # The lanes in turn until one of them is wrong, and no key once the offer is up.
-until [ -f "$dir/2-offer.png" ]; do
-  kill -0 "$pid" 2>/dev/null || break
-  for k in d f j k; do
-    [ -f "$dir/2-offer.png" ] && break
-    press "$k"; sleep 0.3
-  done
-done
+lanes_until "$dir/2-offer.png"
 await "$dir/2-revive.png" || give_up "no revive offer"
 press Escape                        # give up the run
 await "$dir/3-result.png" || give_up "no result screen"
