@@ -8,6 +8,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/window_renderer_choice.h"
 
 namespace engine {
 
@@ -29,8 +30,17 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsy
         SDL_SetError("Renderer: no window");
         return nullptr;
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    SDL_Renderer* r = nullptr;
+    if (window_renderer::prefersSoftwareHere()) {
+        // SDL would show the software renderer's surface through an OpenGL texture of its own
+        // where it can, loading the GL this choice keeps out; X11 shows it through shared memory.
+        // (SDL_FRAMEBUFFER_ACCELERATION in the environment still decides over this.)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    // The software renderer has no vsync of its own: the frame loop paces itself (it sleeps to
+    // each frame's start), as it does after the accelerated one's present.
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) return nullptr;
     std::unique_ptr<Renderer> out(new Renderer());

@@ -1,10 +1,11 @@
 // The renderer backend: turns a frame's DrawList into SDL_Renderer calls.
 //
-// Two kinds: on a window (accelerated with vsync, software when no accelerated driver is there),
-// or offscreen (the software renderer drawing into a memory surface of the frame size: headless
-// runs and image tests, no window or video driver needed). Rendering is on demand: render() can be
-// called whenever a frame is wanted (every frame in a window, only for screenshots in headless
-// runs). One batch of the list is one SDL_RenderGeometryRaw call.
+// Two kinds: on a window (accelerated with vsync; SDL's software renderer where the only OpenGL
+// would be a software rasteriser, see window_renderer_choice.h, or where no accelerated driver
+// is there), or offscreen (the software renderer drawing into a memory surface of the frame size:
+// headless runs and image tests, no window or video driver needed). Rendering is on demand:
+// render() can be called whenever a frame is wanted (every frame in a window, only for
+// screenshots in headless runs). One batch of the list is one SDL_RenderGeometryRaw call.
 #pragma once
 
 #include <memory>
