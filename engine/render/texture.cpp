@@ -62,13 +62,29 @@ bool convertsByRows(SDL_Surface* s) {
            !SDL_HasColorKey(s) && !SDL_MUSTLOCK(s);
 }
 
-// Fills a static ARGB8888 texture from the surface a band of rows at a time, so that a picture
-// never has a second whole copy beside the surface and the texture (a full-screen background is
-// 8 MB a copy). Sets `alpha` to whether any pixel is not opaque (false without an alpha channel).
+// The layout of a texture for a picture with no transparency. SDL's software renderer stretches a
+// picture with smooth filtering straight into its target only when both have the same layout;
+// otherwise every draw goes through a temporary copy of the whole drawn rectangle, made and let
+// go again (a full-window background: 2 MB a frame). A window's surface under X11 is XRGB, the
+// offscreen frame and every other backend take ARGB.
+Uint32 opaqueTextureFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return SDL_PIXELFORMAT_ARGB8888;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (target && target->format->format == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_RGB888;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Fills a static texture (ARGB8888; a picture without an alpha channel in opaqueTextureFormat's
+// layout) from the surface a band of rows at a time, so that a picture never has a second whole
+// copy beside the surface and the texture (a full-screen background is 8 MB a copy). Sets `alpha` to whether any pixel is not opaque (false without an alpha channel).
 SDL_Texture* uploadByRows(SDL_Renderer* renderer, SDL_Surface* s, bool& alpha) {
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
-    if (!tex) return nullptr;
     const bool hasAlpha = s->format->Amask != 0;
+    // Rows of ARGB go into an XRGB texture as they are: the alpha byte is left unread.
+    const Uint32 format = hasAlpha ? Uint32(SDL_PIXELFORMAT_ARGB8888) : opaqueTextureFormat(renderer);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!tex) return nullptr;
     alpha = false;
     const auto* pixels = static_cast<const uint8_t*>(s->pixels);
     if (s->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -191,7 +207,8 @@ Texture::Upload::Upload(SDL_Renderer* renderer, Prepared prepared, std::string f
     SDL_Surface* argb = prepared_.pixels.get();
     width_ = argb->w;
     height_ = argb->h;
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    const Uint32 format = prepared_.hasAlpha ? Uint32(SDL_PIXELFORMAT_ARGB8888) : opaqueTextureFormat(renderer_);
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
     if (!texture_) {
         failed_ = true;
         error_ = SDL_GetError();

@@ -1,6 +1,7 @@
 // The renderer backend and the texture cache: batching, blending of opaque pictures, textures
 // outliving their renderer or leaving before the frame is drawn, screenshots.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -193,17 +194,28 @@ TEST_F(RendererTest, RefusesBadOffscreenSizes) {
     EXPECT_EQ(Renderer::createForWindow(nullptr), nullptr);
 }
 
+// SDL's offscreen video driver for tests of windows: its windows have a surface of their own, in
+// the XRGB layout an X11 window's surface has.
+struct OffscreenVideo {
+    OffscreenVideo() {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The display driver's libraries keep allocations they never free and are unloaded when
+        // video shuts down; the leak checker cannot tell those from ours, so it looks away here.
+        PELLARO_LSAN_DISABLE();
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    ~OffscreenVideo() {
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        PELLARO_LSAN_ENABLE();
+    }
+    bool ok = false;
+};
+
 // In a window with a logical size (letterboxed and scaled), a capture is the frame at its own
 // size, not the scaled window.
 TEST(WindowCapture, CapturesAtTheLogicalSize) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The display driver's libraries keep allocations they never free and are unloaded when
-    // video shuts down; the leak checker cannot tell those from ours, so it looks away here.
-    PELLARO_LSAN_DISABLE();
-    struct Reenable {
-        ~Reenable() { PELLARO_LSAN_ENABLE(); }
-    } reenable;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    OffscreenVideo video;
+    if (!video.ok) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("capture", 0, 0, 160, 100, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
@@ -225,7 +237,74 @@ TEST(WindowCapture, CapturesAtTheLogicalSize) {
         }
     }
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A picture without an alpha channel (a JPEG's) is kept in the window surface's own layout when
+// the software renderer draws into a window, so that smooth scaling needs no copy between
+// layouts. Made either way (uploaded from a surface, or decoded ahead from a file), it keeps its
+// colours scaled up and still fades.
+TEST(WindowCapture, PicturesWithoutAlphaKeepTheirColoursScaledAndFaded) {
+    OffscreenVideo video;
+    if (!video.ok) GTEST_SKIP() << "no offscreen video driver: " << SDL_GetError();
+    // The software renderer showing the window's own surface, as a window on X11 without a
+    // graphics processor has it (the offscreen driver would give OpenGL), filtering smoothly as
+    // a game window does.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window = SDL_CreateWindow("opaque", 0, 0, 64, 32, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto renderer = Renderer::createForWindow(window, false);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_Renderer* r = renderer->getSDLRenderer();
+        SDL_RendererInfo info;
+        ASSERT_EQ(SDL_GetRendererInfo(r, &info), 0);
+        ASSERT_TRUE(info.flags & SDL_RENDERER_SOFTWARE) << info.name;
+        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(rgb, nullptr);
+        SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 200, 40, 10));
+        const fs::path file = fs::temp_directory_path() / ("pellaro-opaque-" + std::to_string(::getpid()) + ".png");
+        ASSERT_EQ(IMG_SavePNG(rgb, file.string().c_str()), 0) << SDL_GetError();
+        auto fromSurface = Texture::createWithSurface(r, rgb);
+        auto fromFile = Texture::createWithPrepared(r, Texture::prepareFile(file.string()), file.string());
+        SDL_FreeSurface(rgb);
+        fs::remove(file);
+        ASSERT_NE(fromSurface, nullptr) << SDL_GetError();
+        ASSERT_NE(fromFile, nullptr) << SDL_GetError();
+
+        struct Case {
+            const char* name;
+            const Texture* texture;
+            uint8_t alpha;
+            Color4B expected;
+        } cases[] = {
+            {"uploaded from a surface", fromSurface.get(), 255, {200, 40, 10, 255}},
+            {"decoded ahead from a file", fromFile.get(), 255, {200, 40, 10, 255}},
+            {"faded to half over blue", fromSurface.get(), 128, {100, 20, 132, 255}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_FALSE(c.texture->hasAlpha());
+            const Color4B tint(255, 255, 255, c.alpha);
+            // 8 x 8 pixels stretched over 24 x 24.
+            const Vertex quad[4] = {{{4.f, 4.f}, tint, {0.f, 0.f}}, {{28.f, 4.f}, tint, {1.f, 0.f}},
+                                    {{28.f, 28.f}, tint, {1.f, 1.f}}, {{4.f, 28.f}, tint, {0.f, 1.f}}};
+            DrawList list;
+            list.addQuad(c.texture, quad);
+            renderer->render(list, {0, 0, 255, 255});
+            Image img = renderer->readPixels();
+            ASSERT_EQ(img.width, 64);
+            const Color4B got = img.pixel(16, 16);
+            EXPECT_NEAR(got.r, c.expected.r, 2);
+            EXPECT_NEAR(got.g, c.expected.g, 2);
+            EXPECT_NEAR(got.b, c.expected.b, 2);
+            EXPECT_EQ(img.pixel(40, 16), Color4B(0, 0, 255, 255));
+        }
+    }
+    SDL_DestroyWindow(window);
+    for (const char* hint : {SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_HINT_RENDER_SCALE_QUALITY})
+        SDL_ResetHint(hint);
 }
 
 class TextureCacheTest : public rendertest::RenderTest {
