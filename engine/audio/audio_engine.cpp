@@ -887,13 +887,13 @@ int AudioEngine::playingVoiceCount() {
 void AudioEngine::end() {
     State& s = st();
     stopWorker();
-    let_go::waitIdle();  // a chunk let go is freed through the mixer, which closes here
     ++s.epoch;
     s.inflight.clear();
     if (s.open) {
         Mix_HaltChannel(-1);
         for (Voice& v : s.voices) releaseVoice(v);
         s.cache.clear();
+        let_go::waitIdle();  // a chunk let go is freed through the mixer, which closes here
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         Mix_Quit();
