@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <condition_variable>
 #include <deque>
@@ -18,9 +21,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/mp3_decoder.h"
 #include "engine/core/background_thread.h"
 #include "engine/core/files.h"
 #include "engine/core/input_time.h"
+#include "engine/core/let_go.h"
 #include "engine/core/main_thread.h"
 
 namespace engine {
@@ -216,12 +221,52 @@ double bytesToSeconds(uint64_t bytes) {
     return static_cast<double>(bytes / kBytesPerFrame) / AudioEngine::kSampleRate;
 }
 
+// A file in the device's format. MP3 goes around SDL_mixer's loader (see mp3_decoder.h) where
+// the build has the decoder; anything else, or an MP3 the decoder refuses, goes through it.
+Mix_Chunk* loadChunk(const std::string& fullPath) {
+#ifdef __EMSCRIPTEN__
+    SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
+    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+#else
+    std::size_t size = 0;
+    std::unique_ptr<void, decltype(&SDL_free)> bytes(SDL_LoadFile(fullPath.c_str(), &size), SDL_free);
+    if (!bytes) return nullptr;
+    const auto* data = static_cast<const uint8_t*>(bytes.get());
+    if (mp3::looksLikeMp3(data, size)) {
+        std::vector<int16_t> samples;
+        std::string error;
+        if (mp3::decode(data, size, AudioEngine::kSampleRate, 2, samples, error)) {
+            const std::size_t n = samples.size() * sizeof(int16_t);
+            if (n > UINT32_MAX) return nullptr;
+            // Allocated as the mixer's loader would, so Mix_FreeChunk frees it.
+            auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+            auto* buf = static_cast<Uint8*>(SDL_malloc(n));
+            if (!chunk || !buf) {
+                SDL_free(chunk);
+                SDL_free(buf);
+                return nullptr;
+            }
+            std::memcpy(buf, samples.data(), n);
+            chunk->allocated = 1;
+            chunk->abuf = buf;
+            chunk->alen = static_cast<Uint32>(n);
+            chunk->volume = MIX_MAX_VOLUME;
+            return chunk;
+        }
+        if (!error.empty()) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "AudioEngine: %s: %s; trying the mixer's loader", fullPath.c_str(),
+                        error.c_str());
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.get(), static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
+    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+#endif
+}
+
 SoundPtr decode(const std::string& fullPath) {
     State& s = st();
     std::lock_guard<std::mutex> lock(s.decodeMutex);
-    SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
-    if (!rw) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    Mix_Chunk* chunk = loadChunk(fullPath);
     if (!chunk) return nullptr;
     // The mixer refuses partial frames, and an empty looping chunk would spin the mixer forever.
     chunk->alen -= chunk->alen % kBytesPerFrame;
@@ -276,10 +321,15 @@ void runJob(const JobPtr& job) {
     {
         std::lock_guard<std::mutex> lock(job->mutex);
         job->result = std::move(sound);
+    }
+    // Delivered before it is done: whoever waits for it to be done then finds its delivery in
+    // the main-thread queue (finishPreloads, then a drain).
+    deliver(job);
+    {
+        std::lock_guard<std::mutex> lock(job->mutex);
         job->done = true;
     }
     job->doneCv.notify_all();
-    deliver(job);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -371,9 +421,16 @@ SoundPtr soundFor(const std::string& fullPath) {
     return sound;
 }
 
+// A voice's sound may be the last reference to samples the cache has dropped (a song's notes
+// still sounding when the song ends): those are freed off the frame.
+void dropSound(SoundPtr& sound) {
+    if (sound.use_count() == 1) let_go::later(std::move(sound));
+    sound.reset();
+}
+
 void releaseVoice(Voice& v) {
     v.active = false;
-    v.sound.reset();
+    dropSound(v.sound);
     v.pendingSeek = -1;
 }
 
@@ -604,6 +661,7 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     const int ch = pickChannel();
     Voice& v = s.voices[static_cast<std::size_t>(ch)];
     v.generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
+    dropSound(v.sound);
     v.sound = std::move(sound);
     {
         // The mixer thread reads the flag in positionEffect.
@@ -760,6 +818,15 @@ void AudioEngine::preload(const std::string& path, std::function<void(bool)> cal
 #endif
 }
 
+void AudioEngine::finishPreloads() {
+#ifndef __EMSCRIPTEN__
+    for (auto& [full, job] : st().inflight) {
+        std::unique_lock<std::mutex> lock(job->mutex);
+        job->doneCv.wait(lock, [&job = job] { return job->done; });
+    }
+#endif
+}
+
 bool AudioEngine::isCached(const std::string& path) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     return !full.empty() && st().cache.count(full) > 0;
@@ -785,9 +852,10 @@ void AudioEngine::uncache(const std::string& path) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) return;
     if (auto it = s.cache.find(full); it != s.cache.end()) {
-        const SoundPtr sound = it->second;
+        SoundPtr sound = std::move(it->second);
         s.cache.erase(it);
         releaseEndedVoicesOf(sound);
+        let_go::later(std::move(sound));  // its samples are freed off the frame
     }
     if (auto it = s.inflight.find(full); it != s.inflight.end()) {
         it->second->settled = true;  // the decode finishes, but the cache does not take it
@@ -797,8 +865,13 @@ void AudioEngine::uncache(const std::string& path) {
 
 void AudioEngine::uncacheAll() {
     State& s = st();
+    // A song's worth of samples: freed off the frame, all at once.
+    auto dropped = std::make_shared<std::vector<SoundPtr>>();
+    dropped->reserve(s.cache.size());
+    for (auto& [full, sound] : s.cache) dropped->push_back(std::move(sound));
     s.cache.clear();
     releaseEndedVoicesOf(nullptr);
+    let_go::later(std::move(dropped));
     for (auto& [full, job] : s.inflight) job->settled = true;
     s.inflight.clear();
 }
@@ -820,6 +893,7 @@ void AudioEngine::end() {
         Mix_HaltChannel(-1);
         for (Voice& v : s.voices) releaseVoice(v);
         s.cache.clear();
+        let_go::waitIdle();  // a chunk let go is freed through the mixer, which closes here
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         Mix_Quit();

@@ -1,8 +1,9 @@
 // The audio engine: plays decoded sound files on a fixed set of mixer voices over SDL2_mixer and
 // hands back an integer id per play. A class of statics over one process-wide state (no instance
 // to create). Main thread only (preload decodes on a worker thread and delivers its callbacks on
-// the main thread). While a preload decodes, the mixer waits for it (SDL2_mixer holds the audio
-// lock while it decodes), so preload at a quiet moment (the splash), not during play.
+// the main thread). MP3 is decoded without holding the mixer up; other formats go through
+// SDL2_mixer's loader, which holds the audio lock while it decodes: the mixer and any note start
+// wait for such a preload.
 //
 // Glossary
 //   sound   a decoded file, kept in memory by its full path until uncache()/uncacheAll()/end().
@@ -99,6 +100,10 @@ public:
     // (main_thread::drain, once per frame) with true when the file is in the cache, false when it
     // is missing or undecodable; a file already cached also reports on the next drain.
     static void preload(const std::string& path, std::function<void(bool)> callback = {});
+    // Waits until every preload asked for so far has decoded; they are in the cache once the
+    // main-thread queue is drained next. For a start that must not begin before its sounds (a
+    // browser page, which decodes a file a frame, does not wait).
+    static void finishPreloads();
     // Drops a file / every file from the cache (plays in progress keep their samples).
     static bool isCached(const std::string& path);
     static void uncache(const std::string& path);

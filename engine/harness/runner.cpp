@@ -181,7 +181,11 @@ bool Runner::start(Application& app) {
         return false;
     }
     // Work queued before the loop (what the command line asked for: a direct start's loading,
-    // imports) is the start's, not the first frame's: no frame waits on it.
+    // imports) is the start's, not the first frame's: no frame waits on it. That loading asks for
+    // the song's notes to be decoded: they are ready before the first frame, so no note start
+    // waits for its decode (a run faster than real time outruns the decoder otherwise).
+    main_thread::drain();
+    AudioEngine::finishPreloads();
     main_thread::drain();
     RunReport::instance().setStartUpMs(static_cast<double>(input_time::nowNs() - startedAt) / 1e6);
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -252,7 +256,6 @@ bool Runner::frame(bool draw) {
 
     if (stepped) {
         report.addFrame(threadCpuMs() - cpuStart, static_cast<double>(input_time::nowNs() - wallStart) / 1e6);
-        if (getenv("SLOWDBG") && (input_time::nowNs() - wallStart) > 2000000) fprintf(stderr, "SLOW frame t=%.3f wall=%.2f cpu=%.2f scene=%s\n", director->getTotalTime(), (input_time::nowNs() - wallStart)/1e6, threadCpuMs() - cpuStart, runningSceneName().c_str());
         report.noteScene(runningSceneName());
     }
     if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {

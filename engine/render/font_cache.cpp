@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <climits>
+#include <optional>
+
 #include "engine/core/files.h"
 
 namespace engine {
@@ -37,11 +40,27 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize) {
         }
         ttfStarted_ = true;
     }
-    std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-    TTF_Font* font = full.empty() ? nullptr : TTF_OpenFont(full.c_str(), pixelSize);
+    FileUtils* files = FileUtils::getInstance();
+    const std::string full = files->fullPathForFilename(file);
+    const char* why = "file not found";
+    TTF_Font* font = nullptr;
+    if (!full.empty()) {
+        std::shared_ptr<const std::string>& bytes = files_[full];
+        if (!bytes) {
+            if (std::optional<std::string> data = files->getDataFromFile(full))
+                bytes = std::make_shared<const std::string>(std::move(*data));
+        }
+        if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT_MAX)) {
+            why = bytes ? "empty or too large" : "cannot be read";
+        } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+            font = TTF_OpenFontRW(rw, 1, pixelSize);  // closes rw, also when it fails
+            why = TTF_GetError();
+        } else {
+            why = SDL_GetError();
+        }
+    }
     if (!font) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "FontCache: cannot open font '%s' at %d: %s", file.c_str(), pixelSize,
-                    full.empty() ? "file not found" : TTF_GetError());
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "FontCache: cannot open font '%s' at %d: %s", file.c_str(), pixelSize, why);
     } else {
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
@@ -54,6 +73,7 @@ void FontCache::removeAllFonts() {
         if (font) TTF_CloseFont(font);
     }
     fonts_.clear();
+    files_.clear();  // no font reads them any more
 }
 
 }  // namespace engine

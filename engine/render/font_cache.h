@@ -1,8 +1,12 @@
 // TrueType fonts by (file, pixel size), opened once through SDL2_ttf and kept until the cache is
 // emptied. File names go through FileUtils' search paths; collections (.ttc) open their first face.
+// A font file is read into memory once and every size opens from those bytes: a font opened from
+// its file reads it on demand, a seek and a read for each glyph it loads, in the frame that draws
+// the text.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -26,6 +30,7 @@ private:
     ~FontCache();
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null entries remember failures
+    std::map<std::string, std::shared_ptr<const std::string>> files_;  // by full path: what the fonts read
     bool ttfStarted_ = false;
 };
 

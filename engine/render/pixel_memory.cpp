@@ -7,15 +7,12 @@
 #endif
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <thread>
-#include <vector>
 
-#include "engine/core/background_thread.h"
+#include "engine/core/let_go.h"
 
 namespace engine::pixel_memory {
 
@@ -76,63 +73,17 @@ void* sdlCalloc(std::size_t count, std::size_t size) {
 
 void* sdlRealloc(void* p, std::size_t n) { return std::realloc(p, n); }
 
-#ifndef __EMSCRIPTEN__
-// Large blocks are given back on a thread of their own: returning 8 MB to the system (the
-// pages unmapped and freed) is a millisecond or two the frame that drops a picture need not wait.
-struct Releaser {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::vector<void*> queue;
-    bool started = false;
-};
-
-Releaser& releaser() {
-    static auto* r = new Releaser;  // never destroyed: its thread runs to the process's end
-    return *r;
-}
-
-void releaseLoop() {
-    lowerThisThreadsPriority();
-    Releaser& r = releaser();
-    std::vector<void*> batch;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> guard(r.mutex);
-            r.wake.wait(guard, [&r] { return !r.queue.empty(); });
-            batch.swap(r.queue);
-        }
-        for (void* p : batch) std::free(p);
-        batch.clear();
-    }
-}
-
+// Large blocks are given back on the let-go thread: returning 8 MB to the system (the pages
+// unmapped and freed) is a millisecond or two the frame that drops a picture need not wait.
 void sdlFree(void* p) {
-    if (!p || malloc_usable_size(p) < kLarge) {
-        std::free(p);
+#ifndef __EMSCRIPTEN__
+    if (p && malloc_usable_size(p) >= kLarge) {
+        let_go::post([p] { std::free(p); });
         return;
     }
-    Releaser& r = releaser();
-    {
-        std::lock_guard<std::mutex> guard(r.mutex);
-        if (!r.started) {
-            try {
-                std::thread(releaseLoop).detach();
-                r.started = true;
-            } catch (...) {
-            }
-        }
-        if (r.started) {
-            r.queue.push_back(p);
-            p = nullptr;
-        }
-    }
-    r.wake.notify_one();
-    std::free(p);  // without the thread, here and now
-}
-#else
-// One thread in a page: blocks go back at once.
-void sdlFree(void* p) { std::free(p); }
 #endif
+    std::free(p);
+}
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/core/let_go.h"
 #include "engine/harness/report.h"
 #include "engine/render/label.h"
 #include "engine/render/layer_color.h"
@@ -145,6 +146,7 @@ struct PlayScene::TileBuild {
         }
     };
     std::optional<engine::SlicedSort<std::pair<float, uint32_t>, Earlier>> order;
+    std::vector<PianoTile*> byAppearance;  // the sorted order's tiles, a slice a frame
     bool made = false;
     bool measured = false;  // the speed, the hit line and the stars, once every tile is made
     std::size_t laidOut = 0;
@@ -156,6 +158,10 @@ PlayScene::~PlayScene() {
     }
     for (PianoTile* tile : _tiles) tile->release();
     for (PianoTile* tile : _toRelease) tile->release();
+    // A long song's lists are megabytes: given back off the frame that drops the scene.
+    engine::let_go::storageOf(_tiles);
+    engine::let_go::storageOf(_toRelease);
+    engine::let_go::storageOf(_byAppearance);
     engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
 }
 
@@ -482,6 +488,7 @@ bool PlayScene::buildSomeTiles(std::size_t notes, std::size_t layouts, std::size
             b.starCandidates[2 * k - 1]->setStart(2);
             b.starCandidates[n - 1]->setStart(3);
         }
+        if (layouts != std::numeric_limits<std::size_t>::max()) return false;  // a walk of every tile
     }
     // Laid out in slices too; a layout costs a fraction of a making.
     const std::size_t end = b.laidOut + std::min(layouts, b.tiles.size() - b.laidOut);
@@ -502,7 +509,13 @@ bool PlayScene::buildSomeTiles(std::size_t notes, std::size_t layouts, std::size
         b.order.emplace(std::move(entries), TileBuild::Earlier{});
         if (ordering != std::numeric_limits<std::size_t>::max()) return false;  // the sort starts next frame
     }
-    return b.order->step(ordering);
+    if (!b.order->step(ordering)) return false;
+    const auto& sorted = b.order->items();
+    b.byAppearance.reserve(sorted.size());
+    const std::size_t placed = b.byAppearance.size();
+    const std::size_t placedEnd = placed + std::min(ordering, sorted.size() - placed);
+    for (std::size_t i = placed; i < placedEnd; ++i) b.byAppearance.push_back(b.tiles[sorted[i].second]);
+    return b.byAppearance.size() == sorted.size();
 }
 
 
@@ -510,13 +523,15 @@ void PlayScene::finishTiles(bool start) {
     if (!_build) return;
     constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
     buildSomeTiles(kAll, kAll, kAll);  // whatever is left
-    TileBuild b = std::move(*_build);
-    _build.reset();
+    std::shared_ptr<TileBuild> build(std::move(_build));
+    TileBuild& b = *build;
     unschedule(kBuildKey);
-    _byAppearance.clear();
-    _byAppearance.reserve(b.tiles.size());
-    for (const auto& [time, index] : b.order->items()) _byAppearance.push_back(b.tiles[index]);
-    _tiles.insert(_tiles.end(), b.tiles.begin(), b.tiles.end());
+    _byAppearance = std::move(b.byAppearance);
+    if (_tiles.empty()) _tiles = std::move(b.tiles);
+    else _tiles.insert(_tiles.end(), b.tiles.begin(), b.tiles.end());
+    // The build's lists (megabytes for a long clip) are freed off the frame; it holds no
+    // references any more, the board has them.
+    engine::let_go::later(std::move(build));
     _nextToAppear = 0;
     if (_tiles.empty()) return;
     _expectedTile = _tiles.front();
@@ -805,21 +820,27 @@ void PlayScene::updateLiveTiles(float dt) {
 }
 
 void PlayScene::releaseSomeTiles() {
-    constexpr std::size_t kPerFrame = 2048;
+    constexpr std::size_t kPerFrame = 768;
     const std::size_t n = std::min(kPerFrame, _toRelease.size());
     for (std::size_t i = _toRelease.size() - n; i < _toRelease.size(); ++i) _toRelease[i]->release();
     _toRelease.resize(_toRelease.size() - n);
+    if (_toRelease.empty()) engine::let_go::storageOf(_toRelease);
 }
 
 void PlayScene::clearTiles() {
     // One pass: only the live tiles are on the board, and each tile is let go once.
     for (PianoTile* tile : _liveTiles) takeOffBoard(tile);
     _liveTiles.clear();
-    _byAppearance.clear();
+    engine::let_go::storageOf(_byAppearance);
     _nextToAppear = 0;
     // Letting go of a long song's tiles at once would stall the frame that ends it: they go a
     // slice per frame instead (releaseSomeTiles), none of them on the board any more.
-    _toRelease.insert(_toRelease.end(), _tiles.begin(), _tiles.end());
+    if (_toRelease.empty()) {
+        _toRelease = std::move(_tiles);
+    } else {
+        _toRelease.insert(_toRelease.end(), _tiles.begin(), _tiles.end());
+        engine::let_go::storageOf(_tiles);
+    }
     _tiles.clear();
     _expectedTile = nullptr;
     _tailTile = nullptr;
@@ -1167,7 +1188,8 @@ void PlayScene::onExit() {
     // A run left before its result (leave, restart, quit) is over all the same.
     endReplayRun(false);
     BaseScene::onExit();
-    _clip.reset();
+    // A long clip's notes are megabytes: freed off the frame that leaves the song.
+    engine::let_go::later(std::shared_ptr<MidiFile>(std::move(_clip)));
     if (!_isGoingToResult) {
         engine::TextureCache* cache = engine::TextureCache::getInstance();
         cache->cancelPrefetch(SceneAdTransition::kCoverPicture);

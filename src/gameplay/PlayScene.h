@@ -58,11 +58,12 @@ public:
     static constexpr const char* kReviveRewindKey = "revive run tile up";
     static constexpr const char* kBuildKey = "build the board";
     // A song's board is built a slice a frame while its banner slides in: so many notes made
-    // into tiles, then so many tiles laid out. A song of a few thousand notes is built in one
-    // frame; a clip of 100,000 in a few dozen, without a frame that waits on all of it.
-    static constexpr std::size_t kNotesPerFrame = 2000;
-    static constexpr std::size_t kLayoutsPerFrame = 16000;
-    static constexpr std::size_t kOrderingPerFrame = 32768;  // elements of the coming-in sort
+    // into tiles, then so many tiles laid out and put in order, each slice about a millisecond
+    // here. A catalogue song is built in a few frames, well inside the banner's slide; a clip
+    // of 100,000 notes in about three seconds, without a frame that waits on all of it.
+    static constexpr std::size_t kNotesPerFrame = 800;
+    static constexpr std::size_t kLayoutsPerFrame = 3000;
+    static constexpr std::size_t kOrderingPerFrame = 16384;  // elements of the coming-in sort
     static constexpr const char* kGoldRushTextName = "goldRushText";
     static constexpr const char* kFirstSongLineName = "firstSongLine";
     static constexpr int kFirstSongId = 0;  // every new player's first song

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/audio/mp3_decoder.h"
 #include "engine/core/input_time.h"
 #include "engine/core/main_thread.h"
 #include "support/audio_test.h"
@@ -309,6 +315,105 @@ TEST_F(AudioEngineTest, DecodesMp3) {
     ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
     EXPECT_NEAR(AudioEngine::getDuration(id), 0.5, 0.1);  // the encoder pads a little
     EXPECT_GT(listen(), 8000 / 2.0);  // a sine of amplitude 8000 has a level of about 5657
+}
+
+// Encodes a WAV to MP3 with lame; false when lame is not there.
+bool encodeMp3(const std::string& wav, const std::string& mp3, const char* options) {
+    const std::string cmd = "lame --silent " + std::string(options) + " '" + wav + "' '" + mp3 + "' 2>/dev/null";
+    return std::system("command -v lame >/dev/null 2>&1") == 0 && std::system(cmd.c_str()) == 0;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The notes decode without the mixer's loader: the samples must be the ones it gives, in the
+// device's format. A file at another rate is left to the loader, and still plays.
+TEST_F(AudioEngineTest, Mp3DecodesToTheSamplesOfTheMixersLoader) {
+    struct Case {
+        const char* name;
+        int channels;
+        int rate;
+        const char* lame;
+        bool decodedHere;
+    };
+    const std::vector<Case> cases = {
+        {"mono", 1, 44100, "-b 128 -m m", true},
+        {"stereo", 2, 44100, "-b 192 -m s", true},
+        {"mono at 22050 Hz", 1, 22050, "-b 64 -m m", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = std::string("t") + std::to_string(c.channels) + "_" + std::to_string(c.rate);
+        audio_.add(base + ".wav", test_support::pcmWav(0.7, c.channels, [&](int i, int ch) {
+            return static_cast<int16_t>(std::lround((ch ? 3000 : 6000) * std::sin(2.0 * M_PI * 330.0 * i / c.rate)));
+        }, c.rate));
+        const std::string wav = audio_.dir() / (base + ".wav");
+        const std::string mp3 = audio_.dir() / (base + ".mp3");
+        if (!encodeMp3(wav, mp3, c.lame)) GTEST_SKIP() << "lame is not installed";
+        const std::string bytes = fileBytes(mp3);
+
+        std::vector<int16_t> ours;
+        std::string error;
+        ASSERT_TRUE(engine::mp3::looksLikeMp3(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        const bool decoded = engine::mp3::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                 AudioEngine::kSampleRate, 2, ours, error);
+        ASSERT_EQ(decoded, c.decodedHere) << error;
+        if (!decoded) {
+            EXPECT_EQ(error, "");
+            const int id = AudioEngine::play2d(base + ".mp3");
+            ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+            EXPECT_NEAR(AudioEngine::getDuration(id), 0.7, 0.1);
+            AudioEngine::stop(id);
+            continue;
+        }
+        Mix_Chunk* theirs = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        ASSERT_NE(theirs, nullptr) << Mix_GetError();
+        const std::size_t n = theirs->alen / sizeof(int16_t);
+        ASSERT_EQ(ours.size(), n);
+        EXPECT_EQ(std::memcmp(ours.data(), theirs->abuf, theirs->alen), 0);
+        Mix_FreeChunk(theirs);
+    }
+}
+
+TEST(Mp3Decoder, RefusesWhatIsNotMp3AudioWithAReason) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool looksLikeMp3;
+    };
+    const std::string frameHeader = "\xFF\xFB\x90\x64";
+    const std::vector<Case> cases = {
+        {"empty", "", false},
+        {"a WAV", test_support::flatWav(0.1, 100), false},
+        {"a tag and nothing after it", std::string("ID3\x04\x00\x00\x00\x00\x00\x00", 10), true},
+        {"a frame header and garbage", frameHeader + std::string(600, '\x55'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(engine::mp3::looksLikeMp3(data, c.bytes.size()), c.looksLikeMp3);
+        std::vector<int16_t> out;
+        std::string error;
+        EXPECT_FALSE(engine::mp3::decode(data, c.bytes.size(), AudioEngine::kSampleRate, 2, out, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(AudioEngineTest, FinishedPreloadsAreCachedAtTheNextDrainWithoutWaitingFrames) {
+    audio_.add("a.wav", flatWav(0.5, 1000));
+    audio_.add("b.wav", flatWav(0.5, 2000));
+    audio_.add("bad.wav", "RIFF nonsense");
+    int reported = 0;
+    for (const char* name : {"a.wav", "b.wav", "bad.wav"}) AudioEngine::preload(name, [&](bool) { ++reported; });
+    AudioEngine::finishPreloads();
+    engine::main_thread::drain();
+    EXPECT_EQ(reported, 3);
+    EXPECT_TRUE(AudioEngine::isCached("a.wav"));
+    EXPECT_TRUE(AudioEngine::isCached("b.wav"));
+    EXPECT_FALSE(AudioEngine::isCached("bad.wav"));
+    AudioEngine::finishPreloads();  // nothing in flight: returns at once
 }
 
 TEST(AudioEngineNoDevice, PlaysNothingWithoutADevice) {
