@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <future>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/background_thread.h"
 #include "engine/core/director.h"
@@ -23,6 +29,23 @@ TextureCache* TextureCache::getInstance() {
     if (!g_cache) g_cache = new TextureCache();
     return g_cache;
 }
+
+namespace {
+
+// The prefetch threads still running. Never destroyed: a thread's last step is to count itself
+// out here.
+struct DecodeThreads {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+};
+
+DecodeThreads& decodeThreads() {
+    static auto* threads = new DecodeThreads;
+    return *threads;
+}
+
+}  // namespace
 
 void TextureCache::destroyInstance() {
     delete g_cache;
@@ -45,14 +68,35 @@ void TextureCache::prefetch(const std::string& path) {
     dropFinishedDiscards();
     if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
     Prefetch p;
-    p.decode = std::async(std::launch::async, [full, warm = software_] {
-        lowerThisThreadsPriority();
-        Texture::Prepared prepared = Texture::prepareFile(full, warm);
+    // A thread of its own that hands its picture over through a promise: the future of
+    // std::async joins its thread when it is read, and the frame that took the picture waited
+    // (3 ms on 2 cores) for the low-priority thread to finish exiting.
+    auto promise = std::make_shared<std::promise<Texture::Prepared>>();
+    p.decode = promise->get_future();
+    DecodeThreads& threads = decodeThreads();
+    {
+        std::lock_guard<std::mutex> lock(threads.mutex);
+        ++threads.running;
+    }
+    auto decode = [full, warm = software_, promise](bool onItsThread) {
+        if (onItsThread) lowerThisThreadsPriority();
+        try {
+            promise->set_value(Texture::prepareFile(full, warm));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
         // SDL keeps per-thread state (its error text) for any thread that calls it; a thread SDL
         // did not create has to give it back itself.
-        SDL_TLSCleanup();
-        return prepared;
-    });
+        if (onItsThread) SDL_TLSCleanup();
+        DecodeThreads& t = decodeThreads();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        if (--t.running == 0) t.idle.notify_all();
+    };
+    try {
+        std::thread(decode, true).detach();
+    } catch (...) {
+        decode(false);  // no thread to be had: decoded here and now
+    }
     prefetched_.emplace(full, std::move(p));
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler->isScheduled(kUploadKey, this)) {
@@ -118,9 +162,11 @@ void TextureCache::dropFinishedDiscards() {
 }
 
 void TextureCache::dropPrefetched() {
-    // Each decode is waited for: none outlives the cache.
-    for (auto& [key, p] : prefetched_) {
-        if (p.decode.valid()) p.decode.wait();
+    // Every decoding thread is waited for: none outlives the cache.
+    DecodeThreads& threads = decodeThreads();
+    {
+        std::unique_lock<std::mutex> lock(threads.mutex);
+        threads.idle.wait(lock, [&threads] { return threads.running == 0; });
     }
     prefetched_.clear();
     discarded_.clear();
