@@ -1,11 +1,14 @@
 #include "engine/render/texture_cache.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -32,17 +35,75 @@ TextureCache* TextureCache::getInstance() {
 
 namespace {
 
-// The prefetch threads still running. Never destroyed: a thread's last step is to count itself
-// out here.
-struct DecodeThreads {
+// The thread that decodes prefetched pictures, one at a time, started with the first prefetch
+// and kept: starting a thread per picture at a song's start (its stack mapped, its first
+// allocation making a heap of its own) held the main thread on the kernel's memory-map lock for a
+// millisecond and more. Never destroyed: it is left blocked at exit. A forked child (whose copy
+// has no thread behind it) starts one of its own.
+struct Decoder {
     std::mutex mutex;
-    std::condition_variable idle;
-    int running = 0;
+    std::condition_variable wake;  // a job arrived
+    std::condition_variable idle;  // every job so far is done
+    std::deque<std::function<void()>> jobs;
+    bool running = false;
+    bool started = false;
+    pid_t owner = 0;
+
+    void loop() {
+        lowerThisThreadsPriority();
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return !jobs.empty(); });
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            running = true;
+            lock.unlock();
+            job();
+            // SDL keeps per-thread state (its error text) for any thread that calls it; a
+            // thread SDL did not create has to give it back itself.
+            SDL_TLSCleanup();
+            lock.lock();
+            running = false;
+            if (jobs.empty()) idle.notify_all();
+        }
+    }
 };
 
-DecodeThreads& decodeThreads() {
-    static auto* threads = new DecodeThreads;
-    return *threads;
+Decoder* g_decoder = nullptr;
+
+Decoder& decoder() {
+    if (!g_decoder || g_decoder->owner != ::getpid()) {
+        auto* d = new Decoder;
+        d->owner = ::getpid();
+        try {
+            std::thread([d] { d->loop(); }).detach();
+            d->started = true;
+        } catch (...) {
+        }
+        g_decoder = d;
+    }
+    return *g_decoder;
+}
+
+// Runs a decode on the thread (here and now when there is none).
+void postDecode(std::function<void()> job) {
+    Decoder& d = decoder();
+    if (!d.started) {
+        job();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        d.jobs.push_back(std::move(job));
+    }
+    d.wake.notify_one();
+}
+
+void waitForDecodes() {
+    if (!g_decoder || g_decoder->owner != ::getpid() || !g_decoder->started) return;
+    Decoder& d = *g_decoder;
+    std::unique_lock<std::mutex> lock(d.mutex);
+    d.idle.wait(lock, [&d] { return d.jobs.empty() && !d.running; });
 }
 
 }  // namespace
@@ -68,35 +129,18 @@ void TextureCache::prefetch(const std::string& path) {
     dropFinishedDiscards();
     if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
     Prefetch p;
-    // A thread of its own that hands its picture over through a promise: the future of
-    // std::async joins its thread when it is read, and the frame that took the picture waited
-    // (3 ms on 2 cores) for the low-priority thread to finish exiting.
+    // The picture comes back through a promise: reading a std::async future joins its thread,
+    // and the frame that took the picture waited (3 ms on 2 cores) for the low-priority thread
+    // to finish exiting.
     auto promise = std::make_shared<std::promise<Texture::Prepared>>();
     p.decode = promise->get_future();
-    DecodeThreads& threads = decodeThreads();
-    {
-        std::lock_guard<std::mutex> lock(threads.mutex);
-        ++threads.running;
-    }
-    auto decode = [full, warm = software_, promise](bool onItsThread) {
-        if (onItsThread) lowerThisThreadsPriority();
+    postDecode([full, warm = software_, promise] {
         try {
             promise->set_value(Texture::prepareFile(full, warm));
         } catch (...) {
             promise->set_exception(std::current_exception());
         }
-        // SDL keeps per-thread state (its error text) for any thread that calls it; a thread SDL
-        // did not create has to give it back itself.
-        if (onItsThread) SDL_TLSCleanup();
-        DecodeThreads& t = decodeThreads();
-        std::lock_guard<std::mutex> lock(t.mutex);
-        if (--t.running == 0) t.idle.notify_all();
-    };
-    try {
-        std::thread(decode, true).detach();
-    } catch (...) {
-        decode(false);  // no thread to be had: decoded here and now
-    }
+    });
     prefetched_.emplace(full, std::move(p));
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler->isScheduled(kUploadKey, this)) {
@@ -162,12 +206,7 @@ void TextureCache::dropFinishedDiscards() {
 }
 
 void TextureCache::dropPrefetched() {
-    // Every decoding thread is waited for: none outlives the cache.
-    DecodeThreads& threads = decodeThreads();
-    {
-        std::unique_lock<std::mutex> lock(threads.mutex);
-        threads.idle.wait(lock, [&threads] { return threads.running == 0; });
-    }
+    waitForDecodes();  // no decode outlives the cache
     prefetched_.clear();
     discarded_.clear();
 }
