@@ -1,23 +1,17 @@
 #include "engine/render/texture_cache.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
-#include <mutex>
-#include <thread>
 
-#include "engine/core/background_thread.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
+#include "engine/core/job_thread.h"
 #include "engine/core/scheduler.h"
 #include "engine/render/pixel_memory.h"
 
@@ -35,75 +29,13 @@ TextureCache* TextureCache::getInstance() {
 
 namespace {
 
-// The thread that decodes prefetched pictures, one at a time, started with the first prefetch
-// and kept: starting a thread per picture at a song's start (its stack mapped, its first
-// allocation making a heap of its own) held the main thread on the kernel's memory-map lock for a
-// millisecond and more. Never destroyed: it is left blocked at exit. A forked child (whose copy
-// has no thread behind it) starts one of its own.
-struct Decoder {
-    std::mutex mutex;
-    std::condition_variable wake;  // a job arrived
-    std::condition_variable idle;  // every job so far is done
-    std::deque<std::function<void()>> jobs;
-    bool running = false;
-    bool started = false;
-    pid_t owner = 0;
-
-    void loop() {
-        lowerThisThreadsPriority();
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            wake.wait(lock, [this] { return !jobs.empty(); });
-            std::function<void()> job = std::move(jobs.front());
-            jobs.pop_front();
-            running = true;
-            lock.unlock();
-            job();
-            // SDL keeps per-thread state (its error text) for any thread that calls it; a
-            // thread SDL did not create has to give it back itself.
-            SDL_TLSCleanup();
-            lock.lock();
-            running = false;
-            if (jobs.empty()) idle.notify_all();
-        }
-    }
-};
-
-Decoder* g_decoder = nullptr;
-
-Decoder& decoder() {
-    if (!g_decoder || g_decoder->owner != ::getpid()) {
-        auto* d = new Decoder;
-        d->owner = ::getpid();
-        try {
-            std::thread([d] { d->loop(); }).detach();
-            d->started = true;
-        } catch (...) {
-        }
-        g_decoder = d;
-    }
-    return *g_decoder;
-}
-
-// Runs a decode on the thread (here and now when there is none).
-void postDecode(std::function<void()> job) {
-    Decoder& d = decoder();
-    if (!d.started) {
-        job();
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> lock(d.mutex);
-        d.jobs.push_back(std::move(job));
-    }
-    d.wake.notify_one();
-}
-
-void waitForDecodes() {
-    if (!g_decoder || g_decoder->owner != ::getpid() || !g_decoder->started) return;
-    Decoder& d = *g_decoder;
-    std::unique_lock<std::mutex> lock(d.mutex);
-    d.idle.wait(lock, [&d] { return d.jobs.empty() && !d.running; });
+// The thread that decodes prefetched pictures, one at a time, kept from the first prefetch on:
+// starting a thread per picture at a song's start (its stack mapped, its first allocation making
+// a heap of its own) held the main thread on the kernel's memory-map lock for a millisecond and
+// more. Never destroyed (see JobThread).
+JobThread& decoder() {
+    static auto* d = new JobThread;
+    return *d;
 }
 
 }  // namespace
@@ -126,7 +58,6 @@ void TextureCache::prefetch(const std::string& path) {
 #endif
     if (path.empty()) return;
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    dropFinishedDiscards();
     if (full.empty() || textures_.count(full) || prefetched_.count(full)) return;
     Prefetch p;
     // The picture comes back through a promise: reading a std::async future joins its thread,
@@ -134,12 +65,15 @@ void TextureCache::prefetch(const std::string& path) {
     // to finish exiting.
     auto promise = std::make_shared<std::promise<Texture::Prepared>>();
     p.decode = promise->get_future();
-    postDecode([full, warm = software_, promise] {
+    decoder().post([full, warm = software_, promise] {
         try {
             promise->set_value(Texture::prepareFile(full, warm));
         } catch (...) {
             promise->set_exception(std::current_exception());
         }
+        // SDL keeps per-thread state (its error text) for any thread that calls it; a thread
+        // SDL did not create has to give it back itself.
+        SDL_TLSCleanup();
     });
     prefetched_.emplace(full, std::move(p));
     Scheduler* scheduler = Director::getInstance()->getScheduler();
@@ -157,7 +91,6 @@ TextureCache::PrefetchState TextureCache::prefetchState(const std::string& path)
 }
 
 void TextureCache::uploadSome() {
-    dropFinishedDiscards();
     int budget = kPrefetchBytesPerFrame;
     // One texture in the making at a time: until its last row is up it holds its memory beside
     // the decoded copy, and two such pairs (the cover and the result picture) were 33 MB at once.
@@ -179,7 +112,7 @@ void TextureCache::uploadSome() {
         p.upload->step(rows);
         budget -= rows * rowBytes;
     }
-    bool pending = !discarded_.empty();
+    bool pending = false;
     for (auto& [key, p] : prefetched_) pending = pending || !p.upload || !p.upload->done();
     if (!pending) Director::getInstance()->getScheduler()->unschedule(kUploadKey, this);
 }
@@ -191,24 +124,13 @@ std::shared_ptr<Texture> TextureCache::finishPrefetched(const std::string& key, 
 }
 
 void TextureCache::cancelPrefetch(const std::string& path) {
-    dropFinishedDiscards();
-    auto it = prefetched_.find(keyFor(path));
-    if (it == prefetched_.end()) return;
-    if (!it->second.upload) discarded_.push_back(std::move(it->second.decode));
-    prefetched_.erase(it);
-    dropFinishedDiscards();
-}
-
-void TextureCache::dropFinishedDiscards() {
-    std::erase_if(discarded_, [](const std::future<Texture::Prepared>& decode) {
-        return decode.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
+    // A decode still running finishes on its thread; nobody waits for what it hands over.
+    prefetched_.erase(keyFor(path));
 }
 
 void TextureCache::dropPrefetched() {
-    waitForDecodes();  // no decode outlives the cache
+    decoder().waitIdle();  // no decode outlives the cache
     prefetched_.clear();
-    discarded_.clear();
 }
 
 void TextureCache::setRenderer(SDL_Renderer* renderer) {

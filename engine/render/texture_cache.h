@@ -61,7 +61,6 @@ private:
         std::unique_ptr<Texture::Upload> upload;  // once decoded
     };
     void dropPrefetched();
-    void dropFinishedDiscards();
     // A frame's share of the prefetched pictures' uploads.
     void uploadSome();
     std::shared_ptr<Texture> finishPrefetched(const std::string& key, Prefetch& p);
@@ -72,7 +71,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, bool> reportedFailures_;
     std::unordered_map<std::string, Prefetch> prefetched_;
-    std::vector<std::future<Texture::Prepared>> discarded_;  // cancelled, still decoding
 };
 
 }  // namespace engine
