@@ -45,14 +45,11 @@ TTF_Font* FontCache::getFont(const std::string& file, int pixelSize) {
     const char* why = "file not found";
     TTF_Font* font = nullptr;
     if (!full.empty()) {
-        std::shared_ptr<const std::string>& bytes = files_[full];
-        if (!bytes) {
-            if (std::optional<std::string> data = files->getDataFromFile(full))
-                bytes = std::make_shared<const std::string>(std::move(*data));
-        }
-        if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(INT_MAX)) {
-            why = bytes ? "empty or too large" : "cannot be read";
-        } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+        std::string& bytes = files_[full];
+        if (bytes.empty()) bytes = files->getDataFromFile(full).value_or(std::string());
+        if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+            why = bytes.empty() ? "empty or cannot be read" : "too large";
+        } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
             font = TTF_OpenFontRW(rw, 1, pixelSize);  // closes rw, also when it fails
             why = TTF_GetError();
         } else {

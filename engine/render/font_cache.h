@@ -6,7 +6,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -30,7 +29,7 @@ private:
     ~FontCache();
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null entries remember failures
-    std::map<std::string, std::shared_ptr<const std::string>> files_;  // by full path: what the fonts read
+    std::map<std::string, std::string> files_;  // by full path: what the fonts read (a node never moves)
     bool ttfStarted_ = false;
 };
 
