@@ -16,7 +16,13 @@ namespace {
 
 uint8_t mul255(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
+uint64_t g_drawChanges = 0;
+
 }  // namespace
+
+uint64_t Node::drawChanges() { return g_drawChanges; }
+
+void Node::noteDrawChange() { ++g_drawChanges; }
 
 Node* Node::create() { return createRef<Node>(); }
 
@@ -80,6 +86,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int z) {
+    noteDrawChange();
     child->localZOrder_ = z;
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const Node* n) { return zz < n->localZOrder_; });
@@ -95,6 +102,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     if (child->parent_ == this) {
+        noteDrawChange();
         auto it = std::find(children_.begin(), children_.end(), child);
         if (it != children_.end()) children_.erase(it);
         child->parent_ = nullptr;
@@ -119,6 +127,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) { removeChil
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> kids;
     kids.swap(children_);
+    if (!kids.empty()) noteDrawChange();
     for (Node* child : kids) {
         if (child->running_) {
             child->onExitTransitionDidStart();
@@ -209,6 +218,7 @@ void Node::setRotation(float degrees) {
 void Node::setVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
+    noteDrawChange();
     // Skipped subtrees miss their parents' changes: recompute on the next visit.
     if (visible) windowDirty_ = true;
 }
@@ -286,11 +296,13 @@ Color3B Node::parentDisplayedColor() const {
 }
 
 void Node::setOpacity(uint8_t opacity) {
+    if (opacity != opacity_) noteDrawChange();
     opacity_ = opacity;
     updateDisplayedOpacity(parentDisplayedOpacity());
 }
 
 void Node::setColor(const Color3B& color) {
+    if (color != color_) noteDrawChange();
     color_ = color;
     updateDisplayedColor(parentDisplayedColor());
 }
@@ -313,12 +325,14 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (cascadeOpacity_ == enabled) return;
     cascadeOpacity_ = enabled;
+    noteDrawChange();
     for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     if (cascadeColor_ == enabled) return;
     cascadeColor_ = enabled;
+    noteDrawChange();
     for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
 }
 

@@ -203,6 +203,16 @@ public:
     // The node-to-window transform of the last visit.
     const AffineTransform& getNodeToWindowTransform() const { return toWindow_; }
 
+    // Counts every change, on any node, to what a visit would draw: transforms, visibility,
+    // colour and opacity, z-order, children added or taken away, and each drawing node's own
+    // content (a sprite's frame, a label's text or colour). The same count at two visits of the
+    // same scene through the same view means the same draw list, so the director keeps the last
+    // one instead of visiting again. Main thread.
+    static uint64_t drawChanges();
+    // A change to what is drawn that no setter of a node saw: a drawing node's own content, or
+    // the window's pixel scale (labels rasterise for it when visited).
+    static void noteDrawChange();
+
     Node();
 
 protected:
@@ -226,7 +236,11 @@ protected:
 private:
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
-    void markTransformDirty() { localDirty_ = true; windowDirty_ = true; }
+    void markTransformDirty() {
+        localDirty_ = true;
+        windowDirty_ = true;
+        noteDrawChange();
+    }
     template <class F>
     void forEachChildSafely(F&& f);
     uint8_t parentDisplayedOpacity() const;

@@ -269,8 +269,10 @@ void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
                 result.quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                // Shown again, resized, moved to another screen: what the window shows may be gone.
+                // Shown again, resized, moved to another screen: what the window shows may be gone,
+                // and a new pixel scale makes the labels rasterise again when next visited.
                 presented_.invalidate();
+                Node::noteDrawChange();
                 // Hidden (a minimised window, a browser tab put behind another) is away as much
                 // as a lost focus is.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN)
@@ -326,6 +328,12 @@ void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
                 break;
             case SDL_TEXTINPUT:
                 typeText(e.text.text);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The renderer lost its textures: the labels make theirs again when visited.
+                presented_.invalidate();
+                Node::noteDrawChange();
                 break;
             case SDL_DROPFILE:
                 if (e.drop.file) {
