@@ -209,7 +209,8 @@ void Director::buildDrawList() {
     const uint64_t changes = Node::drawChanges();
     const bool sameScene = view_ == drawnView_ && generation == drawnViewGeneration_ && running_ == drawnScene_;
     // Nothing a visit would draw has changed since the last one: its list stands.
-    if (sameScene && changes == drawnChanges_ && !transition_ && !drawnTransition_) return;
+    const bool changed = changes != drawnChanges_ || (running_ && running_->hasDrawChanges());
+    if (sameScene && !changed && !transition_ && !drawnTransition_) return;
     drawList_.clear();
     const Size frame = view_ ? view_->getFrameSize() : Size(1080.f, 1920.f);
     drawList_.setBounds(frame.width, frame.height);

@@ -18,8 +18,8 @@
 //   6. scene switch: a switch asked for since the last frame is applied, or the transition in
 //      progress advances (transition.h);
 //   7. the draw list of the running scene (and the transition's colour) is rebuilt, unless
-//      nothing it draws has changed since it was last built (Node::drawChanges, the view, the
-//      scene on stage, no transition): then the last one stands;
+//      nothing it draws has changed since it was last built (Node::hasDrawChanges of the scene,
+//      Node::drawChanges, the view, the scene on stage, no transition): then the last one stands;
 //   8. the autorelease pool is drained.
 // The platform delivers input (touches, keys) between frames, before calling stepFrame.
 //

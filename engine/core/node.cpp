@@ -24,6 +24,10 @@ uint64_t Node::drawChanges() { return g_drawChanges; }
 
 void Node::noteDrawChange() { ++g_drawChanges; }
 
+void Node::drawChanged() {
+    for (Node* n = this; n && !n->drawDirty_; n = n->parent_) n->drawDirty_ = true;
+}
+
 Node* Node::create() { return createRef<Node>(); }
 
 Node::Node() = default;
@@ -86,7 +90,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int z) {
-    noteDrawChange();
+    drawChanged();
     child->localZOrder_ = z;
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const Node* n) { return zz < n->localZOrder_; });
@@ -102,7 +106,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     if (child->parent_ == this) {
-        noteDrawChange();
+        drawChanged();
         auto it = std::find(children_.begin(), children_.end(), child);
         if (it != children_.end()) children_.erase(it);
         child->parent_ = nullptr;
@@ -127,7 +131,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) { removeChil
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> kids;
     kids.swap(children_);
-    if (!kids.empty()) noteDrawChange();
+    if (!kids.empty()) drawChanged();
     for (Node* child : kids) {
         if (child->running_) {
             child->onExitTransitionDidStart();
@@ -218,7 +222,10 @@ void Node::setRotation(float degrees) {
 void Node::setVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
-    noteDrawChange();
+    // From the parent up, whatever this node knew: a hidden node keeps the changes made inside
+    // it while it was not drawn, and now they show (or it goes).
+    drawDirty_ = true;
+    if (parent_) parent_->drawChanged();
     // Skipped subtrees miss their parents' changes: recompute on the next visit.
     if (visible) windowDirty_ = true;
 }
@@ -296,13 +303,13 @@ Color3B Node::parentDisplayedColor() const {
 }
 
 void Node::setOpacity(uint8_t opacity) {
-    if (opacity != opacity_) noteDrawChange();
+    if (opacity != opacity_) drawChanged();
     opacity_ = opacity;
     updateDisplayedOpacity(parentDisplayedOpacity());
 }
 
 void Node::setColor(const Color3B& color) {
-    if (color != color_) noteDrawChange();
+    if (color != color_) drawChanged();
     color_ = color;
     updateDisplayedColor(parentDisplayedColor());
 }
@@ -325,14 +332,14 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (cascadeOpacity_ == enabled) return;
     cascadeOpacity_ = enabled;
-    noteDrawChange();
+    drawChanged();
     for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     if (cascadeColor_ == enabled) return;
     cascadeColor_ = enabled;
-    noteDrawChange();
+    drawChanged();
     for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
 }
 
@@ -468,6 +475,7 @@ void Node::resume() {
 
 uint32_t Node::processParentFlags(const AffineTransform& parentToWindow, uint32_t parentFlags) {
     uint32_t flags = parentFlags;
+    drawDirty_ = false;
     if (windowDirty_ || (flags & kTransformDirty)) {
         toWindow_ = parentToWindow.concat(getNodeToParentTransform());
         windowDirty_ = false;
@@ -489,6 +497,8 @@ void Node::visitChildrenAndSelfWithin(DrawList& list, uint32_t flags, float bott
         const Rect box = child->getBoundingBox();
         if (box.getMaxY() < bottom || box.getMinY() > top) {
             child->windowDirty_ = true;
+            // Out of sight by its own box: a change of that box (or of the band) is a change.
+            child->drawDirty_ = false;
             return;
         }
         child->visit(list, toWindow_, flags);

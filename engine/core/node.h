@@ -203,20 +203,26 @@ public:
     // The node-to-window transform of the last visit.
     const AffineTransform& getNodeToWindowTransform() const { return toWindow_; }
 
-    // Counts every change, on any node, to what a visit would draw: transforms, visibility,
-    // colour and opacity, z-order, children added or taken away, and each drawing node's own
-    // content (a sprite's frame, a label's text or colour). The same count at two visits of the
-    // same scene through the same view means the same draw list, so the director keeps the last
-    // one instead of visiting again. Main thread.
+    // What a visit would draw changed in this subtree since it was last visited: the node's own
+    // transform, visibility, colour or opacity, z-order, children added or taken away, its own
+    // content (a sprite's frame, a label's text or colour), or any of that in a descendant that
+    // was drawn. A change inside a hidden subtree (or a list's row out of sight) stops there:
+    // the scene's draw list stays what it was. The director keeps the last draw list while the
+    // running scene has no change and drawChanges() stands. Main thread.
+    bool hasDrawChanges() const { return drawDirty_; }
+    // Counts changes to what is drawn that no node saw (the window's pixel scale, for which labels
+    // rasterise when visited): the director visits again when it moves.
     static uint64_t drawChanges();
-    // A change to what is drawn that no setter of a node saw: a drawing node's own content, or
-    // the window's pixel scale (labels rasterise for it when visited).
     static void noteDrawChange();
 
     Node();
 
 protected:
+    // What this node draws changed (a subclass's own content): it and its ancestors, up to the
+    // first that already knows of a change, are marked.
+    void drawChanged();
     // Updates the window transform from the parent's and returns the flags for the children.
+    // Every visit override calls it for a node it draws: it also takes the node's change as drawn.
     uint32_t processParentFlags(const AffineTransform& parentToWindow, uint32_t parentFlags);
     // Visits children with z < 0, calls draw, visits children with z >= 0.
     void visitChildrenAndSelf(DrawList& list, uint32_t flags);
@@ -239,7 +245,7 @@ private:
     void markTransformDirty() {
         localDirty_ = true;
         windowDirty_ = true;
-        noteDrawChange();
+        drawChanged();
     }
     template <class F>
     void forEachChildSafely(F&& f);
@@ -272,6 +278,7 @@ private:
     bool cascadeColor_ = false;
 
     bool visible_ = true;
+    bool drawDirty_ = true;  // see hasDrawChanges
     bool running_ = false;
     bool transitionFinished_ = false;
 };

@@ -161,12 +161,12 @@ void Label::setFontSize(float size) {
 void Label::setTextColor(const Color4B& color) {
     if (color == textColor_) return;
     textColor_ = color;
-    noteDrawChange();
+    drawChanged();
 }
 
 void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRadius*/) {
     if (shadow_ && color == shadowColor_ && offset == shadowOffset_) return;
-    noteDrawChange();
+    drawChanged();
     shadow_ = true;
     shadowColor_ = color;
     shadowOffset_ = offset;
@@ -175,7 +175,7 @@ void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRad
 void Label::disableShadow() {
     if (!shadow_) return;
     shadow_ = false;
-    noteDrawChange();
+    drawChanged();
 }
 
 void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
@@ -238,7 +238,7 @@ void Label::relayout() {
 
 void Label::layoutAt(float fontSize) {
     textureDirty_ = true;
-    noteDrawChange();
+    drawChanged();
     lines_.clear();
     int designSize = static_cast<int>(std::lround(fontSize));
     TTF_Font* font = designSize > 0 ? FontCache::getInstance()->getFont(config_.fontFilePath, designSize) : nullptr;

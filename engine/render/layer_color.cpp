@@ -63,13 +63,13 @@ bool ClippingRectangleNode::init() { return Node::init(); }
 void ClippingRectangleNode::setClippingRegion(const Rect& region) {
     if (region == region_) return;
     region_ = region;
-    noteDrawChange();
+    drawChanged();
 }
 
 void ClippingRectangleNode::setClippingEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    noteDrawChange();
+    drawChanged();
 }
 
 void ClippingRectangleNode::visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags) {

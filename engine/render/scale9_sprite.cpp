@@ -52,7 +52,7 @@ void Scale9Sprite::setSpriteFrame(const SpriteFrame& frame, const Rect& capInset
     frame_ = frame;
     capInsets_ = capInsets;
     gridDirty_ = true;
-    noteDrawChange();
+    drawChanged();
     if (!sizeSet_) Node::setContentSize(frame_.getOriginalSize());
 }
 
@@ -67,7 +67,7 @@ void Scale9Sprite::setCapInsets(const Rect& capInsets) {
     if (capInsets == capInsets_) return;
     capInsets_ = capInsets;
     gridDirty_ = true;
-    noteDrawChange();
+    drawChanged();
 }
 
 Rect Scale9Sprite::getCapInsets() const {
@@ -83,7 +83,7 @@ void Scale9Sprite::setScale9Enabled(bool enabled) {
     if (enabled == scale9Enabled_) return;
     scale9Enabled_ = enabled;
     gridDirty_ = true;
-    noteDrawChange();
+    drawChanged();
 }
 
 void Scale9Sprite::setContentSize(const Size& size) {

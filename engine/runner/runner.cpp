@@ -268,6 +268,10 @@ bool Runner::frame(bool draw) {
     }
     if (!stepped) awaySeconds_ += dt;
     if (draw && !config_.headless && !background_) platform_.renderFrame();
+#ifndef __EMSCRIPTEN__
+    // A window's device mixes nothing while nothing sounds (the next note starts it again).
+    if (!config_.headless) AudioEngine::pauseWhileSilent();
+#endif
 
     if (stepped) {
         report.addFrame(threadCpuMs() - cpuStart, static_cast<double>(input_time::nowNs() - wallStart) / 1e6);

@@ -85,7 +85,7 @@ public:
 
     // --- behaviour ------------------------------------------------------------------------------
     void setClippingEnabled(bool enabled) {
-        if (enabled != clipping_) noteDrawChange();
+        if (enabled != clipping_) drawChanged();
         clipping_ = enabled;
     }
     bool isClippingEnabled() const { return clipping_; }

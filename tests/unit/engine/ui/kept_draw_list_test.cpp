@@ -93,7 +93,18 @@ protected:
         row->setScale(8.f);
         row->setPosition(200.f, 2900.f);
         list->addChild(row);
+        far = Sprite::createWithSpriteFrameName("red");
+        far->setPosition(200.f, 100.f);  // out of the list's sight while its top shows
+        farInside = Sprite::createWithSpriteFrameName("blue");
+        far->addChild(farInside);
+        list->addChild(far);
         scene_->addChild(list);
+        hidden = Node::create();
+        hidden->setVisible(false);
+        hiddenInside = Sprite::createWithSpriteFrameName("blue");
+        hiddenInside->setPosition(540.f, 300.f);
+        hidden->addChild(hiddenInside);
+        scene_->addChild(hidden);
         frame(2);
     }
 
@@ -121,6 +132,10 @@ public:
     Sprite* clipped = nullptr;
     ScrollView* list = nullptr;
     Sprite* row = nullptr;
+    Sprite* far = nullptr;
+    Sprite* farInside = nullptr;
+    Node* hidden = nullptr;
+    Sprite* hiddenInside = nullptr;
 };
 
 struct Change {
@@ -185,6 +200,19 @@ TEST_F(KeptDrawListTest, EveryChangeToWhatIsDrawnIsDrawn) {
         {"clipping off", [](auto& t) { t.clip->setClippingEnabled(false); }},
         {"list scrolled", [](auto& t) { t.list->setInnerContainerPosition(Vec2(0.f, -2600.f)); }},
         {"list clipping off", [](auto& t) { t.list->setClippingEnabled(false); }},
+        {"a row out of sight moved into it", [](auto& t) { t.far->setPosition(200.f, 2900.f); }},
+        {"changed while hidden, then shown", [](auto& t) {
+             t.hiddenInside->setScale(3.f);
+             t.frame();
+             t.hidden->setVisible(true);
+         }},
+        {"changed while its parent was hidden, then shown", [](auto& t) {
+             t.hidden->setVisible(false);
+             t.frame();
+             t.hiddenInside->setRotation(45.f);
+             t.frame();
+             t.hidden->setVisible(true);
+         }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -218,6 +246,10 @@ TEST_F(KeptDrawListTest, NothingChangedKeepsTheList) {
          }},
         {"an update that changes nothing", [](auto& t) { t.group->schedule([](float) {}, "idle"); }},
         {"a delay running", [](auto& t) { t.group->runAction(DelayTime::create(10.f)); }},
+        {"a picture turning inside a hidden node", [](auto& t) {
+             t.hiddenInside->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+         }},
+        {"a picture changing inside a row out of sight", [](auto& t) { t.farInside->setOpacity(10); }},
     };
     for (const Change& change : unchanged) {
         SCOPED_TRACE(change.what);
