@@ -36,6 +36,11 @@ public:
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    // The target's actions advance at most once every `seconds` (0: every frame), by the time
+    // gathered since their last step, so a decoration that need not move smoothly (a pulse under
+    // a dimmed panel) changes what is drawn on fewer frames. For the actions the target runs now:
+    // a target with none is left alone.
+    void setStepInterval(const Node* target, float seconds);
 
     void update(float dt);
 
@@ -45,6 +50,8 @@ private:
         std::vector<Action*> actions;  // nullptr marks an action removed during a step
         bool paused = false;
         bool removed = false;
+        float interval = 0.f;  // setStepInterval
+        float gathered = 0.f;  // time not stepped yet
     };
 
     Element* find(const Node* target) const;

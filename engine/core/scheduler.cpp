@@ -213,6 +213,18 @@ void Scheduler::update(float dt) {
     collect();
 }
 
+std::optional<double> Scheduler::nextDue() const {
+    std::optional<double> soonest;
+    for (const Timer* t : timers_) {
+        if (t->removed || isTargetPaused(t->target)) continue;
+        const double due = t->fired == 0 && t->delay > 0.0 ? t->delay : t->interval;
+        if (due <= 0.0) continue;
+        const double left = std::max(0.0, due - t->elapsed);
+        if (!soonest || left < *soonest) soonest = left;
+    }
+    return soonest;
+}
+
 std::size_t Scheduler::timerCount() const {
     return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](Timer* t) { return !t->removed; }));
 }

@@ -242,7 +242,7 @@ SdlPlatform::PollResult SdlPlatform::pollEvents() {
     return result;
 }
 
-SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs) {
+SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs, bool untilInput) {
     PollResult result;
     SDL_Event e;
     for (;;) {
@@ -254,7 +254,7 @@ SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs) {
         if (!SDL_WaitEventTimeout(&e, ms)) continue;
         handleEvent(e, result);
         while (SDL_PollEvent(&e)) handleEvent(e, result);
-        if (result.quit) break;
+        if (result.quit || (untilInput && result.input)) break;
     }
     while (SDL_PollEvent(&e)) handleEvent(e, result);
     return result;
@@ -263,6 +263,29 @@ SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs) {
 void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
     // Stamped as read: whatever this event sets off (a note) measures its delay from here.
     input_time::Scope stamp(input_time::nowNs());
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            // A pointer passing over the window changes nothing until a button is held.
+            if (mouseDown_) result.input = true;
+            break;
+        case SDL_WINDOWEVENT:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_DROPFILE:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            result.input = true;
+            break;
+        default:
+            break;
+    }
     {
         switch (e.type) {
             case SDL_QUIT:
@@ -357,6 +380,14 @@ void SdlPlatform::renderFrame() {
         renderer_->render(d->drawList(), d->getClearColor());
         return;
     }
+    // The director kept the list it had (nothing drawn changed): the window shows it already.
+    const uint64_t built = d->drawListsBuilt();
+    if (presented_.valid() && built == presentedList_ && d->getClearColor() == presentedClear_) {
+        ++framesSkipped_;
+        return;
+    }
+    presentedList_ = built;
+    presentedClear_ = d->getClearColor();
     // Where the window keeps its picture, a frame that changes a little of it (a turning disc)
     // draws only that part.
     const FrameMemo::Change change =

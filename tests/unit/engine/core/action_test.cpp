@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "core_fixture.h"
 #include "engine/core/actions.h"
@@ -37,6 +38,24 @@ TEST_F(ActionTest, SequenceOfTwoHalvesEndsAtOneSecond) {
     EXPECT_EQ(node->getPosition(), Vec2(100.f, 50.f));
     EXPECT_EQ(calls, (std::vector<uint64_t>{f0 + 30, f0 + 60}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, AStepIntervalMovesANodeLessOftenAndOnTime) {
+    node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    director()->getActionManager()->setStepInterval(node, 0.1f);
+    std::vector<float> seen;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        if (seen.empty() || seen.back() != node->getPositionX()) seen.push_back(node->getPositionX());
+    }
+    // Every sixth frame, by six frames' time.
+    EXPECT_EQ(seen, (std::vector<float>{0.f, 6.f, 12.f, 18.f, 24.f, 30.f}));
+    frames(2);  // two frames gathered
+    director()->getActionManager()->setStepInterval(node, 0.f);
+    frames(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 33.f) << "what was gathered goes into the next step";
+    frames(27);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60.f);
 }
 
 TEST_F(ActionTest, OvershootCarriesIntoTheNextPartOfASequence) {
