@@ -139,6 +139,7 @@ const ShippedSong kShipped[] = {
     {66, "Symphony No. 5"},
     {67, "Kōjō no Tsuki"},
     {68, "Toccata in D minor"},
+    {69, "The Stars and Stripes Forever"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
