@@ -140,6 +140,7 @@ const ShippedSong kShipped[] = {
     {67, "Kōjō no Tsuki"},
     {68, "Toccata in D minor"},
     {69, "The Stars and Stripes Forever"},
+    {70, "March of the Wooden Soldiers"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
