@@ -52,48 +52,49 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   23,  250, 'wooden_soldiers',            23, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
     ( 16, 'Morning Mood',                      'Grieg',         24,  260, 'morning_mood',               24, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
     ( 17, 'Clementine',                        'Traditional',   25,  270, 'clementine',                 25, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 13, 'Frère Jacques',                     'Traditional',   26,  280, 'frere_jacques',              26, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    (  9, 'Arirang',                           'Traditional',   27,  290, 'arirang',                    27, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   28,  300, 'this_old_man',               28, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   29,  310, 'deck_the_halls',             29, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   30,  320, 'old_macdonald',              30, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   31,  330, 'itsy_bitsy_spider',          31, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         32,  340, 'joy_to_the_world',           32, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       33,  350, 'blue_danube',                33, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   34,  360, 'row_your_boat',              34, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 27, 'Symphony No. 40',                   'Mozart',        35,  370, 'symphony_40',                35, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   36,  380, 'we_wish_you',                36, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   37,  390, 'pop_goes_the_weasel',        37, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          38,  400, 'minuet_in_g',                38, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         39,  410, 'stars_and_stripes',          39, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        40,  420, 'the_entertainer',            40, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     41,  430, 'canon_in_d',                 41, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 25, 'Greensleeves',                      'Traditional',   42,  440, 'greensleeves',               42, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   43,  450, 'alouette',                   43, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   44,  460, 'drunken_sailor',             44, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     45,  470, 'fur_elise',                  45, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          46,  480, 'prelude_in_c',               46, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         47,  490, 'surprise_symphony',          47, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   48,  500, 'korobeiniki',                48, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         49,  510, 'mountain_king',              49, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        50,  520, 'oh_susanna',                 50, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        51,  530, 'eine_kleine_nachtmusik',     51, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          52,  540, 'jesu_joy',                   52, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     53,  550, 'moonlight_sonata',           53, 4),  --  64.0 s, 2.89 taps/s, peak 3.1
-    ( 28, 'Turkish March',                     'Mozart',        54,  560, 'turkish_march',              54, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
-    ( 43, 'La Cucaracha',                      'Traditional',   55,  570, 'la_cucaracha',               55, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     56,  580, 'can_can',                    56, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       57,  590, 'william_tell',               57, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 18, 'Yankee Doodle',                     'Traditional',   58,  600, 'yankee_doodle',              58, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        59,  610, 'minute_waltz',               59, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        60,  620, 'maple_leaf_rag',             60, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 35, 'Sonata Facile',                     'Mozart',        61,  630, 'sonata_facile',              61, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       62,  640, 'spring',                     62, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          63,  650, 'toccata_in_d_minor',         63, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        64,  660, 'camptown_races',             64, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         65,  670, 'chopsticks',                 65, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     66,  680, 'symphony_5',                 66, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          67,  690, 'invention_1',                67, 5),  --  60.8 s, 3.77 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          68,  700, 'prelude_in_c_minor',         68, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  69,  710, 'bumblebee',                  69, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   70,  720, 'irish_washerwoman',          70, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 71, 'Träumerei',                         'Schumann',      26,  280, 'traumerei',                  26, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   27,  290, 'frere_jacques',              27, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    (  9, 'Arirang',                           'Traditional',   28,  300, 'arirang',                    28, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   29,  310, 'this_old_man',               29, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   30,  320, 'deck_the_halls',             30, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   31,  330, 'old_macdonald',              31, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   32,  340, 'itsy_bitsy_spider',          32, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         33,  350, 'joy_to_the_world',           33, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       34,  360, 'blue_danube',                34, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   35,  370, 'row_your_boat',              35, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 27, 'Symphony No. 40',                   'Mozart',        36,  380, 'symphony_40',                36, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   37,  390, 'we_wish_you',                37, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   38,  400, 'pop_goes_the_weasel',        38, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 22, 'Minuet in G',                       'Bach',          39,  410, 'minuet_in_g',                39, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         40,  420, 'stars_and_stripes',          40, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        41,  430, 'the_entertainer',            41, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 21, 'Canon in D',                        'Pachelbel',     42,  440, 'canon_in_d',                 42, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
+    ( 25, 'Greensleeves',                      'Traditional',   43,  450, 'greensleeves',               43, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   44,  460, 'alouette',                   44, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   45,  470, 'drunken_sailor',             45, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     46,  480, 'fur_elise',                  46, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          47,  490, 'prelude_in_c',               47, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         48,  500, 'surprise_symphony',          48, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   49,  510, 'korobeiniki',                49, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         50,  520, 'mountain_king',              50, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        51,  530, 'oh_susanna',                 51, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        52,  540, 'eine_kleine_nachtmusik',     52, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          53,  550, 'jesu_joy',                   53, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     54,  560, 'moonlight_sonata',           54, 4),  --  64.0 s, 2.89 taps/s, peak 3.1
+    ( 28, 'Turkish March',                     'Mozart',        55,  570, 'turkish_march',              55, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
+    ( 43, 'La Cucaracha',                      'Traditional',   56,  580, 'la_cucaracha',               56, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     57,  590, 'can_can',                    57, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       58,  600, 'william_tell',               58, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 18, 'Yankee Doodle',                     'Traditional',   59,  610, 'yankee_doodle',              59, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        60,  620, 'minute_waltz',               60, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        61,  630, 'maple_leaf_rag',             61, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 35, 'Sonata Facile',                     'Mozart',        62,  640, 'sonata_facile',              62, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       63,  650, 'spring',                     63, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          64,  660, 'toccata_in_d_minor',         64, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        65,  670, 'camptown_races',             65, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         66,  680, 'chopsticks',                 66, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     67,  690, 'symphony_5',                 67, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          68,  700, 'invention_1',                68, 5),  --  60.8 s, 3.77 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          69,  710, 'prelude_in_c_minor',         69, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  70,  720, 'bumblebee',                  70, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   71,  730, 'irish_washerwoman',          71, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

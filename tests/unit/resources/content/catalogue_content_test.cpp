@@ -141,6 +141,7 @@ const ShippedSong kShipped[] = {
     {68, "Toccata in D minor"},
     {69, "The Stars and Stripes Forever"},
     {70, "March of the Wooden Soldiers"},
+    {71, "Träumerei"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
