@@ -56,31 +56,31 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 13, 'Frère Jacques',                     'Traditional',   27,  290, 'frere_jacques',              27, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
     (  9, 'Arirang',                           'Traditional',   28,  300, 'arirang',                    28, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
     ( 59, 'This Old Man',                      'Traditional',   29,  310, 'this_old_man',               29, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   30,  320, 'deck_the_halls',             30, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   31,  330, 'old_macdonald',              31, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   32,  340, 'itsy_bitsy_spider',          32, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         33,  350, 'joy_to_the_world',           33, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       34,  360, 'blue_danube',                34, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   35,  370, 'row_your_boat',              35, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 27, 'Symphony No. 40',                   'Mozart',        36,  380, 'symphony_40',                36, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   37,  390, 'we_wish_you',                37, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   38,  400, 'pop_goes_the_weasel',        38, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          39,  410, 'minuet_in_g',                39, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         40,  420, 'stars_and_stripes',          40, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        41,  430, 'the_entertainer',            41, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     42,  440, 'canon_in_d',                 42, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 25, 'Greensleeves',                      'Traditional',   43,  450, 'greensleeves',               43, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   44,  460, 'alouette',                   44, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   45,  470, 'drunken_sailor',             45, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     46,  480, 'fur_elise',                  46, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          47,  490, 'prelude_in_c',               47, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         48,  500, 'surprise_symphony',          48, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   49,  510, 'korobeiniki',                49, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         50,  520, 'mountain_king',              50, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        51,  530, 'oh_susanna',                 51, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        52,  540, 'eine_kleine_nachtmusik',     52, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          53,  550, 'jesu_joy',                   53, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     54,  560, 'moonlight_sonata',           54, 4),  --  64.0 s, 2.89 taps/s, peak 3.1
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     30,  320, 'moonlight_sonata',           30, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   31,  330, 'deck_the_halls',             31, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   32,  340, 'old_macdonald',              32, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   33,  350, 'itsy_bitsy_spider',          33, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         34,  360, 'joy_to_the_world',           34, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       35,  370, 'blue_danube',                35, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   36,  380, 'row_your_boat',              36, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 27, 'Symphony No. 40',                   'Mozart',        37,  390, 'symphony_40',                37, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   38,  400, 'we_wish_you',                38, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   39,  410, 'pop_goes_the_weasel',        39, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 22, 'Minuet in G',                       'Bach',          40,  420, 'minuet_in_g',                40, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         41,  430, 'stars_and_stripes',          41, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        42,  440, 'the_entertainer',            42, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 21, 'Canon in D',                        'Pachelbel',     43,  450, 'canon_in_d',                 43, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
+    ( 25, 'Greensleeves',                      'Traditional',   44,  460, 'greensleeves',               44, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   45,  470, 'alouette',                   45, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   46,  480, 'drunken_sailor',             46, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     47,  490, 'fur_elise',                  47, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          48,  500, 'prelude_in_c',               48, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         49,  510, 'surprise_symphony',          49, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   50,  520, 'korobeiniki',                50, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         51,  530, 'mountain_king',              51, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        52,  540, 'oh_susanna',                 52, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        53,  550, 'eine_kleine_nachtmusik',     53, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          54,  560, 'jesu_joy',                   54, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
     ( 28, 'Turkish March',                     'Mozart',        55,  570, 'turkish_march',              55, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
     ( 43, 'La Cucaracha',                      'Traditional',   56,  580, 'la_cucaracha',               56, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
     ( 32, 'Can-Can',                           'Offenbach',     57,  590, 'can_can',                    57, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
@@ -94,7 +94,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 42, 'Camptown Races',                    'Foster',        65,  670, 'camptown_races',             65, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
     ( 40, 'Chopsticks',                        'Allen',         66,  680, 'chopsticks',                 66, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
     ( 66, 'Symphony No. 5',                    'Beethoven',     67,  690, 'symphony_5',                 67, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          68,  700, 'invention_1',                68, 5),  --  60.8 s, 3.77 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          68,  700, 'invention_1',                68, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
     ( 39, 'Prelude in C Minor',                'Bach',          69,  710, 'prelude_in_c_minor',         69, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
     ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  70,  720, 'bumblebee',                  70, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
     ( 37, 'The Irish Washerwoman',             'Traditional',   71,  730, 'irish_washerwoman',          71, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
