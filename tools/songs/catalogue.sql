@@ -70,21 +70,21 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 69, 'The Stars and Stripes Forever',     'Sousa',         41,  430, 'stars_and_stripes',          41, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
     ( 30, 'The Entertainer',                   'Joplin',        42,  440, 'the_entertainer',            42, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
     ( 21, 'Canon in D',                        'Pachelbel',     43,  450, 'canon_in_d',                 43, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 25, 'Greensleeves',                      'Traditional',   44,  460, 'greensleeves',               44, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   45,  470, 'alouette',                   45, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   46,  480, 'drunken_sailor',             46, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     47,  490, 'fur_elise',                  47, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          48,  500, 'prelude_in_c',               48, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         49,  510, 'surprise_symphony',          49, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   50,  520, 'korobeiniki',                50, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         51,  530, 'mountain_king',              51, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        52,  540, 'oh_susanna',                 52, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        53,  550, 'eine_kleine_nachtmusik',     53, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        44,  460, 'eine_kleine_nachtmusik',     44, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   45,  470, 'greensleeves',               45, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   46,  480, 'alouette',                   46, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   47,  490, 'drunken_sailor',             47, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     48,  500, 'fur_elise',                  48, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          49,  510, 'prelude_in_c',               49, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         50,  520, 'surprise_symphony',          50, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   51,  530, 'korobeiniki',                51, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         52,  540, 'mountain_king',              52, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        53,  550, 'oh_susanna',                 53, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
     ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          54,  560, 'jesu_joy',                   54, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 28, 'Turkish March',                     'Mozart',        55,  570, 'turkish_march',              55, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
-    ( 43, 'La Cucaracha',                      'Traditional',   56,  580, 'la_cucaracha',               56, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     57,  590, 'can_can',                    57, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       58,  600, 'william_tell',               58, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 43, 'La Cucaracha',                      'Traditional',   55,  570, 'la_cucaracha',               55, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     56,  580, 'can_can',                    56, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       57,  590, 'william_tell',               57, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 28, 'Turkish March',                     'Mozart',        58,  600, 'turkish_march',              58, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
     ( 18, 'Yankee Doodle',                     'Traditional',   59,  610, 'yankee_doodle',              59, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
     ( 65, 'Minute Waltz',                      'Chopin',        60,  620, 'minute_waltz',               60, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
     ( 64, 'Maple Leaf Rag',                    'Joplin',        61,  630, 'maple_leaf_rag',             61, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
