@@ -67,21 +67,21 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 22, 'Minuet in G',                       'Bach',          38,  400, 'minuet_in_g',                38, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
     ( 30, 'The Entertainer',                   'Joplin',        39,  410, 'the_entertainer',            39, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
     ( 21, 'Canon in D',                        'Pachelbel',     40,  420, 'canon_in_d',                 40, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 25, 'Greensleeves',                      'Traditional',   41,  430, 'greensleeves',               41, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   42,  440, 'alouette',                   42, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   43,  450, 'drunken_sailor',             43, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          44,  460, 'prelude_in_c',               44, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         45,  470, 'surprise_symphony',          45, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   46,  480, 'korobeiniki',                46, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         47,  490, 'mountain_king',              47, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        48,  500, 'oh_susanna',                 48, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        49,  510, 'eine_kleine_nachtmusik',     49, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        41,  430, 'eine_kleine_nachtmusik',     41, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   42,  440, 'greensleeves',               42, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   43,  450, 'alouette',                   43, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   44,  460, 'drunken_sailor',             44, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          45,  470, 'prelude_in_c',               45, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         46,  480, 'surprise_symphony',          46, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   47,  490, 'korobeiniki',                47, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         48,  500, 'mountain_king',              48, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        49,  510, 'oh_susanna',                 49, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
     ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          50,  520, 'jesu_joy',                   50, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 28, 'Turkish March',                     'Mozart',        51,  530, 'turkish_march',              51, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
-    ( 43, 'La Cucaracha',                      'Traditional',   52,  540, 'la_cucaracha',               52, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     53,  550, 'can_can',                    53, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       54,  560, 'william_tell',               54, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     55,  570, 'fur_elise',                  55, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 43, 'La Cucaracha',                      'Traditional',   51,  530, 'la_cucaracha',               51, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     52,  540, 'can_can',                    52, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       53,  550, 'william_tell',               53, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     54,  560, 'fur_elise',                  54, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        55,  570, 'turkish_march',              55, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
     ( 18, 'Yankee Doodle',                     'Traditional',   56,  580, 'yankee_doodle',              56, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
     ( 65, 'Minute Waltz',                      'Chopin',        57,  590, 'minute_waltz',               57, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
     ( 64, 'Maple Leaf Rag',                    'Joplin',        58,  600, 'maple_leaf_rag',             58, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
