@@ -60,38 +60,40 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 51, 'Joy to the World',                  'Mason',         31,  330, 'joy_to_the_world',           31, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
     ( 19, 'The Blue Danube',                   'Strauss',       32,  340, 'blue_danube',                32, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
     ( 20, 'Row, Row, Row Your Boat',           'Traditional',   33,  350, 'row_your_boat',              33, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 27, 'Symphony No. 40',                   'Mozart',        34,  360, 'symphony_40',                34, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   35,  370, 'we_wish_you',                35, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   36,  380, 'pop_goes_the_weasel',        36, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          37,  390, 'minuet_in_g',                37, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 30, 'The Entertainer',                   'Joplin',        38,  400, 'the_entertainer',            38, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     39,  410, 'canon_in_d',                 39, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 25, 'Greensleeves',                      'Traditional',   40,  420, 'greensleeves',               40, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   41,  430, 'alouette',                   41, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   42,  440, 'drunken_sailor',             42, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     43,  450, 'fur_elise',                  43, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          44,  460, 'prelude_in_c',               44, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         45,  470, 'surprise_symphony',          45, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   46,  480, 'korobeiniki',                46, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         47,  490, 'mountain_king',              47, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        48,  500, 'oh_susanna',                 48, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        49,  510, 'eine_kleine_nachtmusik',     49, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          50,  520, 'jesu_joy',                   50, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     51,  530, 'moonlight_sonata',           51, 4),  --  64.0 s, 2.89 taps/s, peak 3.1
-    ( 28, 'Turkish March',                     'Mozart',        52,  540, 'turkish_march',              52, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
-    ( 43, 'La Cucaracha',                      'Traditional',   53,  550, 'la_cucaracha',               53, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     54,  560, 'can_can',                    54, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       55,  570, 'william_tell',               55, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 18, 'Yankee Doodle',                     'Traditional',   56,  580, 'yankee_doodle',              56, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        57,  590, 'minute_waltz',               57, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        58,  600, 'maple_leaf_rag',             58, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 35, 'Sonata Facile',                     'Mozart',        59,  610, 'sonata_facile',              59, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       60,  620, 'spring',                     60, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          61,  630, 'toccata_in_d_minor',         61, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        62,  640, 'camptown_races',             62, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         63,  650, 'chopsticks',                 63, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     64,  660, 'symphony_5',                 64, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          65,  670, 'invention_1',                65, 5),  --  60.8 s, 3.77 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          66,  680, 'prelude_in_c_minor',         66, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  67,  690, 'bumblebee',                  67, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   68,  700, 'irish_washerwoman',          68, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 69, 'Nocturne Op. 9 No. 2',              'Chopin',        34,  360, 'nocturne_op9_2',             34, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        35,  370, 'symphony_40',                35, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   36,  380, 'we_wish_you',                36, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   37,  390, 'pop_goes_the_weasel',        37, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 22, 'Minuet in G',                       'Bach',          38,  400, 'minuet_in_g',                38, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 30, 'The Entertainer',                   'Joplin',        39,  410, 'the_entertainer',            39, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 21, 'Canon in D',                        'Pachelbel',     40,  420, 'canon_in_d',                 40, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
+    ( 25, 'Greensleeves',                      'Traditional',   41,  430, 'greensleeves',               41, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   42,  440, 'alouette',                   42, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   43,  450, 'drunken_sailor',             43, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     44,  460, 'fur_elise',                  44, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          45,  470, 'prelude_in_c',               45, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         46,  480, 'surprise_symphony',          46, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   47,  490, 'korobeiniki',                47, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         48,  500, 'mountain_king',              48, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        49,  510, 'oh_susanna',                 49, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        50,  520, 'eine_kleine_nachtmusik',     50, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          51,  530, 'jesu_joy',                   51, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     52,  540, 'moonlight_sonata',           52, 4),  --  64.0 s, 2.89 taps/s, peak 3.1
+    ( 28, 'Turkish March',                     'Mozart',        53,  550, 'turkish_march',              53, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
+    ( 43, 'La Cucaracha',                      'Traditional',   54,  560, 'la_cucaracha',               54, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     55,  570, 'can_can',                    55, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       56,  580, 'william_tell',               56, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 18, 'Yankee Doodle',                     'Traditional',   57,  590, 'yankee_doodle',              57, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        58,  600, 'minute_waltz',               58, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        59,  610, 'maple_leaf_rag',             59, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 70, 'Carmen Prelude',                    'Bizet',         60,  620, 'carmen_prelude',             60, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        61,  630, 'sonata_facile',              61, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       62,  640, 'spring',                     62, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          63,  650, 'toccata_in_d_minor',         63, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        64,  660, 'camptown_races',             64, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         65,  670, 'chopsticks',                 65, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     66,  680, 'symphony_5',                 66, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          67,  690, 'invention_1',                67, 5),  --  60.8 s, 3.77 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          68,  700, 'prelude_in_c_minor',         68, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  69,  710, 'bumblebee',                  69, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   70,  720, 'irish_washerwoman',          70, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -139,6 +139,8 @@ const ShippedSong kShipped[] = {
     {66, "Symphony No. 5"},
     {67, "Kōjō no Tsuki"},
     {68, "Toccata in D minor"},
+    {69, "Nocturne Op. 9 No. 2"},
+    {70, "Carmen Prelude"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
