@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
-#include <limits>
 
 #include "app/AppUtils.h"
 #include "app/LaneKeys.h"
@@ -32,7 +30,6 @@
 #include "gameplay/PausePanel.h"
 #include "gameplay/PianoTile.h"
 #include "localization/NoteNames.h"
-#include "engine/core/random.h"
 #include "gameplay/ReplaySession.h"
 #include "popups/MenuWidgets.h"
 #include "gameplay/ProgressBar.h"
@@ -49,8 +46,6 @@
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
-#include "engine/core/sliced_sort.h"
-#include "songs/MidiNote.h"
 #include "songs/SongRecord.h"
 #include "songs/TileRule.h"
 
@@ -82,17 +77,6 @@ engine::Label* makeLabel(const std::string& text, float size, const engine::Colo
     if (label) label->setTextColor(engine::Color4B(colour, 255));
     return label;
 }
-
-std::vector<int> noteStarts(const MidiTrack& track) {
-    std::vector<int> starts;
-    starts.reserve(static_cast<size_t>(track.getNoteCount()));
-    for (int i = 0; i < track.getNoteCount(); ++i) starts.push_back(track.getNote(i)->getTick());
-    return starts;
-}
-
-// The song time from which a tile takes part: a visible tile once its top edge enters the board,
-// a hidden one when its note is due.
-float comesInAt(const PianoTile* tile) { return tile->isVisibleTile() ? tile->getAppearTime() : tile->getSecond(); }
 
 }  // namespace
 
@@ -134,53 +118,7 @@ void PlayScene::showProgress() {
     else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
-// The board being built: where the walk over the clip's tracks has got to.
-struct PlayScene::TileBuild {
-    bool goldRush = false;
-    int track = 0;
-    int note = 0;
-    bool trackBegun = false;
-    std::vector<songs::MelodyRole> roles;  // the current track's (the melody's)
-    PianoTile* previousMain = nullptr;
-    PianoTile* firstMain = nullptr;
-    int firstMainMs = 0;  // its note's start, for the accompaniment rule
-    int progressTotal = 0;
-    std::vector<PianoTile*> starCandidates;
-    std::vector<PianoTile*> tiles;         // retained
-    std::vector<std::size_t> trackStarts;  // where each track's tiles begin in `tiles`
-    std::vector<float> comesIn;            // each laid-out tile's time of coming into play
-    // The tiles put in coming-in order (time, index into `tiles`), a slice a frame.
-    struct Earlier {
-        bool operator()(const std::pair<float, uint32_t>& a, const std::pair<float, uint32_t>& b) const {
-            return a.first < b.first;
-        }
-    };
-    std::optional<engine::SlicedSort<std::pair<float, uint32_t>, Earlier>> order;
-    std::vector<PianoTile*> byAppearance;  // the sorted order's tiles, a slice a frame
-    // The accompaniment, track by track, then (a slice a frame) in the order it sounds.
-    struct EarlierNote {
-        bool operator()(const HiddenNote& a, const HiddenNote& b) const { return a.second < b.second; }
-    };
-    std::vector<HiddenNote> hidden;
-    std::size_t hiddenDrawn = 0;  // of them, how many have drawn their lane (see below)
-    std::optional<engine::SlicedSort<HiddenNote, EarlierNote>> hiddenOrder;
-    bool made = false;
-    bool measured = false;  // the speed, the hit line and the stars, once every tile is made
-    std::size_t laidOut = 0;
-};
-
-PlayScene::~PlayScene() {
-    if (_build) {
-        for (PianoTile* tile : _build->tiles) tile->release();
-    }
-    for (PianoTile* tile : _tiles) tile->release();
-    for (PianoTile* tile : _toRelease) tile->release();
-    // A long song's lists are megabytes: given back off the frame that drops the scene.
-    engine::let_go::storageOf(_tiles);
-    engine::let_go::storageOf(_toRelease);
-    engine::let_go::storageOf(_byAppearance);
-    engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
-}
+PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
 
 bool PlayScene::init() { return BaseScene::init(); }
 
@@ -291,6 +229,12 @@ void PlayScene::buildStage() {
         _board->addChild(line);
     }
     addChild(_board, kBoardZ);
+    _tileBoard.setNode(_board);
+    _tileBoard.setHooks({[this](PianoTile* tile, int points) { onScore(tile, points); },
+                         [this](PianoTile* tile) { onFailed(tile); },
+                         [this](int progressTotal) {
+                             if (_starbar) _starbar->setMaxProgress(progressTotal);
+                         }});
     _keycapsStay = _start.songId == kFirstSongId;
 
     _starbar = Starbar::create();
@@ -382,11 +326,11 @@ void PlayScene::startBanner() {
     if (!_bannerContent) {
         // Without the sheet there is no banner to slide in; the song still begins.
         createTiles(true, false);
-        if (!_tiles.empty()) (_startTile = _tiles.front())->setStart();
+        if (!_tileBoard.tiles().empty()) (_startTile = _tileBoard.tiles().front())->setStart();
         return;
     }
     // The board is built while the banner comes in, and the song starts once both are done.
-    beginTiles(false);
+    _tileBoard.begin(_clip.get(), false);
     schedule([this](float) { buildSlice(); }, kBuildKey);
     _bannerContent->runAction(engine::Sequence::create(engine::MoveTo::create(0.25f, Vec2(0.f, 0.f)),
                                                        engine::CallFunc::create([this] { startBoard(); })));
@@ -394,201 +338,35 @@ void PlayScene::startBanner() {
 
 void PlayScene::createTiles(bool start, bool goldRush) {
     if (!_board || (!goldRush && !_clip)) return;
-    beginTiles(goldRush);
-    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
-    buildSomeTiles(kAll, kAll, kAll);
+    _tileBoard.begin(_clip.get(), goldRush);
     finishTiles(start);
 }
 
-void PlayScene::beginTiles(bool goldRush) {
-    if (_build) {
-        for (PianoTile* tile : _build->tiles) tile->release();
-    }
-    _build = std::make_unique<TileBuild>();
-    _build->goldRush = goldRush;
-    _tailTile = nullptr;
-    _lastHiddenStart = 0.f;
-}
-
-void PlayScene::makeTile(TileBuild& b, const MidiTrack* track, bool visible) {
-    const int i = b.note++;
-    const songs::MelodyRole role = b.roles.empty() ? songs::MelodyRole::Main : b.roles[static_cast<size_t>(i)];
-    if (role == songs::MelodyRole::Dropped) return;
-    if (!visible) {
-        // The accompaniment is notes, not tiles: heard from the first main tile on.
-        const MidiNote* note = track->getNote(i);
-        if (!b.firstMain || !songs::isAccompanimentHeard(note->getTick(), b.firstMainMs)) return;
-        _lastHiddenStart = std::max(_lastHiddenStart, note->getSecond());
-        b.hidden.push_back({note->getSecond(), note->getVelocity(), note->getKey()});
-        return;
-    }
-    PianoTile* tile;
-    if (b.goldRush) {
-        MidiNote goldNote;
-        goldNote.setKey(0);
-        goldNote.setSecond(kGoldGap * static_cast<float>(i));
-        goldNote.setDurationSecond(kGoldGap);
-        goldNote.setVelocity(1.0f);
-        tile = PianoTile::create(goldNote, true);
-        if (tile) tile->setGoldRush();
-    } else {
-        tile = PianoTile::create(*track->getNote(i), visible);
-    }
-    if (!tile) return;
-    if (!b.firstMain) {
-        b.firstMain = tile;
-        b.firstMainMs = track ? track->getNote(i)->getTick() : 0;
-    }
-    // Held by the build, then by the scene: a tile is on the board only while it is live.
-    const bool chord = b.previousMain && role == songs::MelodyRole::Chord;
-    tile->setOnScoreCallback([this](PianoTile* t2, int points) { onScore(t2, points); });
-    tile->setOnFailedCallback([this](PianoTile* t2) { onFailed(t2); });
-    ++b.progressTotal;
-    if (chord) {
-        b.previousMain->addLinkedTile(tile);
-        return;
-    }
-    if (b.previousMain) {
-        b.previousMain->setNext(tile);
-        tile->setPrev(b.previousMain);
-    }
-    tile->retain();
-    b.tiles.push_back(tile);
-    b.previousMain = tile;
-    _tailTile = tile;
-    if (!b.goldRush) b.starCandidates.push_back(tile);
-}
-
-bool PlayScene::buildSomeTiles(std::size_t notes, std::size_t layouts, std::size_t ordering) {
-    if (!_build) return true;
-    std::size_t budget = notes;
-    TileBuild& b = *_build;
-    const int trackCount = b.goldRush ? 1 : (_clip ? _clip->getTrackCount() : 0);
-    while (!b.made && budget > 0) {
-        if (b.track >= trackCount) {
-            b.made = true;
-            break;
-        }
-        const MidiTrack* track = b.goldRush ? nullptr : _clip->getTrack(b.track);
-        const bool visible = b.track == 0 || b.goldRush;
-        const int noteCount = b.goldRush ? kGoldTiles : track->getNoteCount();
-        if (!b.trackBegun) {
-            b.trackBegun = true;
-            b.previousMain = nullptr;
-            b.trackStarts.push_back(b.tiles.size());
-            // Gold tiles are all main tiles; the melody's notes take the song rule's roles.
-            b.roles = b.goldRush || !visible ? std::vector<songs::MelodyRole>() : songs::melodyRoles(noteStarts(*track));
-        }
-        for (; b.note < noteCount && budget > 0; --budget) makeTile(b, track, visible);
-        if (b.note >= noteCount) {
-            ++b.track;
-            b.note = 0;
-            b.trackBegun = false;
-        }
-    }
-    if (!b.made) return false;
-
-    if (!b.measured) {
-        b.measured = true;
-        // Every tile is made: the speed, the hit line and the stars, which their layout needs.
-        if (_starbar) _starbar->setMaxProgress(b.progressTotal);
-        const Size visibleSize = engine::Director::getInstance()->getVisibleSize();
-        PianoTile::_perfectPosY = kHitLineRatio * visibleSize.height;
-
-        float gap = kDefaultGap;
-        for (PianoTile* t = b.firstMain; t && t->getNext(); t = t->getNext())
-            gap = std::min(gap, t->getNext()->getSecond() - t->getSecond());
-        PianoTile::_speed = gap < 1.0f ? kBaseSpeed / gap : kBaseSpeed;
-
-        const int n = static_cast<int>(b.starCandidates.size());
-        const int k = n / 3;
-        if (k >= 1) {
-            b.starCandidates[k - 1]->setStart(1);
-            b.starCandidates[2 * k - 1]->setStart(2);
-            b.starCandidates[n - 1]->setStart(3);
-        }
-        if (layouts != std::numeric_limits<std::size_t>::max()) return false;  // a walk of every tile
-    }
-    // Laid out in slices too; a layout costs a fraction of a making.
-    const std::size_t end = b.laidOut + std::min(layouts, b.tiles.size() - b.laidOut);
-    b.comesIn.reserve(b.tiles.size());
-    for (; b.laidOut < end; ++b.laidOut) {
-        PianoTile* tile = b.tiles[b.laidOut];
-        tile->normalize();
-        tile->updatePosX();
-        b.comesIn.push_back(comesInAt(tile));
-    }
-    if (b.laidOut < b.tiles.size()) return false;
-    // Each accompaniment note draws a lane it never uses, as its tile did when the accompaniment
-    // was tiles: the draws after it (the gold rush's lanes) stay those the kept replays recorded.
-    if (!b.hiddenOrder) {  // (the notes move to their sort once drawn)
-        const std::size_t drawn = b.hiddenDrawn + std::min(layouts, b.hidden.size() - b.hiddenDrawn);
-        for (; b.hiddenDrawn < drawn; ++b.hiddenDrawn) (void)engine::random::uniformInt(1, 4);
-        if (b.hiddenDrawn < b.hidden.size()) return false;
-    }
-    // In the order they come into play: by that time, the earlier track first among equals
-    // (the tiles are listed track by track), as one stable sort of them all would put them.
-    if (!b.order) {
-        std::vector<std::pair<float, uint32_t>> entries;
-        entries.reserve(b.tiles.size());
-        for (std::size_t i = 0; i < b.tiles.size(); ++i) entries.emplace_back(b.comesIn[i], static_cast<uint32_t>(i));
-        b.order.emplace(std::move(entries), TileBuild::Earlier{});
-        if (ordering != std::numeric_limits<std::size_t>::max()) return false;  // the sort starts next frame
-    }
-    if (!b.order->step(ordering)) return false;
-    const auto& sorted = b.order->items();
-    b.byAppearance.reserve(sorted.size());
-    const std::size_t placed = b.byAppearance.size();
-    const std::size_t placedEnd = placed + std::min(ordering, sorted.size() - placed);
-    for (std::size_t i = placed; i < placedEnd; ++i) b.byAppearance.push_back(b.tiles[sorted[i].second]);
-    if (b.byAppearance.size() != sorted.size()) return false;
-    // The accompaniment in the order it sounds, sorted as the tiles are (stable: the earlier
-    // track first among equals).
-    if (!b.hiddenOrder) {
-        b.hiddenOrder.emplace(std::move(b.hidden), TileBuild::EarlierNote{});
-        if (ordering != std::numeric_limits<std::size_t>::max()) return false;
-    }
-    return b.hiddenOrder->step(ordering);
-}
-
-
 void PlayScene::finishTiles(bool start) {
-    if (!_build) return;
-    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
-    buildSomeTiles(kAll, kAll, kAll);  // whatever is left
-    std::shared_ptr<TileBuild> build(std::move(_build));
-    TileBuild& b = *build;
+    if (!_tileBoard.isBuilding()) return;
+    _tileBoard.finishBuild();
     unschedule(kBuildKey);
-    _byAppearance = std::move(b.byAppearance);
-    _hiddenNotes = b.hiddenOrder ? std::move(b.hiddenOrder->items()) : std::move(b.hidden);
-    _nextHidden = 0;
-    if (_tiles.empty()) _tiles = std::move(b.tiles);
-    else _tiles.insert(_tiles.end(), b.tiles.begin(), b.tiles.end());
-    // The build's lists (megabytes for a long clip) are freed off the frame; it holds no
-    // references any more, the board has them.
-    const bool goldRush = b.goldRush;
-    engine::let_go::later(std::move(build));
-    _nextToAppear = 0;
-    if (_tiles.empty()) return;
-    _expectedTile = _tiles.front();
+    PianoTile* first = _tileBoard.expectedTile();
+    if (_tileBoard.tiles().empty() || !first) return;
 
+    SongClock& clock = _tileBoard.clock();
     if (start) {
         _isScriptedMotion = true;
-        PianoTile::_time = _expectedTile->getSecond() - kRunInLead;
+        clock.set(first->getSecond() - kRunInLead);
         schedule([this](float dt) { runIn(dt); }, kRunInTick, kRunInKey);
-    } else if (goldRush) {
-        PianoTile::_time = (_expectedTile->getSecond() - kGoldLead) * _speedFactor;
+    } else if (_tileBoard.isGoldRush()) {
+        clock.set((first->getSecond() - kGoldLead) * _speedFactor);
     } else {
         // An encore's next round: the board keeps moving and its first tile reaches the hit line
         // kEncoreLead real seconds from now.
-        PianoTile::_time = _expectedTile->getSecond() - kEncoreLead * _speedFactor * getSongRate();
+        clock.set(first->getSecond() - kEncoreLead * _speedFactor * getSongRate());
     }
-    updateLiveTiles(0.f);
+    _tileBoard.updateLive(0.f);
     record();
 }
 
 void PlayScene::buildSlice() {
-    if (!buildSomeTiles(kNotesPerFrame, kLayoutsPerFrame, kOrderingPerFrame)) return;
+    if (!_tileBoard.build(kNotesPerFrame, kLayoutsPerFrame, kOrderingPerFrame)) return;
     unschedule(kBuildKey);
     if (_isStartWanted) {
         _isStartWanted = false;
@@ -597,44 +375,45 @@ void PlayScene::buildSlice() {
 }
 
 void PlayScene::startBoard() {
-    if (_build && !buildSomeTiles(0, 0, 0)) {
+    if (_tileBoard.isBuilding() && !_tileBoard.build(0, 0, 0)) {
         // Still building: the run-in starts with the frame that finishes it.
         _isStartWanted = true;
         return;
     }
     finishTiles(true);
-    if (_tiles.empty()) return;
-    _startTile = _tiles.front();
+    if (_tileBoard.tiles().empty()) return;
+    _startTile = _tileBoard.tiles().front();
     _startTile->setStart();
     prefetchResultPictures();
 }
 
 void PlayScene::runIn(float dt) {
-    if (!_expectedTile) {
+    if (!getExpectedTile()) {
         unschedule(kRunInKey);
         return;
     }
-    const float before = PianoTile::_time;
+    SongClock& clock = _tileBoard.clock();
+    const float before = clock.now();
     float step = kRunInRate * dt;
-    PianoTile::_time += step;
+    clock.advance(step);
     bool arrived = false;
-    if (PianoTile::_time >= _expectedTile->getSecond()) {
-        PianoTile::_time = _expectedTile->getSecond() - 0.0001f;
-        step = PianoTile::_time - before;
+    if (clock.now() >= getExpectedTile()->getSecond()) {
+        clock.set(getExpectedTile()->getSecond() - 0.0001f);
+        step = clock.now() - before;
         arrived = true;
     }
-    PianoTile* target = _expectedTile;
-    updateLiveTiles(step);
+    PianoTile* target = getExpectedTile();
+    _tileBoard.updateLive(step);
     // A tap just before the arrival plays the target in these very updates: the run-in then goes
     // on to the next expected tile instead of stopping with it far above the hit line.
-    if (!arrived || !_expectedTile || _expectedTile != target) return;
+    if (!arrived || !getExpectedTile() || getExpectedTile() != target) return;
 
     _isWaitingForTap = true;
     _isScriptedMotion = false;
-    _expectedTile->setStart();
-    _expectedTile->revive();
+    getExpectedTile()->setStart();
+    getExpectedTile()->revive();
     int progress = 0;
-    for (PianoTile* t = _tiles.front(); t && t != _expectedTile; t = t->getNext()) progress += t->getTileCount();
+    for (PianoTile* t = _tileBoard.tiles().front(); t && t != getExpectedTile(); t = t->getNext()) progress += t->getTileCount();
     if (_starbar) _starbar->setProgress(progress);
     showProgress();
     unschedule(kRunInKey);
@@ -660,7 +439,7 @@ std::string PlayScene::firstSongLineText() {
 void PlayScene::showFirstSongLine() { showLineOverExpectedTile(kFirstSongLineName, firstSongLineText()); }
 
 void PlayScene::showLineOverExpectedTile(const std::string& name, const std::string& textShown) {
-    if (!_expectedTile || !_board || getChildByName(name)) return;
+    if (!getExpectedTile() || !_board || getChildByName(name)) return;
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     engine::TTFConfig font(fontCommon(), kFirstSongLineFontSize);
     engine::Label* text = engine::Label::createWithTTF(font, textShown, engine::TextHAlignment::CENTER,
@@ -676,7 +455,7 @@ void PlayScene::showLineOverExpectedTile(const std::string& name, const std::str
     line->setContentSize(box);
     line->setAnchorPoint(Vec2(0.5f, 0.f));
     line->setCascadeOpacityEnabled(true);
-    const engine::Rect tile = _expectedTile->getBoundingBox();
+    const engine::Rect tile = getExpectedTile()->getBoundingBox();
     const Vec2 top = _board->convertToWorldSpace(Vec2(visible.width / 2.f, tile.getMaxY()));
     line->setPosition(convertToNodeSpace(top) + Vec2(0.f, 30.f));
     if (auto* backing = engine::Scale9Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::common_button,
@@ -695,14 +474,14 @@ void PlayScene::showLineOverExpectedTile(const std::string& name, const std::str
 }
 
 void PlayScene::showGoOn() {
-    if (!_expectedTile) return;
+    if (!getExpectedTile()) return;
     showLineOverExpectedTile(kGoOnLineName, Localization::getString("play.goon"));
     // The tile to tap glows and fades, over and over, until it is tapped.
-    if (_expectedTile->getChildByName(kGoOnPulseName)) return;
+    if (getExpectedTile()->getChildByName(kGoOnPulseName)) return;
     auto* glow = engine::Scale9Sprite::createWithSpriteFrameName(Play::piano_tile, engine::Rect(4.f, 4.f, 260.f, 260.f));
     if (!glow) return;
     glow->setName(kGoOnPulseName);
-    const Size size = _expectedTile->getContentSize();
+    const Size size = getExpectedTile()->getContentSize();
     glow->setContentSize(size);
     glow->setAnchorPoint(Vec2(0.5f, 0.5f));
     glow->setPosition(size.width / 2.f, size.height / 2.f);
@@ -710,7 +489,7 @@ void PlayScene::showGoOn() {
     glow->setOpacity(0);
     glow->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::FadeTo::create(kGoOnPulseHalf, 190), engine::FadeTo::create(kGoOnPulseHalf, 0))));
-    _expectedTile->addChild(glow, 5);
+    getExpectedTile()->addChild(glow, 5);
 }
 
 void PlayScene::hideGoOn() {
@@ -718,7 +497,7 @@ void PlayScene::hideGoOn() {
         line->setName("");
         line->runAction(engine::Sequence::create(engine::FadeOut::create(0.2f), engine::RemoveSelf::create()));
     }
-    for (PianoTile* tile : _liveTiles)
+    for (PianoTile* tile : _tileBoard.liveTiles())
         if (engine::Node* glow = tile->getChildByName(kGoOnPulseName)) glow->removeFromParent();
 }
 
@@ -763,8 +542,8 @@ void PlayScene::updateKeycaps() {
 
 void PlayScene::update(float dt) {
     BaseScene::update(dt);
-    if (!_toRelease.empty()) releaseSomeTiles();
-    ReplaySession::instance().setSongTime(PianoTile::_time);
+    if (_tileBoard.hasTilesToRelease()) _tileBoard.releaseSome();
+    ReplaySession::instance().setSongTime(_tileBoard.clock().now());
     updateKeycaps();
     if (!_isStarted) return;
 
@@ -781,16 +560,16 @@ void PlayScene::update(float dt) {
         }
     }
 
-    if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
+    if (_isScriptedMotion || _isWaitingForTap || _tileBoard.tiles().empty()) return;
     const float step = _speedFactor * getSongRate() * dt;
-    PianoTile::_time += step;
-    updateLiveTiles(step);
+    _tileBoard.clock().advance(step);
+    _tileBoard.updateLive(step);
     // A tile that failed in these very updates (the last one, missed) ends nothing: the board
     // stands for the revive offer.
     if (_isScriptedMotion) return;
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
     // last note: a closing chord after the melody's last tile is part of the song.
-    if (_tailTile && _tailTile->isFinished() && PianoTile::_time >= _lastHiddenStart) finish();
+    if (_tileBoard.isPhaseOver()) finish();
 }
 
 engine::Vec2 PlayScene::toBoard(engine::Touch* touch) const {
@@ -813,7 +592,7 @@ Vec2 PlayScene::pressPoint(int touchId, Vec2 position) const {
         const PianoTile*& lowest = tile->isPlayed() ? played : unplayed;
         if (!lowest || box.getMinY() < lowest->getBoundingBox().getMinY()) lowest = tile;
     };
-    for (const PianoTile* tile : _liveTiles) {
+    for (const PianoTile* tile : _tileBoard.liveTiles()) {
         consider(tile);
         // Only the first linked tile of a chord stands in a lane; the others play by themselves.
         if (!tile->getLinkedTiles().empty()) consider(tile->getLinkedTiles().front());
@@ -831,13 +610,13 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (LaneKeys::laneOfTouch(touch->getID()) != 0) laneKeyPressed();
     if (_isPaused || _isCountingIn) return false;
     if (!_isWaitingForTap && _isScriptedMotion) return false;
-    if (!_expectedTile) return false;
+    if (!getExpectedTile()) return false;
     const int id = touch->getID();
     // Fingers, the mouse and lane keys meet here: from now on a press is a point on the board.
     const Vec2 position = pressPoint(id, toBoard(touch));
 
     if (!_isStarted) {
-        if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
+        if (!getExpectedTile()->onTouchBegan(position, getExpectedTile(), id)) return false;
         _isStarted = true;
         removeChildByName("banner");
         if (engine::Node* caps = getChildByName(kKeycapsName))
@@ -849,30 +628,30 @@ bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
         return true;
     }
     if (_isWaitingForTap) {
-        if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
+        if (!getExpectedTile()->onTouchBegan(position, getExpectedTile(), id)) return false;
         _isWaitingForTap = false;
         hideGoOn();
         return true;
     }
-    for (PianoTile* tile : _liveTiles)
-        if (tile->onTouchBegan(position, _expectedTile, id)) return true;
-    if (_expectedTile->isVisible()) _expectedTile->forceFail(position);
+    for (PianoTile* tile : _tileBoard.liveTiles())
+        if (tile->onTouchBegan(position, getExpectedTile(), id)) return true;
+    if (getExpectedTile()->isVisible()) getExpectedTile()->forceFail(position);
     return false;
 }
 
 void PlayScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _liveTiles) tile->onTouchMoved(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _tileBoard.liveTiles()) tile->onTouchMoved(position, getExpectedTile(), touch->getID());
 }
 
 void PlayScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _liveTiles) tile->onTouchEnded(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _tileBoard.liveTiles()) tile->onTouchEnded(position, getExpectedTile(), touch->getID());
 }
 
 void PlayScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _liveTiles) tile->onTouchCancelled(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _tileBoard.liveTiles()) tile->onTouchCancelled(position, getExpectedTile(), touch->getID());
 }
 
 void PlayScene::onScore(PianoTile* tile, int points) {
@@ -882,9 +661,9 @@ void PlayScene::onScore(PianoTile* tile, int points) {
         _starCount = tile->getStar();
         announceStar();
     }
-    if (_expectedTile && _expectedTile->isPlayAll()) {
-        if (_starbar) _starbar->addProgress(_expectedTile->getTileCount());
-        _expectedTile = _expectedTile->getNext();
+    if (getExpectedTile() && getExpectedTile()->isPlayAll()) {
+        if (_starbar) _starbar->addProgress(getExpectedTile()->getTileCount());
+        _tileBoard.setExpectedTile(getExpectedTile()->getNext());
     }
     record();
 }
@@ -921,7 +700,7 @@ void PlayScene::onFailed(PianoTile* tile) {
     // A tile missed fails once it has left the board: the board rolls back (as a revive does) so
     // the player sees the very tile, standing above the bottom edge and blinking red, before the
     // offer. A wrong tap fails the expected tile where it stands, in sight.
-    _isShowingMiss = tile && tile == _expectedTile && tile->isFinished();
+    _isShowingMiss = tile && tile == getExpectedTile() && tile->isFinished();
     if (_isShowingMiss) {
         schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey);
         return;
@@ -929,78 +708,7 @@ void PlayScene::onFailed(PianoTile* tile) {
     scheduleOnce([this](float) { showRevivePopup(); }, kMissShowSeconds, kRevivePopupKey);
 }
 
-void PlayScene::keepTile(PianoTile* tile) {
-    // Held here, not by the board: a tile is on the board only while it is live.
-    tile->retain();
-    _tiles.push_back(tile);
-}
-
-void PlayScene::putOnBoard(PianoTile* tile) {
-    _board->addChild(tile);
-    for (PianoTile* linked : tile->getLinkedTiles()) _board->addChild(linked);
-}
-
-void PlayScene::takeOffBoard(PianoTile* tile) {
-    for (PianoTile* linked : tile->getLinkedTiles()) linked->removeFromParent();
-    tile->removeFromParent();
-}
-
-bool PlayScene::isTileOver(const PianoTile* tile) {
-    // A hidden tile has played once and for all; a visible one is done, or a gold tile that
-    // slipped by (gold tiles never fail, so nothing else ends them).
-    if (!tile->isVisibleTile()) return tile->isPlayed();
-    return tile->isDone() || (tile->isGoldRush() && tile->isFinished());
-}
-
-void PlayScene::updateLiveTiles(float dt) {
-    // Tiles whose time has come join the board, in the order they come.
-    while (_nextToAppear < _byAppearance.size() && comesInAt(_byAppearance[_nextToAppear]) <= PianoTile::_time) {
-        PianoTile* tile = _byAppearance[_nextToAppear++];
-        putOnBoard(tile);
-        _liveTiles.push_back(tile);
-    }
-    for (PianoTile* tile : _liveTiles) tile->updateTile(dt);
-    // The accompaniment sounds once its time has come, once and for all (a revive's rewind does
-    // not sound it again).
-    while (_nextHidden < _hiddenNotes.size() && _hiddenNotes[_nextHidden].second <= PianoTile::_time) {
-        const HiddenNote& note = _hiddenNotes[_nextHidden++];
-        PianoTile::playKey(note.key, note.velocity);
-    }
-    // Finished tiles leave it: a frame costs what is on screen, not what the song has had.
-    auto over = std::stable_partition(_liveTiles.begin(), _liveTiles.end(),
-                                      [](const PianoTile* t) { return !isTileOver(t); });
-    for (auto it = over; it != _liveTiles.end(); ++it) takeOffBoard(*it);
-    _liveTiles.erase(over, _liveTiles.end());
-}
-
-void PlayScene::releaseSomeTiles() {
-    constexpr std::size_t kPerFrame = 768;
-    const std::size_t n = std::min(kPerFrame, _toRelease.size());
-    for (std::size_t i = _toRelease.size() - n; i < _toRelease.size(); ++i) _toRelease[i]->release();
-    _toRelease.resize(_toRelease.size() - n);
-    if (_toRelease.empty()) engine::let_go::storageOf(_toRelease);
-}
-
-void PlayScene::clearTiles() {
-    // One pass: only the live tiles are on the board, and each tile is let go once.
-    for (PianoTile* tile : _liveTiles) takeOffBoard(tile);
-    _liveTiles.clear();
-    engine::let_go::storageOf(_byAppearance);
-    engine::let_go::storageOf(_hiddenNotes);
-    _nextHidden = 0;
-    _nextToAppear = 0;
-    // Letting go of a long song's tiles at once would stall the frame that ends it: they go a
-    // slice per frame instead (releaseSomeTiles), none of them on the board any more.
-    if (_toRelease.empty()) {
-        _toRelease = std::move(_tiles);
-    } else {
-        _toRelease.insert(_toRelease.end(), _tiles.begin(), _tiles.end());
-        engine::let_go::storageOf(_tiles);
-    }
-    _tiles.clear();
-    _expectedTile = nullptr;
-    _tailTile = nullptr;
-}
+void PlayScene::clearTiles() { _tileBoard.clear(); }
 
 void PlayScene::finish() {
     clearTiles();
@@ -1135,7 +843,7 @@ void PlayScene::showReplayBanner() {
 bool PlayScene::isQuietStretch() const {
     // Nothing to play on the board: a rest in the melody, the wait before the gold rush.
     if (!_isStarted || _isWaitingForTap || _isScriptedMotion || _isPaused) return false;
-    return std::none_of(_liveTiles.begin(), _liveTiles.end(), [](const PianoTile* t) { return t->isVisibleTile(); });
+    return std::none_of(_tileBoard.liveTiles().begin(), _tileBoard.liveTiles().end(), [](const PianoTile* t) { return t->isVisibleTile(); });
 }
 
 void PlayScene::endReplayRun(bool toResult) {
@@ -1144,35 +852,36 @@ void PlayScene::endReplayRun(bool toResult) {
 }
 
 void PlayScene::rewind(float dt) {
-    if (!_expectedTile) {
+    if (!getExpectedTile()) {
         unschedule(kReviveRewindKey);
         return;
     }
-    const float target = _expectedTile->getSecond();
+    const float target = getExpectedTile()->getSecond();
     auto direction = [target](float clock) { return clock > target ? -1.f : 1.f; };
-    const float d = direction(PianoTile::_time);
-    const float candidate = PianoTile::_time + kRewindRate * dt * d;
+    SongClock& clock = _tileBoard.clock();
+    const float d = direction(clock.now());
+    const float candidate = clock.now() + kRewindRate * dt * d;
     if (direction(candidate) == d) {
-        PianoTile::_time = candidate;
-        updateLiveTiles(dt);
+        clock.set(candidate);
+        _tileBoard.updateLive(dt);
         return;
     }
-    const float step = target - PianoTile::_time;
-    PianoTile::_time = target;
-    updateLiveTiles(step);
+    const float step = target - clock.now();
+    clock.set(target);
+    _tileBoard.updateLive(step);
     unschedule(kReviveRewindKey);
 
     if (_isShowingMiss) {
         _isShowingMiss = false;
-        _expectedTile->showMissed(kMissBlinkSeconds);
+        getExpectedTile()->showMissed(kMissBlinkSeconds);
         scheduleOnce([this](float) { showRevivePopup(); }, kMissBlinkSeconds + kMissStandSeconds, kRevivePopupKey);
         return;
     }
     _isWaitingForTap = true;
     _isScriptedMotion = false;
-    _expectedTile->revive();
+    getExpectedTile()->revive();
     int progress = 0;
-    for (PianoTile* t = _tiles.empty() ? nullptr : _tiles.front(); t && t != _expectedTile; t = t->getNext()) {
+    for (PianoTile* t = _tileBoard.tiles().empty() ? nullptr : _tileBoard.tiles().front(); t && t != getExpectedTile(); t = t->getNext()) {
         t->setDone();
         progress += t->getTileCount();
     }
@@ -1186,7 +895,7 @@ void PlayScene::rewind(float dt) {
 bool PlayScene::canPause() const {
     // Before the tiles are built there is nothing to stop (and the banner's arrival would start
     // the run-in under the panel); the revive offer holds the board still by itself.
-    return _board && !_tiles.empty() && !_isGoingToResult && !_isRejected && !_isPaused &&
+    return _board && !_tileBoard.tiles().empty() && !_isGoingToResult && !_isRejected && !_isPaused &&
            !getChildByName("revivePopup");
 }
 

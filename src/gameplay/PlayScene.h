@@ -2,8 +2,9 @@
 //
 // It is made for a song start (SongStart: the clip, its title and singer, the song's id, a
 // practice speed), loads its clip, lays out the board (background, four lanes, the score,
-// the song banner), builds the tiles, runs the first one down to the hit line, then advances the
-// shared song clock every frame and routes every touch to the tiles.
+// the song banner), has its tile board (TileBoard.h) build the tiles, runs the first one down to
+// the hit line, then advances the board's song clock every frame and routes every touch to the
+// tiles.
 //
 // States (started / waiting for a tap / scripted motion):
 //   built, before the banner arrives   no  / yes / no    touches: nowhere (no expected tile)
@@ -30,6 +31,7 @@
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
 #include "engine/core/touch.h"
+#include "gameplay/TileBoard.h"
 #include "songs/SongStart.h"
 #include "songs/TileRule.h"
 
@@ -41,7 +43,6 @@ class Node;
 }  // namespace engine
 
 class MidiFile;
-class MidiTrack;
 class PianoTile;
 class ProgressBar;
 class Starbar;
@@ -95,15 +96,15 @@ public:
     static constexpr float kRewindTick = 0.01f;
     static constexpr float kRewindRate = 2.0f;
     static constexpr int kPopupZ = ZOrder::kModal;
-    static constexpr float kBaseSpeed = 500.f;
-    static constexpr float kDefaultGap = 1000.f;
-    static constexpr float kHitLineRatio = 0.3f;
+    static constexpr float kBaseSpeed = TileBoard::kBaseSpeed;
+    static constexpr float kDefaultGap = TileBoard::kDefaultGap;
+    static constexpr float kHitLineRatio = TileBoard::kHitLineRatio;
     static constexpr float kRunInLead = 3.0001f;
     static constexpr float kRunInRate = 1.5f;
     static constexpr float kRunInTick = 0.01f;
     static constexpr float kGoldLead = 2.25f;
-    static constexpr int kGoldTiles = 100;
-    static constexpr float kGoldGap = 0.25f;
+    static constexpr int kGoldTiles = TileBoard::kGoldTiles;
+    static constexpr float kGoldGap = TileBoard::kGoldGap;
     static constexpr int kScorePopTag = 1009;
     static constexpr const char* kDefaultTitle = "Twinkle Twinkle Little Star";
     static constexpr const char* kDefaultSinger = "Traditional";
@@ -207,26 +208,22 @@ public:
     static std::string firstSongLineText();
 
     // --- state, for the bot, the tests and the report ---------------------------------------------
-    PianoTile* getExpectedTile() const { return _expectedTile; }
+    // The tiles of the phase on the board and the song clock they read.
+    const TileBoard& getTileBoard() const { return _tileBoard; }
+    const SongClock& getSongClock() const { return _tileBoard.clock(); }
+    PianoTile* getExpectedTile() const { return _tileBoard.expectedTile(); }
     PianoTile* getStartTile() const { return _startTile; }
-    PianoTile* getTailTile() const { return _tailTile; }
-    // Every main tile of the phase, in build order (the scene holds them).
-    const std::vector<PianoTile*>& getTiles() const { return _tiles; }
-    // An accompaniment note: it sounds by itself when the song clock reaches it. Plain data, not
-    // a tile: a long song has tens of thousands, and a node each took most of its memory.
-    struct HiddenNote {
-        float second = 0.f;
-        float velocity = 0.f;
-        int key = 0;
-        bool operator==(const HiddenNote&) const = default;
-    };
+    PianoTile* getTailTile() const { return _tileBoard.tailTile(); }
+    // Every main tile of the phase, in build order (the board holds them).
+    const std::vector<PianoTile*>& getTiles() const { return _tileBoard.tiles(); }
+    using HiddenNote = TileBoard::HiddenNote;
     // The phase's accompaniment notes in the order they sound (by time, the earlier track first).
-    const std::vector<HiddenNote>& getHiddenNotes() const { return _hiddenNotes; }
+    const std::vector<HiddenNote>& getHiddenNotes() const { return _tileBoard.hiddenNotes(); }
     // The live window: the tiles on the board, from the first unfinished to the last that has
     // come into play. Only these are updated and see touches.
-    const std::vector<PianoTile*>& getLiveTiles() const { return _liveTiles; }
+    const std::vector<PianoTile*>& getLiveTiles() const { return _tileBoard.liveTiles(); }
     // Every tile of the phase in the order they come into play.
-    const std::vector<PianoTile*>& getTilesByAppearance() const { return _byAppearance; }
+    const std::vector<PianoTile*>& getTilesByAppearance() const { return _tileBoard.byAppearance(); }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
     ProgressBar* getProgressBar() const { return _progressBar; }
@@ -302,40 +299,19 @@ private:
     // The song's best encore raised to this run's (crowns and tiles), once a crown or the end comes.
     void recordEncore();
     engine::Vec2 toBoard(engine::Touch* touch) const;
-    void keepTile(PianoTile* tile);
-    void putOnBoard(PianoTile* tile);
-    void takeOffBoard(PianoTile* tile);
-    static bool isTileOver(const PianoTile* tile);
-    // Brings the tiles whose time has come onto the board, updates the live ones by `dt`, and
-    // takes the finished ones off.
-    void updateLiveTiles(float dt);
-    void releaseSomeTiles();
 
-    // The board being built (beginTiles, then buildSomeTiles each frame, then finishTiles):
-    // where the walk over the clip's tracks has got to. Its tiles join _tiles when it is done.
-    struct TileBuild;
-    void beginTiles(bool goldRush);
-    // Takes the build up to `notes` notes, `layouts` tile layouts and `ordering` elements of
-    // the coming-in sort further; true once done.
-    bool buildSomeTiles(std::size_t notes, std::size_t layouts, std::size_t ordering);
+    // The board is built a slice a frame (buildSlice) while the banner slides in; finishTiles
+    // makes the phase the board's and sets its clock for how the phase begins.
     void buildSlice();
-    void makeTile(TileBuild& b, const MidiTrack* track, bool visible);
     void finishTiles(bool start);
     // The banner is in and the board is wanted: the run-in starts now, or once it is built.
     void startBoard();
-    std::unique_ptr<TileBuild> _build;
     bool _isStartWanted = false;
 
     bool _isWaitingForTap = true;
     engine::Node* _board = nullptr;
     std::unique_ptr<MidiFile> _clip;
-    std::vector<PianoTile*> _tiles;         // retained
-    std::vector<PianoTile*> _byAppearance;  // _tiles by the time each comes into play
-    std::size_t _nextToAppear = 0;
-    std::vector<PianoTile*> _liveTiles;     // on the board
-    std::vector<PianoTile*> _toRelease;     // retained: cleared tiles let go a slice per frame
-    PianoTile* _tailTile = nullptr;
-    PianoTile* _expectedTile = nullptr;
+    TileBoard _tileBoard;
     PianoTile* _startTile = nullptr;
     SongStart _start;
     std::string _title;
@@ -351,9 +327,6 @@ private:
     Starbar* _starbar = nullptr;
     ProgressBar* _progressBar = nullptr;
     bool _isGoldRushDone = false;
-    float _lastHiddenStart = 0.f;  // the latest accompaniment note of the phase
-    std::vector<HiddenNote> _hiddenNotes;
-    std::size_t _nextHidden = 0;   // the next of them to sound
 
     bool _isBuilt = false;     // initState1 has run
     bool _isStageBuilt = false;

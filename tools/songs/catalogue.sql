@@ -54,31 +54,31 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 13, 'Frère Jacques',                     'Traditional',   25,  270, 'frere_jacques',              25, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
     (  9, 'Arirang',                           'Traditional',   26,  280, 'arirang',                    26, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
     ( 59, 'This Old Man',                      'Traditional',   27,  290, 'this_old_man',               27, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   28,  300, 'deck_the_halls',             28, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   29,  310, 'old_macdonald',              29, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   30,  320, 'itsy_bitsy_spider',          30, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         31,  330, 'joy_to_the_world',           31, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       32,  340, 'blue_danube',                32, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   33,  350, 'row_your_boat',              33, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 69, 'Nocturne Op. 9 No. 2',              'Chopin',        34,  360, 'nocturne_op9_2',             34, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        35,  370, 'symphony_40',                35, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   36,  380, 'we_wish_you',                36, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   37,  390, 'pop_goes_the_weasel',        37, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          38,  400, 'minuet_in_g',                38, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 30, 'The Entertainer',                   'Joplin',        39,  410, 'the_entertainer',            39, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     40,  420, 'canon_in_d',                 40, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 25, 'Greensleeves',                      'Traditional',   41,  430, 'greensleeves',               41, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   42,  440, 'alouette',                   42, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   43,  450, 'drunken_sailor',             43, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     44,  460, 'fur_elise',                  44, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          45,  470, 'prelude_in_c',               45, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         46,  480, 'surprise_symphony',          46, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   47,  490, 'korobeiniki',                47, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         48,  500, 'mountain_king',              48, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        49,  510, 'oh_susanna',                 49, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        50,  520, 'eine_kleine_nachtmusik',     50, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          51,  530, 'jesu_joy',                   51, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     52,  540, 'moonlight_sonata',           52, 4),  --  64.0 s, 2.89 taps/s, peak 3.1
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     28,  300, 'moonlight_sonata',           28, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   29,  310, 'deck_the_halls',             29, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   30,  320, 'old_macdonald',              30, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   31,  330, 'itsy_bitsy_spider',          31, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         32,  340, 'joy_to_the_world',           32, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       33,  350, 'blue_danube',                33, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   34,  360, 'row_your_boat',              34, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 69, 'Nocturne Op. 9 No. 2',              'Chopin',        35,  370, 'nocturne_op9_2',             35, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        36,  380, 'symphony_40',                36, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   37,  390, 'we_wish_you',                37, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   38,  400, 'pop_goes_the_weasel',        38, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 22, 'Minuet in G',                       'Bach',          39,  410, 'minuet_in_g',                39, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 30, 'The Entertainer',                   'Joplin',        40,  420, 'the_entertainer',            40, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 21, 'Canon in D',                        'Pachelbel',     41,  430, 'canon_in_d',                 41, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
+    ( 25, 'Greensleeves',                      'Traditional',   42,  440, 'greensleeves',               42, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   43,  450, 'alouette',                   43, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   44,  460, 'drunken_sailor',             44, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     45,  470, 'fur_elise',                  45, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          46,  480, 'prelude_in_c',               46, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         47,  490, 'surprise_symphony',          47, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   48,  500, 'korobeiniki',                48, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         49,  510, 'mountain_king',              49, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        50,  520, 'oh_susanna',                 50, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        51,  530, 'eine_kleine_nachtmusik',     51, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          52,  540, 'jesu_joy',                   52, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
     ( 28, 'Turkish March',                     'Mozart',        53,  550, 'turkish_march',              53, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
     ( 43, 'La Cucaracha',                      'Traditional',   54,  560, 'la_cucaracha',               54, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
     ( 32, 'Can-Can',                           'Offenbach',     55,  570, 'can_can',                    55, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
@@ -93,7 +93,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 42, 'Camptown Races',                    'Foster',        64,  660, 'camptown_races',             64, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
     ( 40, 'Chopsticks',                        'Allen',         65,  670, 'chopsticks',                 65, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
     ( 66, 'Symphony No. 5',                    'Beethoven',     66,  680, 'symphony_5',                 66, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          67,  690, 'invention_1',                67, 5),  --  60.8 s, 3.77 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          67,  690, 'invention_1',                67, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
     ( 39, 'Prelude in C Minor',                'Bach',          68,  700, 'prelude_in_c_minor',         68, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
     ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  69,  710, 'bumblebee',                  69, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
     ( 37, 'The Irish Washerwoman',             'Traditional',   70,  720, 'irish_washerwoman',          70, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -157,6 +157,9 @@ protected:
 
     int notesPlayed() const { return SoundManager::getInstance()->getNotesPlayed(); }
 
+    // The song seconds now at the hit line, on the board's clock.
+    float songTime() const { return scene->getSongClock().now(); }
+
     PlayScene* scene = nullptr;
     int leaves = 0;
     int clips = 0;

@@ -153,8 +153,8 @@ TEST_F(TileTrack, TheGoldTrackIsAHundredShortTilesThatNeverFail) {
         EXPECT_FLOAT_EQ(t->getContentSize().height, 500.f);
     }
     // The first gold tile reaches the hit line 2.25 s later.
-    EXPECT_NEAR(PianoTile::_time, -2.25f, 1e-4f);
-    ASSERT_TRUE(stepUntil([&] { return tiles[1]->getSecond() <= PianoTile::_time; }));
+    EXPECT_NEAR(songTime(), -2.25f, 1e-4f);
+    ASSERT_TRUE(stepUntil([&] { return tiles[1]->getSecond() <= songTime(); }));
     // Any gold tile takes a tap; an empty spot changes nothing.
     const int score = scene->getStarbar()->getScore();
     tap(2, pointOn(tiles[1]));
