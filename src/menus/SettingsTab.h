@@ -1,5 +1,4 @@
-// The rows of the main menu's settings tab (the tab itself is TopScene::createSettingMenu, with
-// the bonus tab's TopScene::createBonusMenu beside it in BonusTab.cpp).
+// The rows of the main menu's settings tab (the tab itself is TopScene::createSettingMenu).
 #pragma once
 
 #include <string>
