@@ -68,21 +68,21 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 22, 'Minuet in G',                       'Bach',          39,  410, 'minuet_in_g',                39, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
     ( 30, 'The Entertainer',                   'Joplin',        40,  420, 'the_entertainer',            40, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
     ( 21, 'Canon in D',                        'Pachelbel',     41,  430, 'canon_in_d',                 41, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 25, 'Greensleeves',                      'Traditional',   42,  440, 'greensleeves',               42, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   43,  450, 'alouette',                   43, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   44,  460, 'drunken_sailor',             44, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     45,  470, 'fur_elise',                  45, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          46,  480, 'prelude_in_c',               46, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         47,  490, 'surprise_symphony',          47, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   48,  500, 'korobeiniki',                48, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         49,  510, 'mountain_king',              49, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        50,  520, 'oh_susanna',                 50, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        51,  530, 'eine_kleine_nachtmusik',     51, 4),  --  51.2 s, 2.58 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        42,  440, 'eine_kleine_nachtmusik',     42, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   43,  450, 'greensleeves',               43, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   44,  460, 'alouette',                   44, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   45,  470, 'drunken_sailor',             45, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     46,  480, 'fur_elise',                  46, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          47,  490, 'prelude_in_c',               47, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         48,  500, 'surprise_symphony',          48, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   49,  510, 'korobeiniki',                49, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         50,  520, 'mountain_king',              50, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        51,  530, 'oh_susanna',                 51, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
     ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          52,  540, 'jesu_joy',                   52, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 28, 'Turkish March',                     'Mozart',        53,  550, 'turkish_march',              53, 4),  --  64.4 s, 2.46 taps/s, peak 3.6
-    ( 43, 'La Cucaracha',                      'Traditional',   54,  560, 'la_cucaracha',               54, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     55,  570, 'can_can',                    55, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       56,  580, 'william_tell',               56, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 43, 'La Cucaracha',                      'Traditional',   53,  550, 'la_cucaracha',               53, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     54,  560, 'can_can',                    54, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       55,  570, 'william_tell',               55, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 28, 'Turkish March',                     'Mozart',        56,  580, 'turkish_march',              56, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
     ( 18, 'Yankee Doodle',                     'Traditional',   57,  590, 'yankee_doodle',              57, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
     ( 65, 'Minute Waltz',                      'Chopin',        58,  600, 'minute_waltz',               58, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
     ( 64, 'Maple Leaf Rag',                    'Joplin',        59,  610, 'maple_leaf_rag',             59, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
