@@ -49,51 +49,54 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 15, 'Jingle Bells',                      'Pierpont',      20,  220, 'jingle_bells',               20, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
     ( 49, 'Jasmine Flower',                    'Traditional',   21,  230, 'jasmine_flower',             21, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
     ( 14, 'Ode to Joy',                        'Beethoven',     22,  240, 'ode_to_joy',                 22, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         23,  250, 'morning_mood',               23, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 17, 'Clementine',                        'Traditional',   24,  260, 'clementine',                 24, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 13, 'Frère Jacques',                     'Traditional',   25,  270, 'frere_jacques',              25, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    (  9, 'Arirang',                           'Traditional',   26,  280, 'arirang',                    26, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   27,  290, 'this_old_man',               27, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     28,  300, 'moonlight_sonata',           28, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   29,  310, 'deck_the_halls',             29, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   30,  320, 'old_macdonald',              30, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   31,  330, 'itsy_bitsy_spider',          31, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         32,  340, 'joy_to_the_world',           32, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       33,  350, 'blue_danube',                33, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   34,  360, 'row_your_boat',              34, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 69, 'Nocturne Op. 9 No. 2',              'Chopin',        35,  370, 'nocturne_op9_2',             35, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        36,  380, 'symphony_40',                36, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   37,  390, 'we_wish_you',                37, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   38,  400, 'pop_goes_the_weasel',        38, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          39,  410, 'minuet_in_g',                39, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 30, 'The Entertainer',                   'Joplin',        40,  420, 'the_entertainer',            40, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     41,  430, 'canon_in_d',                 41, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        42,  440, 'eine_kleine_nachtmusik',     42, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   43,  450, 'greensleeves',               43, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   44,  460, 'alouette',                   44, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   45,  470, 'drunken_sailor',             45, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     46,  480, 'fur_elise',                  46, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          47,  490, 'prelude_in_c',               47, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         48,  500, 'surprise_symphony',          48, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   49,  510, 'korobeiniki',                49, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         50,  520, 'mountain_king',              50, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        51,  530, 'oh_susanna',                 51, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          52,  540, 'jesu_joy',                   52, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 43, 'La Cucaracha',                      'Traditional',   53,  550, 'la_cucaracha',               53, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     54,  560, 'can_can',                    54, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       55,  570, 'william_tell',               55, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 28, 'Turkish March',                     'Mozart',        56,  580, 'turkish_march',              56, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   57,  590, 'yankee_doodle',              57, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        58,  600, 'minute_waltz',               58, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        59,  610, 'maple_leaf_rag',             59, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 70, 'Carmen Prelude',                    'Bizet',         60,  620, 'carmen_prelude',             60, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        61,  630, 'sonata_facile',              61, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       62,  640, 'spring',                     62, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          63,  650, 'toccata_in_d_minor',         63, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        64,  660, 'camptown_races',             64, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         65,  670, 'chopsticks',                 65, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     66,  680, 'symphony_5',                 66, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          67,  690, 'invention_1',                67, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          68,  700, 'prelude_in_c_minor',         68, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  69,  710, 'bumblebee',                  69, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   70,  720, 'irish_washerwoman',          70, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   23,  250, 'wooden_soldiers',            23, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         24,  260, 'morning_mood',               24, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 17, 'Clementine',                        'Traditional',   25,  270, 'clementine',                 25, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      26,  280, 'traumerei',                  26, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   27,  290, 'frere_jacques',              27, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    (  9, 'Arirang',                           'Traditional',   28,  300, 'arirang',                    28, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   29,  310, 'this_old_man',               29, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     30,  320, 'moonlight_sonata',           30, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   31,  330, 'deck_the_halls',             31, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   32,  340, 'old_macdonald',              32, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   33,  350, 'itsy_bitsy_spider',          33, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         34,  360, 'joy_to_the_world',           34, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       35,  370, 'blue_danube',                35, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   36,  380, 'row_your_boat',              36, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        37,  390, 'nocturne_op9_2',             37, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        38,  400, 'symphony_40',                38, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   39,  410, 'we_wish_you',                39, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   40,  420, 'pop_goes_the_weasel',        40, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 22, 'Minuet in G',                       'Bach',          41,  430, 'minuet_in_g',                41, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         42,  440, 'stars_and_stripes',          42, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        43,  450, 'the_entertainer',            43, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 21, 'Canon in D',                        'Pachelbel',     44,  460, 'canon_in_d',                 44, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        45,  470, 'eine_kleine_nachtmusik',     45, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   46,  480, 'greensleeves',               46, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   47,  490, 'alouette',                   47, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   48,  500, 'drunken_sailor',             48, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     49,  510, 'fur_elise',                  49, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          50,  520, 'prelude_in_c',               50, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         51,  530, 'surprise_symphony',          51, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   52,  540, 'korobeiniki',                52, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         53,  550, 'mountain_king',              53, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        54,  560, 'oh_susanna',                 54, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          55,  570, 'jesu_joy',                   55, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 43, 'La Cucaracha',                      'Traditional',   56,  580, 'la_cucaracha',               56, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     57,  590, 'can_can',                    57, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       58,  600, 'william_tell',               58, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 28, 'Turkish March',                     'Mozart',        59,  610, 'turkish_march',              59, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   60,  620, 'yankee_doodle',              60, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        61,  630, 'minute_waltz',               61, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        62,  640, 'maple_leaf_rag',             62, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         63,  650, 'carmen_prelude',             63, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        64,  660, 'sonata_facile',              64, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       65,  670, 'spring',                     65, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          66,  680, 'toccata_in_d_minor',         66, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        67,  690, 'camptown_races',             67, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         68,  700, 'chopsticks',                 68, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     69,  710, 'symphony_5',                 69, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          70,  720, 'invention_1',                70, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          71,  730, 'prelude_in_c_minor',         71, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  72,  740, 'bumblebee',                  72, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   73,  750, 'irish_washerwoman',          73, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
