@@ -57,23 +57,23 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 58, 'Moonlight Sonata',                  'Beethoven',     28,  300, 'moonlight_sonata',           28, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
     ( 50, 'Deck the Halls',                    'Traditional',   29,  310, 'deck_the_halls',             29, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
     ( 48, 'Old MacDonald Had a Farm',          'Traditional',   30,  320, 'old_macdonald',              30, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   31,  330, 'itsy_bitsy_spider',          31, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         32,  340, 'joy_to_the_world',           32, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       33,  350, 'blue_danube',                33, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 19, 'The Blue Danube',                   'Strauss',       31,  330, 'blue_danube',                31, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   32,  340, 'itsy_bitsy_spider',          32, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         33,  350, 'joy_to_the_world',           33, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
     ( 20, 'Row, Row, Row Your Boat',           'Traditional',   34,  360, 'row_your_boat',              34, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
     ( 27, 'Symphony No. 40',                   'Mozart',        35,  370, 'symphony_40',                35, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
     ( 23, 'We Wish You a Merry Christmas',     'Traditional',   36,  380, 'we_wish_you',                36, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
     ( 60, 'Pop Goes the Weasel',               'Traditional',   37,  390, 'pop_goes_the_weasel',        37, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
     ( 22, 'Minuet in G',                       'Bach',          38,  400, 'minuet_in_g',                38, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
     ( 30, 'The Entertainer',                   'Joplin',        39,  410, 'the_entertainer',            39, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     40,  420, 'canon_in_d',                 40, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        41,  430, 'eine_kleine_nachtmusik',     41, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   42,  440, 'greensleeves',               42, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   43,  450, 'alouette',                   43, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   44,  460, 'drunken_sailor',             44, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     45,  470, 'fur_elise',                  45, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          46,  480, 'prelude_in_c',               46, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         47,  490, 'surprise_symphony',          47, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        40,  420, 'eine_kleine_nachtmusik',     40, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   41,  430, 'greensleeves',               41, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   42,  440, 'alouette',                   42, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   43,  450, 'drunken_sailor',             43, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     44,  460, 'fur_elise',                  44, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          45,  470, 'prelude_in_c',               45, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         46,  480, 'surprise_symphony',          46, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     47,  490, 'canon_in_d',                 47, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
     ( 38, 'Korobeiniki',                       'Traditional',   48,  500, 'korobeiniki',                48, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 26, 'Hall of the Mountain King',         'Grieg',         49,  510, 'mountain_king',              49, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
     ( 29, 'Oh! Susanna',                       'Foster',        50,  520, 'oh_susanna',                 50, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
