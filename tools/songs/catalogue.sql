@@ -91,10 +91,11 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 35, 'Sonata Facile',                     'Mozart',        62,  640, 'sonata_facile',              62, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
     ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       63,  650, 'spring',                     63, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
     ( 68, 'Toccata in D minor',                'Bach',          64,  660, 'toccata_in_d_minor',         64, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        65,  670, 'camptown_races',             65, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         66,  680, 'chopsticks',                 66, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     67,  690, 'symphony_5',                 67, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          68,  700, 'invention_1',                68, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          69,  710, 'prelude_in_c_minor',         69, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  70,  720, 'bumblebee',                  70, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   71,  730, 'irish_washerwoman',          71, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 72, 'Tambourin',                         'Rameau',        65,  670, 'tambourin',                  65, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        66,  680, 'camptown_races',             66, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         67,  690, 'chopsticks',                 67, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     68,  700, 'symphony_5',                 68, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          69,  710, 'invention_1',                69, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          70,  720, 'prelude_in_c_minor',         70, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  71,  730, 'bumblebee',                  71, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   72,  740, 'irish_washerwoman',          72, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -142,6 +142,7 @@ const ShippedSong kShipped[] = {
     {69, "The Stars and Stripes Forever"},
     {70, "March of the Wooden Soldiers"},
     {71, "Träumerei"},
+    {72, "Tambourin"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
