@@ -54,48 +54,49 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 17, 'Clementine',                        'Traditional',   25,  270, 'clementine',                 25, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
     ( 71, 'Träumerei',                         'Schumann',      26,  280, 'traumerei',                  26, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
     ( 13, 'Frère Jacques',                     'Traditional',   27,  290, 'frere_jacques',              27, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    (  9, 'Arirang',                           'Traditional',   28,  300, 'arirang',                    28, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   29,  310, 'this_old_man',               29, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     30,  320, 'moonlight_sonata',           30, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   31,  330, 'deck_the_halls',             31, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   32,  340, 'old_macdonald',              32, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   33,  350, 'itsy_bitsy_spider',          33, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         34,  360, 'joy_to_the_world',           34, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       35,  370, 'blue_danube',                35, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   36,  380, 'row_your_boat',              36, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 27, 'Symphony No. 40',                   'Mozart',        37,  390, 'symphony_40',                37, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   38,  400, 'we_wish_you',                38, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   39,  410, 'pop_goes_the_weasel',        39, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          40,  420, 'minuet_in_g',                40, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         41,  430, 'stars_and_stripes',          41, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        42,  440, 'the_entertainer',            42, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     43,  450, 'canon_in_d',                 43, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        44,  460, 'eine_kleine_nachtmusik',     44, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   45,  470, 'greensleeves',               45, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   46,  480, 'alouette',                   46, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   47,  490, 'drunken_sailor',             47, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     48,  500, 'fur_elise',                  48, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          49,  510, 'prelude_in_c',               49, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         50,  520, 'surprise_symphony',          50, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   51,  530, 'korobeiniki',                51, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         52,  540, 'mountain_king',              52, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        53,  550, 'oh_susanna',                 53, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          54,  560, 'jesu_joy',                   54, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 43, 'La Cucaracha',                      'Traditional',   55,  570, 'la_cucaracha',               55, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     56,  580, 'can_can',                    56, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       57,  590, 'william_tell',               57, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 28, 'Turkish March',                     'Mozart',        58,  600, 'turkish_march',              58, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   59,  610, 'yankee_doodle',              59, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        60,  620, 'minute_waltz',               60, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        61,  630, 'maple_leaf_rag',             61, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 35, 'Sonata Facile',                     'Mozart',        62,  640, 'sonata_facile',              62, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       63,  650, 'spring',                     63, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          64,  660, 'toccata_in_d_minor',         64, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 72, 'Tambourin',                         'Rameau',        65,  670, 'tambourin',                  65, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        66,  680, 'camptown_races',             66, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         67,  690, 'chopsticks',                 67, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     68,  700, 'symphony_5',                 68, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          69,  710, 'invention_1',                69, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          70,  720, 'prelude_in_c_minor',         70, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  71,  730, 'bumblebee',                  71, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   72,  740, 'irish_washerwoman',          72, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 73, 'The Last Rose of Summer',           'Traditional',   28,  300, 'last_rose_of_summer',        28, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   29,  310, 'arirang',                    29, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   30,  320, 'this_old_man',               30, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     31,  330, 'moonlight_sonata',           31, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   32,  340, 'deck_the_halls',             32, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   33,  350, 'old_macdonald',              33, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   34,  360, 'itsy_bitsy_spider',          34, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         35,  370, 'joy_to_the_world',           35, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       36,  380, 'blue_danube',                36, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   37,  390, 'row_your_boat',              37, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 27, 'Symphony No. 40',                   'Mozart',        38,  400, 'symphony_40',                38, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   39,  410, 'we_wish_you',                39, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   40,  420, 'pop_goes_the_weasel',        40, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 22, 'Minuet in G',                       'Bach',          41,  430, 'minuet_in_g',                41, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         42,  440, 'stars_and_stripes',          42, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        43,  450, 'the_entertainer',            43, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 21, 'Canon in D',                        'Pachelbel',     44,  460, 'canon_in_d',                 44, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        45,  470, 'eine_kleine_nachtmusik',     45, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   46,  480, 'greensleeves',               46, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   47,  490, 'alouette',                   47, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   48,  500, 'drunken_sailor',             48, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 31, 'Für Elise',                         'Beethoven',     49,  510, 'fur_elise',                  49, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          50,  520, 'prelude_in_c',               50, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         51,  530, 'surprise_symphony',          51, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   52,  540, 'korobeiniki',                52, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         53,  550, 'mountain_king',              53, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        54,  560, 'oh_susanna',                 54, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          55,  570, 'jesu_joy',                   55, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 43, 'La Cucaracha',                      'Traditional',   56,  580, 'la_cucaracha',               56, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     57,  590, 'can_can',                    57, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       58,  600, 'william_tell',               58, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 28, 'Turkish March',                     'Mozart',        59,  610, 'turkish_march',              59, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   60,  620, 'yankee_doodle',              60, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        61,  630, 'minute_waltz',               61, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        62,  640, 'maple_leaf_rag',             62, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 35, 'Sonata Facile',                     'Mozart',        63,  650, 'sonata_facile',              63, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       64,  660, 'spring',                     64, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          65,  670, 'toccata_in_d_minor',         65, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 72, 'Tambourin',                         'Rameau',        66,  680, 'tambourin',                  66, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        67,  690, 'camptown_races',             67, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         68,  700, 'chopsticks',                 68, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     69,  710, 'symphony_5',                 69, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          70,  720, 'invention_1',                70, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          71,  730, 'prelude_in_c_minor',         71, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  72,  740, 'bumblebee',                  72, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   73,  750, 'irish_washerwoman',          73, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

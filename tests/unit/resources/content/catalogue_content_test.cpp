@@ -143,6 +143,7 @@ const ShippedSong kShipped[] = {
     {70, "March of the Wooden Soldiers"},
     {71, "Träumerei"},
     {72, "Tambourin"},
+    {73, "The Last Rose of Summer"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
