@@ -144,6 +144,7 @@ const ShippedSong kShipped[] = {
     {71, "Träumerei"},
     {72, "Tambourin"},
     {73, "The Last Rose of Summer"},
+    {74, "La Marseillaise"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
