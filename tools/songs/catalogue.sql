@@ -36,7 +36,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 46, 'Michael, Row the Boat Ashore',      'Traditional',    7,   90, 'michael_row',                 7, 1),  --  57.6 s, 1.20 taps/s, peak 1.6
     (  7, 'Auld Lang Syne',                    'Traditional',    8,  100, 'auld_lang_syne',              8, 1),  --  64.7 s, 1.30 taps/s, peak 1.6
     (  8, 'Scarborough Fair',                  'Traditional',    9,  110, 'scarborough_fair',            9, 1),  --  60.8 s, 1.16 taps/s, peak 1.8
-    ( 74, 'La Marseillaise',                   'Rouget-de-Lisle',  10,  120, 'la_marseillaise',            10, 1),  --  90.6 s, 1.16 taps/s, peak 1.8
+    ( 76, 'La Marseillaise',                   'Rouget-de-Lisle',  10,  120, 'la_marseillaise',            10, 1),  --  90.6 s, 1.16 taps/s, peak 1.8
     ( 63, 'My Bonnie Lies over the Ocean',     'Traditional',   11,  130, 'my_bonnie',                  11, 1),  -- 101.3 s, 1.17 taps/s, peak 1.8
     ( 10, 'Silent Night',                      'Gruber',        12,  140, 'silent_night',               12, 1),  --  76.8 s, 1.20 taps/s, peak 1.8
     ( 44, 'Au Clair de la Lune',               'Traditional',   13,  150, 'au_clair_de_la_lune',        13, 1),  --  64.0 s, 1.38 taps/s, peak 1.6
@@ -55,7 +55,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 17, 'Clementine',                        'Traditional',   26,  280, 'clementine',                 26, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
     ( 71, 'Träumerei',                         'Schumann',      27,  290, 'traumerei',                  27, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
     ( 13, 'Frère Jacques',                     'Traditional',   28,  300, 'frere_jacques',              28, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 73, 'The Last Rose of Summer',           'Traditional',   29,  310, 'last_rose_of_summer',        29, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    ( 75, 'The Last Rose of Summer',           'Traditional',   29,  310, 'last_rose_of_summer',        29, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
     (  9, 'Arirang',                           'Traditional',   30,  320, 'arirang',                    30, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
     ( 59, 'This Old Man',                      'Traditional',   31,  330, 'this_old_man',               31, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
     ( 58, 'Moonlight Sonata',                  'Beethoven',     32,  340, 'moonlight_sonata',           32, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
@@ -93,7 +93,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 35, 'Sonata Facile',                     'Mozart',        64,  660, 'sonata_facile',              64, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
     ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       65,  670, 'spring',                     65, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
     ( 68, 'Toccata in D minor',                'Bach',          66,  680, 'toccata_in_d_minor',         66, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 72, 'Tambourin',                         'Rameau',        67,  690, 'tambourin',                  67, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        67,  690, 'tambourin',                  67, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
     ( 42, 'Camptown Races',                    'Foster',        68,  700, 'camptown_races',             68, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
     ( 40, 'Chopsticks',                        'Allen',         69,  710, 'chopsticks',                 69, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
     ( 66, 'Symphony No. 5',                    'Beethoven',     70,  720, 'symphony_5',                 70, 5),  --  47.0 s, 3.37 taps/s, peak 5.0

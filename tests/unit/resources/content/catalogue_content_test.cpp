@@ -142,9 +142,9 @@ const ShippedSong kShipped[] = {
     {69, "The Stars and Stripes Forever"},
     {70, "March of the Wooden Soldiers"},
     {71, "Träumerei"},
-    {72, "Tambourin"},
-    {73, "The Last Rose of Summer"},
-    {74, "La Marseillaise"},
+    {74, "Tambourin"},
+    {75, "The Last Rose of Summer"},
+    {76, "La Marseillaise"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
