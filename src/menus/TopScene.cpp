@@ -25,6 +25,7 @@
 #include "menus/HomeTab.h"
 #include "menus/MusicMenuItem.h"
 #include "menus/OwnSongImport.h"
+#include "menus/SettingsTab.h"
 #include "profile/MusicBoxController.h"
 #include "profile/Encore.h"
 #include "profile/Practice.h"
@@ -128,7 +129,8 @@ void TopScene::onEnterTransitionDidFinish() {
     addChild(createTopMenu(&ShopView::createPage), kBarZ);
     addChild(createBottomMenu(), kBarZ);
 
-    _currentPanel = _isSettingsFirst ? createSettingMenu() : createHomeMenu();
+    if (_isSettingsFirst) _currentPanel = createSettingMenu();
+    else _currentPanel = createHomeMenu();
     if (_currentPanel) _currentPanel->setVisible(true);
 
     scheduleUpdate();
@@ -326,6 +328,11 @@ HomeTab* TopScene::createHomeMenu() {
 BonusTab* TopScene::createBonusMenu() {
     if (!_bonusTab) addChild(_bonusTab = BonusTab::create(*this), kPanelZ);
     return _bonusTab;
+}
+
+SettingsTab* TopScene::createSettingMenu() {
+    if (!_settingsTab) addChild(_settingsTab = SettingsTab::create(*this), kPanelZ);
+    return _settingsTab;
 }
 
 

@@ -1,8 +1,8 @@
 // The main menu: the top bar, a bottom tab bar (home, music, bonus, settings) and one panel per
 // tab. Every panel is built once, in the deferred build, and a tab switch only changes which one
-// shows. The home and bonus tabs are panels of their own (HomeTab.h, BonusTab.h) that ask the
-// scene, as their MenuTabHost, for what they share: starting a song, the free-gems video, the click
-// feedback and the layer over the bars. The music tab browses the catalogue by level, by singer, by
+// shows. The home, bonus and settings tabs are panels of their own (HomeTab.h, BonusTab.h,
+// SettingsTab.h) that ask the scene, as their MenuTabHost, for what they share: starting a song,
+// the free-gems video, the click feedback and the layer over the bars. The music tab browses the catalogue by level, by singer, by
 // favourites and by the chart (TopSceneMusic.cpp), and the player's own songs (TopSceneOwnSongs.cpp).
 //
 // Entering. The bars, the first panel, the per-frame update and the review prompt come with the
@@ -31,11 +31,10 @@ class ScrollView;
 
 class BonusTab;
 class HomeTab;
+class SettingsTab;
 class MusicMenuItem;
 class OwnSongs;
 class SongList;
-
-enum class SoundChannel;
 
 class TopScene : public BaseScene, public MenuTabHost {
 public:
@@ -75,10 +74,7 @@ public:
     HomeTab* createHomeMenu();
     engine::Node* createMusicMenu();
     BonusTab* createBonusMenu();
-    engine::Node* createSettingMenu();
-    // One step of a volume from the settings tab (direction +1 / -1); with wrap a step past 100 %
-    // comes round to 0.
-    void stepVolume(SoundChannel channel, int direction, bool wrap);
+    SettingsTab* createSettingMenu();
     void playGame(engine::Ref* sender) override;
 
     engine::Node* createLevelMenu();
@@ -133,6 +129,7 @@ private:
     std::vector<MusicMenuItem*> _musicItems;
     HomeTab* _homeTab = nullptr;
     BonusTab* _bonusTab = nullptr;
+    SettingsTab* _settingsTab = nullptr;
     std::vector<std::array<engine::Button*, 2>> _tabs;
 
     int _slidesRunning = 0;
