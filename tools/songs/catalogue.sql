@@ -77,16 +77,16 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 25, 'Greensleeves',                      'Traditional',   48,  500, 'greensleeves',               48, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
     ( 45, 'Alouette',                          'Traditional',   49,  510, 'alouette',                   49, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   50,  520, 'drunken_sailor',             50, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     51,  530, 'fur_elise',                  51, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          52,  540, 'prelude_in_c',               52, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         53,  550, 'surprise_symphony',          53, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 38, 'Korobeiniki',                       'Traditional',   54,  560, 'korobeiniki',                54, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         55,  570, 'mountain_king',              55, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        56,  580, 'oh_susanna',                 56, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          57,  590, 'jesu_joy',                   57, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 43, 'La Cucaracha',                      'Traditional',   58,  600, 'la_cucaracha',               58, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     59,  610, 'can_can',                    59, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       60,  620, 'william_tell',               60, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 33, 'Prelude in C',                      'Bach',          51,  530, 'prelude_in_c',               51, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         52,  540, 'surprise_symphony',          52, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 38, 'Korobeiniki',                       'Traditional',   53,  550, 'korobeiniki',                53, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         54,  560, 'mountain_king',              54, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        55,  570, 'oh_susanna',                 55, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          56,  580, 'jesu_joy',                   56, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 43, 'La Cucaracha',                      'Traditional',   57,  590, 'la_cucaracha',               57, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     58,  600, 'can_can',                    58, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       59,  610, 'william_tell',               59, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     60,  620, 'fur_elise',                  60, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
     ( 28, 'Turkish March',                     'Mozart',        61,  630, 'turkish_march',              61, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
     ( 18, 'Yankee Doodle',                     'Traditional',   62,  640, 'yankee_doodle',              62, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
     ( 65, 'Minute Waltz',                      'Chopin',        63,  650, 'minute_waltz',               63, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
