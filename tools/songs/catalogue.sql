@@ -61,9 +61,9 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 58, 'Moonlight Sonata',                  'Beethoven',     32,  340, 'moonlight_sonata',           32, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
     ( 50, 'Deck the Halls',                    'Traditional',   33,  350, 'deck_the_halls',             33, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
     ( 48, 'Old MacDonald Had a Farm',          'Traditional',   34,  360, 'old_macdonald',              34, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   35,  370, 'itsy_bitsy_spider',          35, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         36,  380, 'joy_to_the_world',           36, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       37,  390, 'blue_danube',                37, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 19, 'The Blue Danube',                   'Strauss',       35,  370, 'blue_danube',                35, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   36,  380, 'itsy_bitsy_spider',          36, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         37,  390, 'joy_to_the_world',           37, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
     ( 20, 'Row, Row, Row Your Boat',           'Traditional',   38,  400, 'row_your_boat',              38, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
     ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        39,  410, 'nocturne_op9_2',             39, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
     ( 27, 'Symphony No. 40',                   'Mozart',        40,  420, 'symphony_40',                40, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
@@ -72,13 +72,13 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 22, 'Minuet in G',                       'Bach',          43,  450, 'minuet_in_g',                43, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
     ( 69, 'The Stars and Stripes Forever',     'Sousa',         44,  460, 'stars_and_stripes',          44, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
     ( 30, 'The Entertainer',                   'Joplin',        45,  470, 'the_entertainer',            45, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     46,  480, 'canon_in_d',                 46, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        47,  490, 'eine_kleine_nachtmusik',     47, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   48,  500, 'greensleeves',               48, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   49,  510, 'alouette',                   49, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   50,  520, 'drunken_sailor',             50, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          51,  530, 'prelude_in_c',               51, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         52,  540, 'surprise_symphony',          52, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        46,  480, 'eine_kleine_nachtmusik',     46, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   47,  490, 'greensleeves',               47, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   48,  500, 'alouette',                   48, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   49,  510, 'drunken_sailor',             49, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          50,  520, 'prelude_in_c',               50, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         51,  530, 'surprise_symphony',          51, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     52,  540, 'canon_in_d',                 52, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
     ( 38, 'Korobeiniki',                       'Traditional',   53,  550, 'korobeiniki',                53, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 26, 'Hall of the Mountain King',         'Grieg',         54,  560, 'mountain_king',              54, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
     ( 29, 'Oh! Susanna',                       'Foster',        55,  570, 'oh_susanna',                 55, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
