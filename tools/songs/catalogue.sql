@@ -59,9 +59,9 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 58, 'Moonlight Sonata',                  'Beethoven',     30,  320, 'moonlight_sonata',           30, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
     ( 50, 'Deck the Halls',                    'Traditional',   31,  330, 'deck_the_halls',             31, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
     ( 48, 'Old MacDonald Had a Farm',          'Traditional',   32,  340, 'old_macdonald',              32, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   33,  350, 'itsy_bitsy_spider',          33, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         34,  360, 'joy_to_the_world',           34, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       35,  370, 'blue_danube',                35, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 19, 'The Blue Danube',                   'Strauss',       33,  350, 'blue_danube',                33, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   34,  360, 'itsy_bitsy_spider',          34, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         35,  370, 'joy_to_the_world',           35, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
     ( 20, 'Row, Row, Row Your Boat',           'Traditional',   36,  380, 'row_your_boat',              36, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
     ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        37,  390, 'nocturne_op9_2',             37, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
     ( 27, 'Symphony No. 40',                   'Mozart',        38,  400, 'symphony_40',                38, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
@@ -70,13 +70,13 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 22, 'Minuet in G',                       'Bach',          41,  430, 'minuet_in_g',                41, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
     ( 69, 'The Stars and Stripes Forever',     'Sousa',         42,  440, 'stars_and_stripes',          42, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
     ( 30, 'The Entertainer',                   'Joplin',        43,  450, 'the_entertainer',            43, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     44,  460, 'canon_in_d',                 44, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        45,  470, 'eine_kleine_nachtmusik',     45, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   46,  480, 'greensleeves',               46, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   47,  490, 'alouette',                   47, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   48,  500, 'drunken_sailor',             48, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          49,  510, 'prelude_in_c',               49, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         50,  520, 'surprise_symphony',          50, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        44,  460, 'eine_kleine_nachtmusik',     44, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   45,  470, 'greensleeves',               45, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   46,  480, 'alouette',                   46, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   47,  490, 'drunken_sailor',             47, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          48,  500, 'prelude_in_c',               48, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         49,  510, 'surprise_symphony',          49, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     50,  520, 'canon_in_d',                 50, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
     ( 38, 'Korobeiniki',                       'Traditional',   51,  530, 'korobeiniki',                51, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 26, 'Hall of the Mountain King',         'Grieg',         52,  540, 'mountain_king',              52, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
     ( 29, 'Oh! Susanna',                       'Foster',        53,  550, 'oh_susanna',                 53, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
