@@ -74,24 +74,24 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 25, 'Greensleeves',                      'Traditional',   45,  470, 'greensleeves',               45, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
     ( 45, 'Alouette',                          'Traditional',   46,  480, 'alouette',                   46, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   47,  490, 'drunken_sailor',             47, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          48,  500, 'prelude_in_c',               48, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         49,  510, 'surprise_symphony',          49, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     50,  520, 'canon_in_d',                 50, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   51,  530, 'korobeiniki',                51, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         52,  540, 'mountain_king',              52, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        53,  550, 'oh_susanna',                 53, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          54,  560, 'jesu_joy',                   54, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 43, 'La Cucaracha',                      'Traditional',   55,  570, 'la_cucaracha',               55, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     56,  580, 'can_can',                    56, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       57,  590, 'william_tell',               57, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     58,  600, 'fur_elise',                  58, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        59,  610, 'turkish_march',              59, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   60,  620, 'yankee_doodle',              60, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        61,  630, 'minute_waltz',               61, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        62,  640, 'maple_leaf_rag',             62, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         63,  650, 'carmen_prelude',             63, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        64,  660, 'sonata_facile',              64, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       65,  670, 'spring',                     65, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       48,  500, 'spring',                     48, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          49,  510, 'prelude_in_c',               49, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         50,  520, 'surprise_symphony',          50, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     51,  530, 'canon_in_d',                 51, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   52,  540, 'korobeiniki',                52, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         53,  550, 'mountain_king',              53, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        54,  560, 'oh_susanna',                 54, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          55,  570, 'jesu_joy',                   55, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 43, 'La Cucaracha',                      'Traditional',   56,  580, 'la_cucaracha',               56, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     57,  590, 'can_can',                    57, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       58,  600, 'william_tell',               58, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     59,  610, 'fur_elise',                  59, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        60,  620, 'turkish_march',              60, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   61,  630, 'yankee_doodle',              61, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        62,  640, 'minute_waltz',               62, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        63,  650, 'maple_leaf_rag',             63, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         64,  660, 'carmen_prelude',             64, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        65,  670, 'sonata_facile',              65, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
     ( 68, 'Toccata in D minor',                'Bach',          66,  680, 'toccata_in_d_minor',         66, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
     ( 42, 'Camptown Races',                    'Foster',        67,  690, 'camptown_races',             67, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
     ( 40, 'Chopsticks',                        'Allen',         68,  700, 'chopsticks',                 68, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
