@@ -59,24 +59,24 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 58, 'Moonlight Sonata',                  'Beethoven',     30,  320, 'moonlight_sonata',           30, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
     ( 50, 'Deck the Halls',                    'Traditional',   31,  330, 'deck_the_halls',             31, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
     ( 48, 'Old MacDonald Had a Farm',          'Traditional',   32,  340, 'old_macdonald',              32, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   33,  350, 'itsy_bitsy_spider',          33, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         34,  360, 'joy_to_the_world',           34, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       35,  370, 'blue_danube',                35, 2),  --  64.3 s, 2.09 taps/s, peak 2.6
+    ( 19, 'The Blue Danube',                   'Strauss',       33,  350, 'blue_danube',                33, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   34,  360, 'itsy_bitsy_spider',          34, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         35,  370, 'joy_to_the_world',           35, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
     ( 20, 'Row, Row, Row Your Boat',           'Traditional',   36,  380, 'row_your_boat',              36, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 27, 'Symphony No. 40',                   'Mozart',        37,  390, 'symphony_40',                37, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   38,  400, 'we_wish_you',                38, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   39,  410, 'pop_goes_the_weasel',        39, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          40,  420, 'minuet_in_g',                40, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         41,  430, 'stars_and_stripes',          41, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        42,  440, 'the_entertainer',            42, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 21, 'Canon in D',                        'Pachelbel',     43,  450, 'canon_in_d',                 43, 3),  --  72.5 s, 1.81 taps/s, peak 3.9
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        37,  390, 'nocturne_op9_2',             37, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        38,  400, 'symphony_40',                38, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   39,  410, 'we_wish_you',                39, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   40,  420, 'pop_goes_the_weasel',        40, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 22, 'Minuet in G',                       'Bach',          41,  430, 'minuet_in_g',                41, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         42,  440, 'stars_and_stripes',          42, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        43,  450, 'the_entertainer',            43, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
     ( 54, 'Eine kleine Nachtmusik',            'Mozart',        44,  460, 'eine_kleine_nachtmusik',     44, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
     ( 25, 'Greensleeves',                      'Traditional',   45,  470, 'greensleeves',               45, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
     ( 45, 'Alouette',                          'Traditional',   46,  480, 'alouette',                   46, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   47,  490, 'drunken_sailor',             47, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 31, 'Für Elise',                         'Beethoven',     48,  500, 'fur_elise',                  48, 3),  --  64.5 s, 2.70 taps/s, peak 3.0
-    ( 33, 'Prelude in C',                      'Bach',          49,  510, 'prelude_in_c',               49, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         50,  520, 'surprise_symphony',          50, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 33, 'Prelude in C',                      'Bach',          48,  500, 'prelude_in_c',               48, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         49,  510, 'surprise_symphony',          49, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     50,  520, 'canon_in_d',                 50, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
     ( 38, 'Korobeiniki',                       'Traditional',   51,  530, 'korobeiniki',                51, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 26, 'Hall of the Mountain King',         'Grieg',         52,  540, 'mountain_king',              52, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
     ( 29, 'Oh! Susanna',                       'Foster',        53,  550, 'oh_susanna',                 53, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
@@ -84,17 +84,19 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 43, 'La Cucaracha',                      'Traditional',   55,  570, 'la_cucaracha',               55, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
     ( 32, 'Can-Can',                           'Offenbach',     56,  580, 'can_can',                    56, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
     ( 24, 'William Tell Overture',             'Rossini',       57,  590, 'william_tell',               57, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 28, 'Turkish March',                     'Mozart',        58,  600, 'turkish_march',              58, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   59,  610, 'yankee_doodle',              59, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        60,  620, 'minute_waltz',               60, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        61,  630, 'maple_leaf_rag',             61, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 35, 'Sonata Facile',                     'Mozart',        62,  640, 'sonata_facile',              62, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       63,  650, 'spring',                     63, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          64,  660, 'toccata_in_d_minor',         64, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        65,  670, 'camptown_races',             65, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         66,  680, 'chopsticks',                 66, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     67,  690, 'symphony_5',                 67, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          68,  700, 'invention_1',                68, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          69,  710, 'prelude_in_c_minor',         69, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  70,  720, 'bumblebee',                  70, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   71,  730, 'irish_washerwoman',          71, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 31, 'Für Elise',                         'Beethoven',     58,  600, 'fur_elise',                  58, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        59,  610, 'turkish_march',              59, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   60,  620, 'yankee_doodle',              60, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        61,  630, 'minute_waltz',               61, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        62,  640, 'maple_leaf_rag',             62, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         63,  650, 'carmen_prelude',             63, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        64,  660, 'sonata_facile',              64, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       65,  670, 'spring',                     65, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          66,  680, 'toccata_in_d_minor',         66, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        67,  690, 'camptown_races',             67, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         68,  700, 'chopsticks',                 68, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     69,  710, 'symphony_5',                 69, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          70,  720, 'invention_1',                70, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          71,  730, 'prelude_in_c_minor',         71, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  72,  740, 'bumblebee',                  72, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   73,  750, 'irish_washerwoman',          73, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -142,6 +142,8 @@ const ShippedSong kShipped[] = {
     {69, "The Stars and Stripes Forever"},
     {70, "March of the Wooden Soldiers"},
     {71, "Träumerei"},
+    {72, "Nocturne Op. 9 No. 2"},
+    {73, "Carmen Prelude"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
