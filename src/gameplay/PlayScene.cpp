@@ -68,8 +68,6 @@ std::function<void()>& leaveHandler() {
     return handler;
 }
 
-PlayScene::RunSummary& summary() { return engine::RunReport::instance().state<PlayScene::RunSummary>(); }
-
 const std::string& fontCommon() { return Localization::getFontCommon(); }
 
 
@@ -91,24 +89,32 @@ PlayScene* PlayScene::create(const SongStart& start) {
 
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
-const PlayScene::RunSummary& PlayScene::lastRun() { return summary(); }
+const PlayScene::RunSummary& PlayScene::lastRun() { return RunRecord::last(); }
+
+RunRecord::Tally PlayScene::tally() const {
+    RunRecord::Tally t;
+    if (_starbar) {
+        t.counted = true;
+        t.score = _starbar->getScore();
+        t.progress = _starbar->getProgress();
+        t.maxProgress = _starbar->getMaxProgress();
+    }
+    t.goldRush = _run.hasReachedGoldRush();
+    t.stars = _starCount;
+    if (_encore.on) {
+        t.encore = true;
+        t.encoreRound = _encore.round;
+        t.crowns = _encore.crowns;
+        t.endlessTiles = getEndlessTiles();
+        t.encoreSpeed = _encore.speed;
+        t.crownsBefore = _encore.crownsBefore;
+        t.tilesBest = _encore.tilesBest;
+    }
+    return t;
+}
 
 void PlayScene::record() {
-    RunSummary& s = summary();
-    if (_starbar) s.score = _starbar->getScore();
-    // The report's progress is the song's: the gold rush counts its own tiles.
-    if (_starbar && !_run.hasReachedGoldRush()) {
-        s.progress = _starbar->getProgress();
-        s.maxProgress = _starbar->getMaxProgress();
-    }
-    s.stars = _starCount;
-    if (_encore.on) {
-        s.encore = true;
-        s.encoreRounds = _encore.round + 1;
-        s.crowns = _encore.crowns;
-        s.endlessTiles = getEndlessTiles();
-        s.lastSpeed = _encore.speed;
-    }
+    _record.note(tally());
     showProgress();
 }
 
@@ -144,10 +150,7 @@ void PlayScene::initState1() {
     // Decoded on the audio engine's worker while the scene comes in and the tiles run in.
     if (!_isRejected) PianoTile::prepareSounds(*_clip);
     PianoTile::_noteNames = NoteNames::current();
-    summary() = RunSummary();
-    summary().title = _title;
-    summary().rejected = _isRejected;
-    summary().practiceSpeed = _practiceSpeed;
+    _record.begin(_start, _title, _practiceSpeed, _isRejected);
     takeEncoreRequest();
     if (!_isRejected && !ReplaySession::instance().isWatching())
         profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
@@ -690,7 +693,7 @@ void PlayScene::announceStar() {
 
 void PlayScene::onFailed(PianoTile* tile) {
     if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
-    ++summary().failures;
+    _record.missed();
     record();
     // A second tile slipping by in the same frame changes nothing: the board already stands for
     // the one offer. Nor does a miss on the way out: the run is over.
@@ -716,7 +719,7 @@ void PlayScene::moveTo(State state) {
 
 void PlayScene::finish() {
     clearTiles();
-    summary().completed = true;
+    _record.completed();
     record();
     completeSong();
 }
@@ -854,7 +857,7 @@ bool PlayScene::isQuietStretch() const {
 
 void PlayScene::endReplayRun(bool toResult) {
     const int score = _starbar ? _starbar->getScore() : 0;
-    ReplaySession::instance().runEnded(score, _starCount, summary().completed, toResult);
+    ReplaySession::instance().runEnded(score, _starCount, RunRecord::last().completed, toResult);
 }
 
 void PlayScene::rewind(float dt) {
@@ -1028,47 +1031,9 @@ void PlayScene::gotoResult() {
         return;
     }
     endReplayRun(true);
-    UserProfile* profile = UserProfile::getInstance();
-    const int score = _starbar ? _starbar->getScore() : 0;
-    const int songId = _start.songId;
-    int earlierBest = 0;
-    // A clip from outside the catalogue earns nothing in the catalogue's records.
-    if (songId >= 0) {
-        const SongProfile* song = profile->getSongProfileById(songId);
-        earlierBest = song ? song->point : 0;
-    }
-    if (_practiceSpeed > 0) {
-        // Practice keeps no score and no stars: only that the song was practised.
-        if (songId >= 0) Practice::markPractised(songId);
-    } else if (_encore.on) {
-        // An encore's record is its own (crowns, tiles); the song's stars and best score stay.
-        recordEncore();
-    } else if (songId >= 0) {
-        profile->setStar(songId, _starCount);
-        // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
-        if (songId < SongRecord::kFirstOwnSongId) profile->addStar(_starCount);
-        profile->setScoreForCurrentSong(score);
-    }
-
-    ResultData data;
-    data.songId = songId;
-    data.start = _start;
-    data.practiceSpeed = _practiceSpeed;
-    data.songTitle = _title;
-    data.score = score;
-    data.stars = _practiceSpeed > 0 || _encore.on ? 0 : _starCount;
-    // A practice run or an encore is no record: the best stays the song's own.
-    const bool keepsBest = _practiceSpeed > 0 || _encore.on;
-    data.best = keepsBest ? earlierBest : std::max(earlierBest, score);
-    data.isFailed = !_run.hasReachedGoldRush();
-    // A failed run may set the best, but it is no record to celebrate: the screen says "Best: N".
-    data.isRecord = !keepsBest && !data.isFailed && earlierBest > 0 && score > earlierBest;
-    if (_encore.on) {
-        data.isEncore = true;
-        data.crowns = _encore.crowns;
-        data.endlessTiles = getEndlessTiles();
-        data.isEncoreBest = _encore.crowns > _encore.crownsBefore || data.endlessTiles > _encore.tilesBest;
-    }
+    // An encore's record is its own (crowns, tiles), raised here; the song's stars and best stay.
+    if (_practiceSpeed == 0 && _encore.on) recordEncore();
+    const ResultData data = _record.keep(tally());
     record();
     // The result screen plays no notes: the song's go before its pictures come (a note still
     // sounding plays to its end).

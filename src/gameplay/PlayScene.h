@@ -21,6 +21,7 @@
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
 #include "engine/core/touch.h"
+#include "gameplay/RunRecord.h"
 #include "gameplay/RunState.h"
 #include "gameplay/TileBoard.h"
 #include "songs/SongStart.h"
@@ -175,24 +176,7 @@ public:
     const SongStart& songStart() const { return _start; }
 
     // How the latest run went, for the run report.
-    struct RunSummary {
-        std::string title;
-        bool rejected = false;   // the clip could not make a song
-        bool completed = false;  // the last tile left the board
-        int failures = 0;
-        int score = 0;
-        int progress = 0;
-        int maxProgress = 0;
-        int stars = 0;
-        int practiceSpeed = 0;  // per cent; 0 for a normal run
-        // An encore: the rounds begun, the crowns earned, the tiles played in all of them and
-        // the speed of the latest round.
-        bool encore = false;
-        int encoreRounds = 0;
-        int crowns = 0;
-        int endlessTiles = 0;
-        float lastSpeed = 0.f;
-    };
+    using RunSummary = RunRecord::Summary;
     static const RunSummary& lastRun();
 
     // The first song's line over its start tile, in the player's language, a sentence a line.
@@ -303,6 +287,9 @@ private:
     void moveTo(RunState::State state);
 
     RunState _run;
+    RunRecord _record;
+    // The run's numbers now, for its record.
+    RunRecord::Tally tally() const;
     engine::Node* _board = nullptr;
     std::unique_ptr<MidiFile> _clip;
     TileBoard _tileBoard;
