@@ -374,6 +374,18 @@ TEST_F(AudioEngineTest, Mp3DecodesToTheSamplesOfTheMixersLoader) {
         ASSERT_EQ(ours.size(), n);
         EXPECT_EQ(std::memcmp(ours.data(), theirs->abuf, theirs->alen), 0);
         Mix_FreeChunk(theirs);
+
+        // Decoded as it is (how the engine decodes its notes): the file's own channels, and
+        // the samples the conversion stream gives for that channel count.
+        std::vector<int16_t> asItIs, viaStream;
+        int channels = 0;
+        ASSERT_TRUE(engine::mp3::decodeAsItIs(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                              AudioEngine::kSampleRate, asItIs, channels, error))
+            << error;
+        EXPECT_EQ(channels, c.channels);
+        ASSERT_TRUE(engine::mp3::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                        AudioEngine::kSampleRate, c.channels, viaStream, error));
+        EXPECT_EQ(asItIs, viaStream);
     }
 }
 
@@ -397,6 +409,10 @@ TEST(Mp3Decoder, RefusesWhatIsNotMp3AudioWithAReason) {
         std::vector<int16_t> out;
         std::string error;
         EXPECT_FALSE(engine::mp3::decode(data, c.bytes.size(), AudioEngine::kSampleRate, 2, out, error));
+        EXPECT_FALSE(error.empty());
+        int channels = 0;
+        error.clear();
+        EXPECT_FALSE(engine::mp3::decodeAsItIs(data, c.bytes.size(), AudioEngine::kSampleRate, out, channels, error));
         EXPECT_FALSE(error.empty());
     }
 }
