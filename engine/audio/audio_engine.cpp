@@ -136,6 +136,7 @@ struct State {
 
     AudioMeter meter;
     int deviceFrames = AudioEngine::kDeviceFrames;
+    bool endsWithTheProcess = false;
 
     // Input-to-first-block delays (ms), written by the audio thread.
     std::mutex latencyMutex;
@@ -997,6 +998,8 @@ int AudioEngine::playingVoiceCount() {
     return n;
 }
 
+void AudioEngine::endsWithTheProcess() { st().endsWithTheProcess = true; }
+
 void AudioEngine::end() {
     State& s = st();
     stopWorker();
@@ -1008,6 +1011,14 @@ void AudioEngine::end() {
         s.cache.clear();
         let_go::waitIdle();  // a chunk let go is freed through the mixer, which closes here
         Mix_SetPostMix(nullptr, nullptr);
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (s.endsWithTheProcess && s.device && driver && std::string(driver) == "dummy") {
+            // Paused, its thread mixes nothing more: nothing of the process it reads goes away.
+            SDL_PauseAudioDevice(s.device, 1);
+            s.open = false;
+            s.openFailed = true;  // and nothing opens another before the process is gone
+            return;
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
