@@ -1,8 +1,9 @@
 // The main menu: the top bar, a bottom tab bar (home, music, bonus, settings) and one panel per
 // tab. Every panel is built once, in the deferred build, and a tab switch only changes which one
-// shows. The home tab offers the home song, the free-gems video, the day's music-box songs and
-// sharing; the music tab browses the catalogue by level, by singer, by favourites and by the chart
-// (TopSceneMusic.cpp), and the player's own songs (TopSceneOwnSongs.cpp).
+// shows. The home, bonus and settings tabs are panels of their own (HomeTab.h, BonusTab.h,
+// SettingsTab.h) that ask the scene, as their MenuTabHost, for what they share: starting a song,
+// the free-gems video, the click feedback and the layer over the bars. The music tab browses the catalogue by level, by singer, by
+// favourites and by the chart (TopSceneMusic.cpp), and the player's own songs (TopSceneOwnSongs.cpp).
 //
 // Entering. The bars, the first panel, the per-frame update and the review prompt come with the
 // first entry only: a scene shown again (it was below another) keeps what it has.
@@ -17,6 +18,7 @@
 
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
+#include "menus/MenuTab.h"
 #include "songs/SongRecord.h"
 
 namespace engine {
@@ -27,13 +29,14 @@ class Ref;
 class ScrollView;
 }  // namespace engine
 
+class BonusTab;
+class HomeTab;
+class SettingsTab;
 class MusicMenuItem;
 class OwnSongs;
 class SongList;
 
-enum class SoundChannel;
-
-class TopScene : public BaseScene {
+class TopScene : public BaseScene, public MenuTabHost {
 public:
     std::string sceneName() const override { return "TopScene"; }
     static constexpr int kTabCount = 4;
@@ -65,18 +68,14 @@ public:
     void askToQuit();
     // "1 song", "N songs" in the player's language, for the singer rows.
     static std::string songCountText(int songs);
-    // A short note over the bottom bar that the share text was copied.
-    void showCopiedNote();
     static constexpr const char* kQuitQuestionName = "quitQuestion";
-    static constexpr const char* kCopiedNoteName = "home.copied";
-    engine::Node* createHomeMenu();
+    // The tabs' panels, each built once (a later call returns the same one); the home and music
+    // tabs wait for the catalogue (null before the deferred build).
+    HomeTab* createHomeMenu();
     engine::Node* createMusicMenu();
-    engine::Node* createBonusMenu();
-    engine::Node* createSettingMenu();
-    // One step of a volume from the settings tab (direction +1 / -1); with wrap a step past 100 %
-    // comes round to 0.
-    void stepVolume(SoundChannel channel, int direction, bool wrap);
-    void playGame(engine::Ref* sender);
+    BonusTab* createBonusMenu();
+    SettingsTab* createSettingMenu();
+    void playGame(engine::Ref* sender) override;
 
     engine::Node* createLevelMenu();
     engine::Node* createSingerMenu();
@@ -92,10 +91,11 @@ public:
     void cyclePractice(int songId);
     // Watches the best kept run of a song (a row's "best run").
     void watchBestRun(int songId);
-    // Starts a song: a practice run (no energy, nothing paid or recorded but the practised mark),
-    // an own song (no energy) or a catalogue song (1 energy).
-    // `encore`: the song's encore from its first round (charged as a play; practice is off).
-    void startSong(const SongRecord& song, int practiceSpeed, bool encore = false);
+    void startSong(const SongRecord& song, int practiceSpeed, bool encore = false) override;
+    void showFreeGemsVideo() override;
+    void clickFeedback() override;
+    engine::Node* overlay() override;
+    void setBarsVisible(bool visible) override;
     // A row's Encore button.
     void playEncore(int songId);
     void onFavorite(int songId, bool favorite, bool reposition);
@@ -110,7 +110,6 @@ public:
     const SongList* getSongList() const { return _songList.get(); }
     const std::vector<MusicMenuItem*>& getMusicItems() const { return _musicItems; }
     const std::vector<std::array<engine::Button*, 2>>& getTabs() const { return _tabs; }
-    engine::Button* getDailyBonusButton() const { return _dailyBonusButton; }
     // Whether a singer page slide is running (presses of expand and back wait for its end).
     bool isSliding() const { return _slidesRunning > 0; }
 
@@ -120,8 +119,6 @@ private:
     void placeRow(engine::Node* row, engine::ScrollView* list, int index);
     void onCategoryClicked(engine::Ref* sender);
     void slideNode(engine::Node* node, float dx);
-    void playHomeSongWithVideo(const SongRecord* record);
-    void showFreeGemsVideo();
     engine::Node* createOwnSongRow(const SongRecord& song, const std::string& description);
     void confirmDelete(int songId);
     void openRename(int songId);
@@ -130,8 +127,9 @@ private:
     engine::Node* _currentPanel = nullptr;
     std::unique_ptr<SongList> _songList;
     std::vector<MusicMenuItem*> _musicItems;
-    engine::Button* _dailyBonusButton = nullptr;
-    engine::Label* _dailyBonusLabel = nullptr;
+    HomeTab* _homeTab = nullptr;
+    BonusTab* _bonusTab = nullptr;
+    SettingsTab* _settingsTab = nullptr;
     std::vector<std::array<engine::Button*, 2>> _tabs;
 
     int _slidesRunning = 0;
@@ -139,9 +137,3 @@ private:
     std::vector<SongRecord> _ownRecords;
     std::map<int, int> _practiceSpeeds;
 };
-
-// One list row of the menus, 280 points high and (visible width - 40) wide: a title, an optional
-// description, icon and left picture, and an action button "btn" whose label is "titlebtn".
-engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
-                               const std::string& buttonText, const std::string& leftFrame,
-                               const std::function<void(engine::Ref*)>& callback);

@@ -139,6 +139,11 @@ const ShippedSong kShipped[] = {
     {66, "Symphony No. 5"},
     {67, "Kōjō no Tsuki"},
     {68, "Toccata in D minor"},
+    {69, "The Stars and Stripes Forever"},
+    {70, "March of the Wooden Soldiers"},
+    {71, "Träumerei"},
+    {72, "Nocturne Op. 9 No. 2"},
+    {73, "Carmen Prelude"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
