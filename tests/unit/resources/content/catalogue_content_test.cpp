@@ -144,6 +144,11 @@ const ShippedSong kShipped[] = {
     {71, "Träumerei"},
     {72, "Nocturne Op. 9 No. 2"},
     {73, "Carmen Prelude"},
+    {74, "Tambourin"},
+    {75, "The Last Rose of Summer"},
+    {76, "La Marseillaise"},
+    {77, "New World Symphony (Finale)"},
+    {78, "Solace"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
