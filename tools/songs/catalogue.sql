@@ -69,37 +69,38 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 27, 'Symphony No. 40',                   'Mozart',        40,  420, 'symphony_40',                40, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
     ( 23, 'We Wish You a Merry Christmas',     'Traditional',   41,  430, 'we_wish_you',                41, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
     ( 60, 'Pop Goes the Weasel',               'Traditional',   42,  440, 'pop_goes_the_weasel',        42, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          43,  450, 'minuet_in_g',                43, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         44,  460, 'stars_and_stripes',          44, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        45,  470, 'the_entertainer',            45, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        46,  480, 'eine_kleine_nachtmusik',     46, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   47,  490, 'greensleeves',               47, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   48,  500, 'alouette',                   48, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   49,  510, 'drunken_sailor',             49, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          50,  520, 'prelude_in_c',               50, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         51,  530, 'surprise_symphony',          51, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     52,  540, 'canon_in_d',                 52, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   53,  550, 'korobeiniki',                53, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         54,  560, 'mountain_king',              54, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        55,  570, 'oh_susanna',                 55, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          56,  580, 'jesu_joy',                   56, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 43, 'La Cucaracha',                      'Traditional',   57,  590, 'la_cucaracha',               57, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     58,  600, 'can_can',                    58, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       59,  610, 'william_tell',               59, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     60,  620, 'fur_elise',                  60, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        61,  630, 'turkish_march',              61, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   62,  640, 'yankee_doodle',              62, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        63,  650, 'minute_waltz',               63, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        64,  660, 'maple_leaf_rag',             64, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         65,  670, 'carmen_prelude',             65, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        66,  680, 'sonata_facile',              66, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       67,  690, 'spring',                     67, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          68,  700, 'toccata_in_d_minor',         68, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        69,  710, 'tambourin',                  69, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        70,  720, 'camptown_races',             70, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         71,  730, 'chopsticks',                 71, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     72,  740, 'symphony_5',                 72, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          73,  750, 'invention_1',                73, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          74,  760, 'prelude_in_c_minor',         74, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  75,  770, 'bumblebee',                  75, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   76,  780, 'irish_washerwoman',          76, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 77, 'Brindisi (La Traviata)',            'Verdi',         43,  450, 'brindisi',                   43, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          44,  460, 'minuet_in_g',                44, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         45,  470, 'stars_and_stripes',          45, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        46,  480, 'the_entertainer',            46, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        47,  490, 'eine_kleine_nachtmusik',     47, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   48,  500, 'greensleeves',               48, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   49,  510, 'alouette',                   49, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   50,  520, 'drunken_sailor',             50, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          51,  530, 'prelude_in_c',               51, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         52,  540, 'surprise_symphony',          52, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     53,  550, 'canon_in_d',                 53, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   54,  560, 'korobeiniki',                54, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         55,  570, 'mountain_king',              55, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        56,  580, 'oh_susanna',                 56, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          57,  590, 'jesu_joy',                   57, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 43, 'La Cucaracha',                      'Traditional',   58,  600, 'la_cucaracha',               58, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     59,  610, 'can_can',                    59, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       60,  620, 'william_tell',               60, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     61,  630, 'fur_elise',                  61, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        62,  640, 'turkish_march',              62, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   63,  650, 'yankee_doodle',              63, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        64,  660, 'minute_waltz',               64, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        65,  670, 'maple_leaf_rag',             65, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         66,  680, 'carmen_prelude',             66, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        67,  690, 'sonata_facile',              67, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       68,  700, 'spring',                     68, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          69,  710, 'toccata_in_d_minor',         69, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        70,  720, 'tambourin',                  70, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        71,  730, 'camptown_races',             71, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         72,  740, 'chopsticks',                 72, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     73,  750, 'symphony_5',                 73, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          74,  760, 'invention_1',                74, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          75,  770, 'prelude_in_c_minor',         75, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  76,  780, 'bumblebee',                  76, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   77,  790, 'irish_washerwoman',          77, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

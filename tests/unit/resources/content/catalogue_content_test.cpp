@@ -147,6 +147,7 @@ const ShippedSong kShipped[] = {
     {74, "Tambourin"},
     {75, "The Last Rose of Summer"},
     {76, "La Marseillaise"},
+    {77, "Brindisi (La Traviata)"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
