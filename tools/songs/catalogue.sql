@@ -65,42 +65,43 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 61, 'Itsy Bitsy Spider',                 'Traditional',   36,  380, 'itsy_bitsy_spider',          36, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
     ( 51, 'Joy to the World',                  'Mason',         37,  390, 'joy_to_the_world',           37, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
     ( 20, 'Row, Row, Row Your Boat',           'Traditional',   38,  400, 'row_your_boat',              38, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        39,  410, 'nocturne_op9_2',             39, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        40,  420, 'symphony_40',                40, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   41,  430, 'we_wish_you',                41, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   42,  440, 'pop_goes_the_weasel',        42, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 77, 'Brindisi (La Traviata)',            'Verdi',         43,  450, 'brindisi',                   43, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          44,  460, 'minuet_in_g',                44, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         45,  470, 'stars_and_stripes',          45, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        46,  480, 'the_entertainer',            46, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        47,  490, 'eine_kleine_nachtmusik',     47, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   48,  500, 'greensleeves',               48, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   49,  510, 'alouette',                   49, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   50,  520, 'drunken_sailor',             50, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          51,  530, 'prelude_in_c',               51, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         52,  540, 'surprise_symphony',          52, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     53,  550, 'canon_in_d',                 53, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   54,  560, 'korobeiniki',                54, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         55,  570, 'mountain_king',              55, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        56,  580, 'oh_susanna',                 56, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          57,  590, 'jesu_joy',                   57, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 43, 'La Cucaracha',                      'Traditional',   58,  600, 'la_cucaracha',               58, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     59,  610, 'can_can',                    59, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       60,  620, 'william_tell',               60, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     61,  630, 'fur_elise',                  61, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        62,  640, 'turkish_march',              62, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   63,  650, 'yankee_doodle',              63, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        64,  660, 'minute_waltz',               64, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        65,  670, 'maple_leaf_rag',             65, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         66,  680, 'carmen_prelude',             66, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        67,  690, 'sonata_facile',              67, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       68,  700, 'spring',                     68, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          69,  710, 'toccata_in_d_minor',         69, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        70,  720, 'tambourin',                  70, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        71,  730, 'camptown_races',             71, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         72,  740, 'chopsticks',                 72, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     73,  750, 'symphony_5',                 73, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          74,  760, 'invention_1',                74, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          75,  770, 'prelude_in_c_minor',         75, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  76,  780, 'bumblebee',                  76, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   77,  790, 'irish_washerwoman',          77, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 78, 'Thunder and Lightning Polka',       'Strauss',       39,  410, 'thunder_and_lightning',      39, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        40,  420, 'nocturne_op9_2',             40, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        41,  430, 'symphony_40',                41, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   42,  440, 'we_wish_you',                42, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   43,  450, 'pop_goes_the_weasel',        43, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 77, 'Brindisi (La Traviata)',            'Verdi',         44,  460, 'brindisi',                   44, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          45,  470, 'minuet_in_g',                45, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         46,  480, 'stars_and_stripes',          46, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        47,  490, 'the_entertainer',            47, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        48,  500, 'eine_kleine_nachtmusik',     48, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   49,  510, 'greensleeves',               49, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   50,  520, 'alouette',                   50, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   51,  530, 'drunken_sailor',             51, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          52,  540, 'prelude_in_c',               52, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         53,  550, 'surprise_symphony',          53, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     54,  560, 'canon_in_d',                 54, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   55,  570, 'korobeiniki',                55, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         56,  580, 'mountain_king',              56, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        57,  590, 'oh_susanna',                 57, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          58,  600, 'jesu_joy',                   58, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 43, 'La Cucaracha',                      'Traditional',   59,  610, 'la_cucaracha',               59, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     60,  620, 'can_can',                    60, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       61,  630, 'william_tell',               61, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     62,  640, 'fur_elise',                  62, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        63,  650, 'turkish_march',              63, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   64,  660, 'yankee_doodle',              64, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        65,  670, 'minute_waltz',               65, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        66,  680, 'maple_leaf_rag',             66, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         67,  690, 'carmen_prelude',             67, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        68,  700, 'sonata_facile',              68, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       69,  710, 'spring',                     69, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          70,  720, 'toccata_in_d_minor',         70, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        71,  730, 'tambourin',                  71, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        72,  740, 'camptown_races',             72, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         73,  750, 'chopsticks',                 73, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     74,  760, 'symphony_5',                 74, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          75,  770, 'invention_1',                75, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          76,  780, 'prelude_in_c_minor',         76, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  77,  790, 'bumblebee',                  77, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   78,  800, 'irish_washerwoman',          78, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

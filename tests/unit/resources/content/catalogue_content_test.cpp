@@ -148,6 +148,7 @@ const ShippedSong kShipped[] = {
     {75, "The Last Rose of Summer"},
     {76, "La Marseillaise"},
     {77, "Brindisi (La Traviata)"},
+    {78, "Thunder and Lightning Polka"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
