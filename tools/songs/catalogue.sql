@@ -78,24 +78,24 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 25, 'Greensleeves',                      'Traditional',   49,  510, 'greensleeves',               49, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
     ( 45, 'Alouette',                          'Traditional',   50,  520, 'alouette',                   50, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   51,  530, 'drunken_sailor',             51, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          52,  540, 'prelude_in_c',               52, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         53,  550, 'surprise_symphony',          53, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     54,  560, 'canon_in_d',                 54, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   55,  570, 'korobeiniki',                55, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         56,  580, 'mountain_king',              56, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        57,  590, 'oh_susanna',                 57, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          58,  600, 'jesu_joy',                   58, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 43, 'La Cucaracha',                      'Traditional',   59,  610, 'la_cucaracha',               59, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     60,  620, 'can_can',                    60, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       61,  630, 'william_tell',               61, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     62,  640, 'fur_elise',                  62, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        63,  650, 'turkish_march',              63, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   64,  660, 'yankee_doodle',              64, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        65,  670, 'minute_waltz',               65, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        66,  680, 'maple_leaf_rag',             66, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         67,  690, 'carmen_prelude',             67, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        68,  700, 'sonata_facile',              68, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       69,  710, 'spring',                     69, 4),  --  64.0 s, 2.86 taps/s, peak 5.0
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       52,  540, 'spring',                     52, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          53,  550, 'prelude_in_c',               53, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         54,  560, 'surprise_symphony',          54, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     55,  570, 'canon_in_d',                 55, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   56,  580, 'korobeiniki',                56, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         57,  590, 'mountain_king',              57, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        58,  600, 'oh_susanna',                 58, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          59,  610, 'jesu_joy',                   59, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 43, 'La Cucaracha',                      'Traditional',   60,  620, 'la_cucaracha',               60, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     61,  630, 'can_can',                    61, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       62,  640, 'william_tell',               62, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     63,  650, 'fur_elise',                  63, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        64,  660, 'turkish_march',              64, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   65,  670, 'yankee_doodle',              65, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        66,  680, 'minute_waltz',               66, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        67,  690, 'maple_leaf_rag',             67, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         68,  700, 'carmen_prelude',             68, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        69,  710, 'sonata_facile',              69, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
     ( 68, 'Toccata in D minor',                'Bach',          70,  720, 'toccata_in_d_minor',         70, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
     ( 74, 'Tambourin',                         'Rameau',        71,  730, 'tambourin',                  71, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
     ( 42, 'Camptown Races',                    'Foster',        72,  740, 'camptown_races',             72, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
