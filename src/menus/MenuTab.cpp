@@ -23,6 +23,18 @@ bool MenuTab::initTab(MenuTabHost& host, const std::string& name) {
     return true;
 }
 
+int PracticeSpeeds::of(int songId) const {
+    auto it = _speeds.find(songId);
+    return it == _speeds.end() ? 0 : it->second;
+}
+
+int PracticeSpeeds::cycle(int songId) {
+    const int now = of(songId);
+    const int next = now == 0 ? 50 : now == 50 ? 75 : 0;
+    _speeds[songId] = next;
+    return next;
+}
+
 void setLeftCentre(engine::Node* row, const Rect& centre) {
     if (auto* left = dynamic_cast<engine::Scale9Sprite*>(row ? row->getChildByName("leftSprite") : nullptr)) {
         left->setCapInsets(centre);

@@ -1,9 +1,11 @@
 // What the main menu's tabs share: the scene they ask for what lies outside their panel
-// (`MenuTabHost`), the panel node every tab is (`MenuTab`) and the common list row
+// (`MenuTabHost`), the panel node every tab is (`MenuTab`), the practice speeds the song rows
+// set and the home tab's play button reads (`PracticeSpeeds`), and the common list row
 // (`createCommonItem`) of the home, bonus and music tabs.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/node.h"
@@ -52,6 +54,18 @@ protected:
 
 private:
     MenuTabHost* _host = nullptr;
+};
+
+// The practice speed of each song: 0 (off), 50 or 75 per cent of the song's speed, by song id,
+// for as long as the menu lives.
+class PracticeSpeeds {
+public:
+    int of(int songId) const;
+    // Off -> 50 -> 75 -> off; returns the new speed.
+    int cycle(int songId);
+
+private:
+    std::map<int, int> _speeds;
 };
 
 // One list row of the menus, 280 points high and (visible width - 40) wide: a title, an optional

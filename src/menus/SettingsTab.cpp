@@ -1,6 +1,3 @@
-// The settings tab of the main menu: language, the piano and effects volumes, note names, the
-// developer's other games, rating, and the advertising-consent form for players in the European
-// Economic Area.
 #include "menus/SettingsTab.h"
 
 #include <algorithm>

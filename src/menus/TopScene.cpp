@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "app/SceneRegistry.h"
-#include "app/AppUtils.h"
 #include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -15,7 +14,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
-#include "engine/ui/scroll_view.h"
 #include "localization/Localization.h"
 #include "popups/MenuServices.h"
 #include "popups/MenuWidgets.h"
@@ -24,10 +22,9 @@
 #include "menus/BonusTab.h"
 #include "menus/HomeTab.h"
 #include "menus/MusicMenuItem.h"
+#include "menus/MusicTab.h"
 #include "menus/OwnSongImport.h"
 #include "menus/SettingsTab.h"
-#include "profile/MusicBoxController.h"
-#include "profile/Encore.h"
 #include "profile/Practice.h"
 #include "profile/UserProfile.h"
 #include "profile/Wallet.h"
@@ -85,7 +82,6 @@ TopScene::~TopScene() {
     _songList.reset();
     engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
     _tabs.clear();
-    _musicItems.clear();
 }
 
 bool TopScene::init(bool settingsFirst) {
@@ -325,6 +321,11 @@ HomeTab* TopScene::createHomeMenu() {
     return _homeTab;
 }
 
+MusicTab* TopScene::createMusicMenu() {
+    if (!_musicTab && _songList) addChild(_musicTab = MusicTab::create(*this, *_songList, _practice), kPanelZ);
+    return _musicTab;
+}
+
 BonusTab* TopScene::createBonusMenu() {
     if (!_bonusTab) addChild(_bonusTab = BonusTab::create(*this), kPanelZ);
     return _bonusTab;
@@ -344,26 +345,8 @@ void TopScene::playGame(engine::Ref* sender) {
     if (!node) return;
     const int id = node->getTag();
     const SongRecord* song = _songList ? _songList->getSongById(id) : nullptr;
-    for (const SongRecord& own : _ownRecords)
-        if (own.id == id) song = &own;
-    if (song) startSong(*song, practiceSpeedFor(id));
-}
-
-void TopScene::watchBestRun(int songId) {
-    // Watching costs nothing and records nothing: the play scene is put over the menu and ends
-    // back here.
-    auto* play = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::WatchBest, songId));
-    if (!play) {
-        MenuServices::showMessage(this, Localization::getString("replay.refused"), nullptr, kModalZ);
-        return;
-    }
-    pushScene(play, true);
-}
-
-void TopScene::playEncore(int songId) {
-    playSoundButtonClicked();
-    const SongRecord* song = _songList ? _songList->getSongById(songId) : nullptr;
-    if (song && Encore::isOffered(song->id, UserProfile::getInstance()->getStar(song->id))) startSong(*song, 0, true);
+    if (const SongRecord* own = _musicTab ? _musicTab->ownSongRecord(id) : nullptr) song = own;
+    if (song) startSong(*song, _practice.of(id), false);
 }
 
 void TopScene::startSong(const SongRecord& record, int practiceSpeed, bool encore) {
