@@ -52,6 +52,7 @@
 using engine::Size;
 using engine::Vec2;
 using Play = TexturePacker::Sprite_play;
+using State = RunState::State;
 
 namespace {
 
@@ -96,7 +97,7 @@ void PlayScene::record() {
     RunSummary& s = summary();
     if (_starbar) s.score = _starbar->getScore();
     // The report's progress is the song's: the gold rush counts its own tiles.
-    if (_starbar && !_isGoldRushDone) {
+    if (_starbar && !_run.hasReachedGoldRush()) {
         s.progress = _starbar->getProgress();
         s.maxProgress = _starbar->getMaxProgress();
     }
@@ -114,7 +115,7 @@ void PlayScene::record() {
 void PlayScene::showProgress() {
     if (!_progressBar || !_starbar) return;
     // The gold rush after the song counts tiles of its own: the bar stays full.
-    if (_isGoldRushDone) _progressBar->show(1, 1, 3);
+    if (_run.hasReachedGoldRush()) _progressBar->show(1, 1, 3);
     else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
 }
 
@@ -180,9 +181,6 @@ void PlayScene::initState2() { buildStage(); }
 void PlayScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
     if (!_isBuilt) initState1();
-    _isWaitingForTap = true;
-    _isStarted = false;
-    _isScriptedMotion = false;
     _speedFactor = 1.0f;
     if (_isRejected) {
         leave();
@@ -351,7 +349,7 @@ void PlayScene::finishTiles(bool start) {
 
     SongClock& clock = _tileBoard.clock();
     if (start) {
-        _isScriptedMotion = true;
+        moveTo(State::RunIn);
         clock.set(first->getSecond() - kRunInLead);
         schedule([this](float dt) { runIn(dt); }, kRunInTick, kRunInKey);
     } else if (_tileBoard.isGoldRush()) {
@@ -408,8 +406,7 @@ void PlayScene::runIn(float dt) {
     // on to the next expected tile instead of stopping with it far above the hit line.
     if (!arrived || !getExpectedTile() || getExpectedTile() != target) return;
 
-    _isWaitingForTap = true;
-    _isScriptedMotion = false;
+    moveTo(_run.isStarted() ? State::WaitingForTap : State::WaitingForFirstTap);
     getExpectedTile()->setStart();
     getExpectedTile()->revive();
     int progress = 0;
@@ -417,7 +414,7 @@ void PlayScene::runIn(float dt) {
     if (_starbar) _starbar->setProgress(progress);
     showProgress();
     unschedule(kRunInKey);
-    if (!_isStarted && _start.songId == kFirstSongId && !_encore.on) showFirstSongLine();
+    if (!_run.isStarted() && _start.songId == kFirstSongId && !_encore.on) showFirstSongLine();
 }
 
 std::string PlayScene::firstSongLineText() {
@@ -545,7 +542,7 @@ void PlayScene::update(float dt) {
     if (_tileBoard.hasTilesToRelease()) _tileBoard.releaseSome();
     ReplaySession::instance().setSongTime(_tileBoard.clock().now());
     updateKeycaps();
-    if (!_isStarted) return;
+    if (!_run.isStarted()) return;
 
     if (_scoreLabel && _starbar && _scoreLabel->getTag() != _starbar->getScore()) {
         const int shown = _scoreLabel->getTag() + 1;
@@ -560,13 +557,13 @@ void PlayScene::update(float dt) {
         }
     }
 
-    if (_isScriptedMotion || _isWaitingForTap || _tileBoard.tiles().empty()) return;
+    if (_run.isScriptedMotion() || _run.isWaitingForTap() || _tileBoard.tiles().empty()) return;
     const float step = _speedFactor * getSongRate() * dt;
     _tileBoard.clock().advance(step);
     _tileBoard.updateLive(step);
     // A tile that failed in these very updates (the last one, missed) ends nothing: the board
     // stands for the revive offer.
-    if (_isScriptedMotion) return;
+    if (_run.isScriptedMotion()) return;
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
     // last note: a closing chord after the melody's last tile is part of the song.
     if (_tileBoard.isPhaseOver()) finish();
@@ -608,28 +605,28 @@ Vec2 PlayScene::pressPoint(int touchId, Vec2 position) const {
 
 bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (LaneKeys::laneOfTouch(touch->getID()) != 0) laneKeyPressed();
-    if (_isPaused || _isCountingIn) return false;
-    if (!_isWaitingForTap && _isScriptedMotion) return false;
+    if (_run.isPaused() || _run.isCountingIn()) return false;
+    if (!_run.isWaitingForTap() && _run.isScriptedMotion()) return false;
     if (!getExpectedTile()) return false;
     const int id = touch->getID();
     // Fingers, the mouse and lane keys meet here: from now on a press is a point on the board.
     const Vec2 position = pressPoint(id, toBoard(touch));
 
-    if (!_isStarted) {
+    if (!_run.isStarted()) {
         if (!getExpectedTile()->onTouchBegan(position, getExpectedTile(), id)) return false;
-        _isStarted = true;
+        // Tapped on its way down, the run-in goes on to the next tile's arrival.
+        moveTo(_run.isScriptedMotion() ? State::RunInAfterTap : State::Playing);
         removeChildByName("banner");
         if (engine::Node* caps = getChildByName(kKeycapsName))
             caps->runAction(engine::MoveTo::create(0.25f, ScreenUtils::bottomLeft()));
         if (engine::Node* line = getChildByName(kFirstSongLineName)) {
             line->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
         }
-        _isWaitingForTap = false;
         return true;
     }
-    if (_isWaitingForTap) {
+    if (_run.isWaitingForTap()) {
         if (!getExpectedTile()->onTouchBegan(position, getExpectedTile(), id)) return false;
-        _isWaitingForTap = false;
+        moveTo(State::Playing);
         hideGoOn();
         return true;
     }
@@ -695,13 +692,16 @@ void PlayScene::onFailed(PianoTile* tile) {
     if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
     ++summary().failures;
     record();
-    _isWaitingForTap = false;
-    _isScriptedMotion = true;
+    // A second tile slipping by in the same frame changes nothing: the board already stands for
+    // the one offer. Nor does a miss on the way out: the run is over.
+    const State under = _run.underneath();
+    if (under == State::ShowingMiss || under == State::Failed || _run.isGoingToResult()) return;
     // A tile missed fails once it has left the board: the board rolls back (as a revive does) so
     // the player sees the very tile, standing above the bottom edge and blinking red, before the
     // offer. A wrong tap fails the expected tile where it stands, in sight.
-    _isShowingMiss = tile && tile == getExpectedTile() && tile->isFinished();
-    if (_isShowingMiss) {
+    const bool showMiss = tile && tile == getExpectedTile() && tile->isFinished();
+    moveTo(showMiss ? State::ShowingMiss : State::Failed);
+    if (showMiss) {
         schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey);
         return;
     }
@@ -709,6 +709,10 @@ void PlayScene::onFailed(PianoTile* tile) {
 }
 
 void PlayScene::clearTiles() { _tileBoard.clear(); }
+
+void PlayScene::moveTo(State state) {
+    if (!_run.isGoingToResult()) _run.go(state);
+}
 
 void PlayScene::finish() {
     clearTiles();
@@ -718,17 +722,18 @@ void PlayScene::finish() {
 }
 
 void PlayScene::completeSong() {
-    if (_isGoingToResult) return;
+    if (_run.isGoingToResult()) return;
     if (_encore.on) {
         // An encore has no gold rush: the next round follows at once, faster.
         nextEncoreRound();
         return;
     }
-    if (!_isGoldRushDone) {
-        _isGoldRushDone = true;
+    if (!_run.hasReachedGoldRush()) {
+        moveTo(State::GoldRush);
         goldRush();
         return;
     }
+    moveTo(State::Complete);
     // However the stars were passed on the way, a finished run has all three.
     _starCount = 3;
     record();
@@ -776,7 +781,7 @@ void PlayScene::showGoldRushText() {
 }
 
 void PlayScene::showRevivePopup() {
-    if (_isGoingToResult || getChildByName("revivePopup")) return;
+    if (_run.isGoingToResult() || getChildByName("revivePopup")) return;
     ReplaySession& replay = ReplaySession::instance();
     if (replay.offerShown()) {
         // A watched run answers the offer as the recorded one did, and pays nothing for it.
@@ -811,6 +816,7 @@ void PlayScene::showRevivePopup() {
 }
 
 void PlayScene::startRevive() {
+    moveTo(State::Rewinding);
     scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
                  kReviveDelay, kReviveDelayKey);
 }
@@ -842,7 +848,7 @@ void PlayScene::showReplayBanner() {
 
 bool PlayScene::isQuietStretch() const {
     // Nothing to play on the board: a rest in the melody, the wait before the gold rush.
-    if (!_isStarted || _isWaitingForTap || _isScriptedMotion || _isPaused) return false;
+    if (!_run.isStarted() || _run.isWaitingForTap() || _run.isScriptedMotion() || _run.isPaused()) return false;
     return std::none_of(_tileBoard.liveTiles().begin(), _tileBoard.liveTiles().end(), [](const PianoTile* t) { return t->isVisibleTile(); });
 }
 
@@ -871,14 +877,13 @@ void PlayScene::rewind(float dt) {
     _tileBoard.updateLive(step);
     unschedule(kReviveRewindKey);
 
-    if (_isShowingMiss) {
-        _isShowingMiss = false;
+    if (_run.underneath() == State::ShowingMiss) {
+        moveTo(State::Failed);
         getExpectedTile()->showMissed(kMissBlinkSeconds);
         scheduleOnce([this](float) { showRevivePopup(); }, kMissBlinkSeconds + kMissStandSeconds, kRevivePopupKey);
         return;
     }
-    _isWaitingForTap = true;
-    _isScriptedMotion = false;
+    moveTo(State::WaitingForTap);
     getExpectedTile()->revive();
     int progress = 0;
     for (PianoTile* t = _tileBoard.tiles().empty() ? nullptr : _tileBoard.tiles().front(); t && t != getExpectedTile(); t = t->getNext()) {
@@ -895,14 +900,14 @@ void PlayScene::rewind(float dt) {
 bool PlayScene::canPause() const {
     // Before the tiles are built there is nothing to stop (and the banner's arrival would start
     // the run-in under the panel); the revive offer holds the board still by itself.
-    return _board && !_tileBoard.tiles().empty() && !_isGoingToResult && !_isRejected && !_isPaused &&
+    return _board && !_tileBoard.tiles().empty() && !_run.isGoingToResult() && !_isRejected && !_run.isPaused() &&
            !getChildByName("revivePopup");
 }
 
 void PlayScene::pauseSong() {
-    if (_isCountingIn) {
+    if (_run.isGoingToResult()) return;
+    if (_run.isCountingIn()) {
         // The scene is still paused under the count-in: back to the panel.
-        _isCountingIn = false;
         removeChildByName(kCountInName);
     } else {
         if (!canPause()) return;
@@ -911,17 +916,16 @@ void PlayScene::pauseSong() {
         engine::Node::pause();
         SoundManager::getInstance()->pause(kClap);
     }
-    _isPaused = true;
+    _run.go(State::Paused);
     if (_pauseButton) _pauseButton->setVisible(false);
     PausePanel* panel = PausePanel::create({[this] { resumeSong(); }, [this] { restartSong(); }, [this] { leaveSong(); }});
     if (panel) addChild(panel, kPopupZ);
 }
 
 void PlayScene::resumeSong() {
-    if (!_isPaused || _isGoingToResult) return;
-    _isPaused = false;
+    if (!_run.isPaused() || _run.isGoingToResult()) return;
+    _run.go(State::CountingIn);
     removeChildByName(PausePanel::kName);
-    _isCountingIn = true;
     auto* count = makeLabel("3", kCountInFontSize, engine::Color3B(255, 255, 255));
     if (!count) {
         endCountIn();
@@ -941,14 +945,15 @@ void PlayScene::resumeSong() {
 }
 
 void PlayScene::endCountIn() {
-    _isCountingIn = false;
+    // Back to the state the pause interrupted.
+    if (_run.isCountingIn() && !_run.isGoingToResult()) _run.go(_run.underneath());
     if (_pauseButton) _pauseButton->setVisible(true);
     engine::Node::resume();
     SoundManager::getInstance()->resume(kClap);
 }
 
 void PlayScene::restartSong() {
-    if (_isGoingToResult) return;  // already on the way out
+    if (_run.isGoingToResult()) return;  // already on the way out
     if (endWatching()) return;
     // The same start again, paid as a replay from the result screen is (RunAgain.h); an encore
     // starts again from its first round.
@@ -965,43 +970,43 @@ void PlayScene::restartSong() {
     if (!play) return;
     SceneAdTransition* cover = SceneAdTransition::createReplaceScene(play, false);
     if (!cover) return;
-    _isGoingToResult = true;  // nothing of this run is recorded from here on
+    _run.go(State::GoingToResult);  // nothing of this run is recorded from here on
     BaseScene::replaceScene(cover, true);
 }
 
 bool PlayScene::endWatching() {
     // A watched run is left as it ends: back where the watching started, nothing paid or spent.
     if (!ReplaySession::instance().isWatching()) return false;
-    _isGoingToResult = true;
+    if (!_run.isGoingToResult()) _run.go(State::GoingToResult);
     endReplayRun(true);
     return true;
 }
 
 void PlayScene::leaveSong() {
-    if (_isGoingToResult) return;
+    if (_run.isGoingToResult()) return;
     if (endWatching()) return;
     auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
     SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;
     if (!cover) return;
     // The play was counted when the song started; nothing else of the run is recorded.
-    _isGoingToResult = true;
+    _run.go(State::GoingToResult);
     BaseScene::replaceScene(cover, true);
 }
 
 bool PlayScene::onBack() {
-    if (_isPaused) resumeSong();
+    if (_run.isPaused()) resumeSong();
     else pauseSong();
     return true;
 }
 
 void PlayScene::onFocusLost() {
     ReplaySession::instance().focusLost();
-    if (_isCountingIn || canPause()) pauseSong();
+    if (_run.isCountingIn() || canPause()) pauseSong();
 }
 
 void PlayScene::onFocusGained() {
     // Coming back resumes every sound; the loop of a paused gold rush waits for the count-in.
-    if (_isPaused || _isCountingIn) SoundManager::getInstance()->pause(kClap);
+    if (_run.isPaused() || _run.isCountingIn()) SoundManager::getInstance()->pause(kClap);
 }
 
 void PlayScene::prefetchResultPictures() {
@@ -1015,8 +1020,8 @@ void PlayScene::prefetchResultPictures() {
 }
 
 void PlayScene::gotoResult() {
-    if (_isGoingToResult) return;
-    _isGoingToResult = true;
+    if (_run.isGoingToResult()) return;
+    _run.go(State::GoingToResult);
     if (ReplaySession::instance().isWatching()) {
         // Watching pays nothing and records nothing: the session says where to go next.
         endReplayRun(true);
@@ -1055,7 +1060,7 @@ void PlayScene::gotoResult() {
     // A practice run or an encore is no record: the best stays the song's own.
     const bool keepsBest = _practiceSpeed > 0 || _encore.on;
     data.best = keepsBest ? earlierBest : std::max(earlierBest, score);
-    data.isFailed = !_isGoldRushDone;
+    data.isFailed = !_run.hasReachedGoldRush();
     // A failed run may set the best, but it is no record to celebrate: the screen says "Best: N".
     data.isRecord = !keepsBest && !data.isFailed && earlierBest > 0 && score > earlierBest;
     if (_encore.on) {
@@ -1095,7 +1100,7 @@ void PlayScene::onExit() {
     BaseScene::onExit();
     // A long clip's notes are megabytes: freed off the frame that leaves the song.
     engine::let_go::later(std::shared_ptr<MidiFile>(std::move(_clip)));
-    if (!_isGoingToResult) {
+    if (!_run.isGoingToResult()) {
         engine::TextureCache* cache = engine::TextureCache::getInstance();
         cache->cancelPrefetch(SceneAdTransition::kCoverPicture);
         cache->cancelPrefetch(ResultScene::kBackground);

@@ -6,18 +6,8 @@
 // the hit line, then advances the board's song clock every frame and routes every touch to the
 // tiles.
 //
-// States (started / waiting for a tap / scripted motion):
-//   built, before the banner arrives   no  / yes / no    touches: nowhere (no expected tile)
-//   run-in                             no  / yes / yes   the expected tile only
-//   waiting for the first tap          no  / yes / no    the expected tile only
-//   playing                            yes / no  / no    every tile; a tap on nothing fails
-//   failed                             yes / no  / yes   refused; the revive offer after 1 s
-//   rewinding after a revive           yes / no  / yes   refused
-//   waiting for the revived tile       yes / yes / no    the expected tile only
-//   gold rush                          yes / no  / no    any gold tile; nothing fails
-//   complete (3 stars)                 the board stops; the result screen 2 s later
-// An early tap during the run-in starts the song at once; the run-in still brings the next
-// expected tile down to the hit line and then waits for a tap again.
+// The run's states and the moves between them are RunState's (RunState.h, its table): the scene
+// asks it what the board may do and moves it as the run goes.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +21,7 @@
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
 #include "engine/core/touch.h"
+#include "gameplay/RunState.h"
 #include "gameplay/TileBoard.h"
 #include "songs/SongStart.h"
 #include "songs/TileRule.h"
@@ -164,8 +155,8 @@ public:
     void restartSong();
     // Back to the main menu; nothing of the run is recorded (the play was counted at its start).
     void leaveSong();
-    bool isPaused() const { return _isPaused; }
-    bool isCountingIn() const { return _isCountingIn; }
+    bool isPaused() const { return _run.isPaused(); }
+    bool isCountingIn() const { return _run.isCountingIn(); }
 
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
     // songs::kMinMainTiles has no star tiles to place and is not played.
@@ -229,12 +220,13 @@ public:
     ProgressBar* getProgressBar() const { return _progressBar; }
     engine::Label* getScoreLabel() const { return _scoreLabel; }
     const MidiFile* getClip() const { return _clip.get(); }
-    bool isWaitingForTap() const { return _isWaitingForTap; }
-    bool isStarted() const { return _isStarted; }
-    bool isScriptedMotion() const { return _isScriptedMotion; }
+    const RunState& getRunState() const { return _run; }
+    bool isWaitingForTap() const { return _run.isWaitingForTap(); }
+    bool isStarted() const { return _run.isStarted(); }
+    bool isScriptedMotion() const { return _run.isScriptedMotion(); }
     bool isRejected() const { return _isRejected; }
-    bool isGoldRushDone() const { return _isGoldRushDone; }
-    bool isGoingToResult() const { return _isGoingToResult; }
+    bool isGoldRushDone() const { return _run.hasReachedGoldRush(); }
+    bool isGoingToResult() const { return _run.isGoingToResult(); }
     float getSpeedFactor() const { return _speedFactor; }
     // 1 for a normal run, 0.5 or 0.75 for practice: every song-clock step is scaled by it.
     float getPracticeRate() const { return _practiceRate; }
@@ -307,8 +299,10 @@ private:
     // The banner is in and the board is wanted: the run-in starts now, or once it is built.
     void startBoard();
     bool _isStartWanted = false;
+    // The flow's moves, none once the run is on its way out (what else a move does still happens).
+    void moveTo(RunState::State state);
 
-    bool _isWaitingForTap = true;
+    RunState _run;
     engine::Node* _board = nullptr;
     std::unique_ptr<MidiFile> _clip;
     TileBoard _tileBoard;
@@ -317,8 +311,6 @@ private:
     std::string _title;
     std::string _singer;
     std::string _clipPath;  // the clip played, as the start named it
-    bool _isStarted = false;
-    bool _isScriptedMotion = false;
     float _speedFactor = 1.0f;
     int _practiceSpeed = 0;  // per cent; 0: not a practice run
     float _practiceRate = 1.0f;
@@ -326,16 +318,11 @@ private:
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;
     ProgressBar* _progressBar = nullptr;
-    bool _isGoldRushDone = false;
 
     bool _isBuilt = false;     // initState1 has run
     bool _isStageBuilt = false;
     engine::Node* _bannerContent = nullptr;  // child of the banner
     bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry
-    bool _isGoingToResult = false;
-    bool _isPaused = false;       // the panel is up
-    bool _isCountingIn = false;   // the panel is gone, the board not moving yet
-    bool _isShowingMiss = false;  // rolling back to the missed tile, before the offer
     bool _keycapsStay = false;    // the first song keeps them to the end
     engine::Button* _pauseButton = nullptr;
 

@@ -132,6 +132,32 @@ TEST_F(PlayScene_, AMissedTileRollsBackIntoSightBlinkingRedBeforeTheOffer) {
     EXPECT_EQ(PlayScene::lastRun().failures, 1);
 }
 
+TEST_F(PlayScene_, TwoTilesSlippingByInOneFrameMakeOneOfferAndNoRevive) {
+    start({evenMelody(8, 15)});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    PianoTile* second = scene->getExpectedTile();
+    PianoTile* third = second->getNext();
+    // A frame long enough (a stalled machine) for both to leave the board in it.
+    engine::Director::getInstance()->stepFrame(3.0f);
+    ASSERT_TRUE(second->isFailed() && third->isFailed());
+    int failed = 0;
+    for (const PianoTile* t : mainTiles()) failed += t->isFailed() ? 1 : 0;
+    EXPECT_EQ(PlayScene::lastRun().failures, failed) << "each miss is counted";
+
+    // The board rolls back to the first of them and offers the revive once; it never waits for a
+    // tap on its own, as if revived.
+    bool waited = false;
+    ASSERT_TRUE(stepUntil([&] {
+        waited |= scene->isWaitingForTap();
+        return scene->getChildByName("revivePopup") != nullptr;
+    }, 300));
+    EXPECT_FALSE(waited);
+    EXPECT_NEAR(songTime(), second->getSecond(), 1e-4f);
+    EXPECT_NE(second->getChildByName(PianoTile::kMissedCoverName), nullptr);
+    EXPECT_EQ(scene->getRunState().underneath(), RunState::State::Failed);
+}
+
 TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {
     // Tiles 2 and its partner start 0.1 s apart: one chord.
     start({{{60, 30, 5}, {62, 45, 5}, {66, 48, 5}, {64, 60, 5}, {65, 75, 5}}});

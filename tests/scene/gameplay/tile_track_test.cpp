@@ -121,14 +121,15 @@ TEST_F(TileTrack, ALongClipBuiltOverFramesIsTheBoardBuiltAtOnce) {
     ASSERT_GT(sliced.size(), 2 * PlayScene::kNotesPerFrame);
     ASSERT_GT(slicedHidden.size(), 1000u);
 
-    scene->clearTiles();
-    scene->createTiles(true, false);
-    EXPECT_TRUE(board(scene->getTiles()) == sliced);
-    EXPECT_TRUE(scene->getHiddenNotes() == slicedHidden) << "the accompaniment differs";
+    TileBoard atOnce;
+    atOnce.begin(scene->getClip(), false);
+    atOnce.finishBuild();
+    EXPECT_TRUE(board(atOnce.tiles()) == sliced);
+    EXPECT_TRUE(atOnce.hiddenNotes() == slicedHidden) << "the accompaniment differs";
     // The accompaniment, listed backwards, sounds forwards.
     for (std::size_t i = 1; i < slicedHidden.size(); ++i)
         ASSERT_LE(slicedHidden[i - 1].second, slicedHidden[i].second) << "note " << i;
-    EXPECT_TRUE(board(scene->getTilesByAppearance()) == slicedOrder) << "tiles come in in another order";
+    EXPECT_TRUE(board(atOnce.byAppearance()) == slicedOrder) << "tiles come in in another order";
     EXPECT_EQ(PianoTile::_speed, slicedSpeed);
     // Coming in: by time, a visible tile as its top edge enters, a hidden one when it is due.
     const auto& order = scene->getTilesByAppearance();
