@@ -65,12 +65,12 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 61, 'Itsy Bitsy Spider',                 'Traditional',   36,  380, 'itsy_bitsy_spider',          36, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
     ( 51, 'Joy to the World',                  'Mason',         37,  390, 'joy_to_the_world',           37, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
     ( 20, 'Row, Row, Row Your Boat',           'Traditional',   38,  400, 'row_your_boat',              38, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 78, 'Thunder and Lightning Polka',       'Strauss',       39,  410, 'thunder_and_lightning',      39, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       39,  410, 'thunder_and_lightning',      39, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
     ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        40,  420, 'nocturne_op9_2',             40, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
     ( 27, 'Symphony No. 40',                   'Mozart',        41,  430, 'symphony_40',                41, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
     ( 23, 'We Wish You a Merry Christmas',     'Traditional',   42,  440, 'we_wish_you',                42, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
     ( 60, 'Pop Goes the Weasel',               'Traditional',   43,  450, 'pop_goes_the_weasel',        43, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 77, 'Brindisi (La Traviata)',            'Verdi',         44,  460, 'brindisi',                   44, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         44,  460, 'brindisi',                   44, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
     ( 22, 'Minuet in G',                       'Bach',          45,  470, 'minuet_in_g',                45, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
     ( 69, 'The Stars and Stripes Forever',     'Sousa',         46,  480, 'stars_and_stripes',          46, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
     ( 30, 'The Entertainer',                   'Joplin',        47,  490, 'the_entertainer',            47, 3),  --  68.8 s, 2.24 taps/s, peak 3.4

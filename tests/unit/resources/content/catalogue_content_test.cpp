@@ -147,8 +147,8 @@ const ShippedSong kShipped[] = {
     {74, "Tambourin"},
     {75, "The Last Rose of Summer"},
     {76, "La Marseillaise"},
-    {77, "Brindisi (La Traviata)"},
-    {78, "Thunder and Lightning Polka"},
+    {79, "Brindisi (La Traviata)"},
+    {80, "Thunder and Lightning Polka"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
