@@ -147,6 +147,8 @@ const ShippedSong kShipped[] = {
     {74, "Tambourin"},
     {75, "The Last Rose of Summer"},
     {76, "La Marseillaise"},
+    {77, "New World Symphony (Finale)"},
+    {78, "Solace"},
     {79, "Brindisi (La Traviata)"},
     {80, "Thunder and Lightning Polka"},
 };
