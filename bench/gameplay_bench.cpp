@@ -157,11 +157,11 @@ bool playUpTo(benchmark::State& state, PlayScene* scene, float from) {
         return false;
     }
     bot.setEnabled(true);
-    for (int i = 0; i < 60 * 1800 && PianoTile::_time < from && scene->getExpectedTile(); ++i) {
+    for (int i = 0; i < 60 * 1800 && scene->getSongClock().now() < from && scene->getExpectedTile(); ++i) {
         bot.step();
         director->stepFrame(kFrame);
     }
-    if (PlayScene::lastRun().failures > 0 || PianoTile::_time < from) {
+    if (PlayScene::lastRun().failures > 0 || scene->getSongClock().now() < from) {
         state.SkipWithError("the bot did not get there");
         bot.setEnabled(false);
         director->end();

@@ -13,6 +13,7 @@
 #include "engine/core/view.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
+#include "menus/MusicTab.h"
 #include "menus/TopScene.h"
 #include "profile/UserProfile.h"
 
@@ -48,7 +49,7 @@ void BM_MainMenuBuild(benchmark::State& state) {
         TopScene* scene = TopScene::create(false);
         scene->initState1();
         scene->initState2();
-        rows = scene->getMusicItems().size();
+        rows = scene->createMusicMenu()->getMusicItems().size();
         benchmark::DoNotOptimize(scene);
         // As at the end of a frame: the scene, never put on stage, goes with the pool.
         engine::AutoreleasePool::getInstance()->clear();

@@ -84,7 +84,7 @@ int AutoPlayer::freeId() const {
 bool AutoPlayer::due(const PianoTile* tile, float lookahead) const {
     // Within the coming frame the tile's bottom edge reaches the hit line.
     return tile && tile->isVisible() && !tile->isTouchDown() && !tile->isPlayed() &&
-           tile->getSecond() <= PianoTile::_time + lookahead;
+           tile->getSecond() <= tile->songTime() + lookahead;
 }
 
 void AutoPlayer::press(PianoTile* tile, PlayScene* scene, float /*lookahead*/) {
@@ -114,7 +114,7 @@ void AutoPlayer::step() {
     for (std::size_t i = 0; i < _fingers.size();) {
         const Finger& f = _fingers[i];
         bool lift = f.tap || f.scene != scene || !scene || scene->getTiles().empty() ||
-                    PianoTile::_time >= f.releaseAt;
+                    scene->getSongClock().now() >= f.releaseAt;
         if (lift) {
             Finger gone = f;
             _fingers.erase(_fingers.begin() + static_cast<std::ptrdiff_t>(i));

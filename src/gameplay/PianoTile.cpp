@@ -24,7 +24,6 @@ using engine::Size;
 using engine::Vec2;
 using Play = TexturePacker::Sprite_play;
 
-float PianoTile::_time = 0.f;
 float PianoTile::_speed = 500.f;
 float PianoTile::_perfectPosY = 576.f;
 NoteNameStyle PianoTile::_noteNames = NoteNameStyle::Off;
@@ -76,12 +75,13 @@ void addHead(engine::Scale9Sprite* picture, const Size& tileSize, float duration
 
 }  // namespace
 
-PianoTile* PianoTile::create(const MidiNote& note, bool visible) {
-    return engine::createRefWith<PianoTile>(&PianoTile::initWithNote, note, visible);
+PianoTile* PianoTile::create(const MidiNote& note, bool visible, const SongClock* clock) {
+    return engine::createRefWith<PianoTile>(&PianoTile::initWithNote, note, visible, clock);
 }
 
-bool PianoTile::initWithNote(const MidiNote& note, bool visible) {
+bool PianoTile::initWithNote(const MidiNote& note, bool visible, const SongClock* clock) {
     if (!engine::Node::init()) return false;
+    _clock = clock;
     if (visible) _flags |= kVisible;
     else _flags &= ~kVisible;
     _flags &= ~kPlayed;
@@ -264,8 +264,8 @@ void PianoTile::updatePosX() {
 
 bool PianoTile::updatePosY(float /*dt*/) {
     if (!isVisibleTile()) return true;
-    if (_appearTime <= _time && _time <= _leaveTime) {
-        setPositionY(_perfectPosY + (_start - _time) * _speed);
+    if (_appearTime <= songTime() && songTime() <= _leaveTime) {
+        setPositionY(_perfectPosY + (_start - songTime()) * _speed);
         setVisible(true);
         return true;
     }
@@ -288,7 +288,7 @@ void PianoTile::updateTile(float dt) {
         }
         if (isPlayed()) return;
         if (!isVisibleTile()) {
-            if (_time >= _start) {
+            if (songTime() >= _start) {
                 playNote();
                 for (PianoTile* linked : _linkedTiles) linked->_playDelay = linked->_start - _start;
             }
@@ -301,7 +301,7 @@ void PianoTile::updateTile(float dt) {
         return;
     }
     for (PianoTile* linked : _linkedTiles) linked->setVisible(false);
-    if (_time > _leaveTime) {
+    if (songTime() > _leaveTime) {
         if (isPlayed()) _flags |= kDone;
         else if (isVisibleTile() && !isFailed() && !isGoldRush()) failed();
     }
@@ -339,7 +339,7 @@ void PianoTile::updateLongTile(float dt, const Vec2& position) {
     engine::Node* effect = overlay->getChildByName("touchEffect");
     if (!effect) return;
     effect->setPosition(size.width / 2.f, size.height);
-    const int halfSeconds = static_cast<int>(std::floor((_time - _touchTime) * 2.f));
+    const int halfSeconds = static_cast<int>(std::floor((songTime() - _touchTime) * 2.f));
     // Only a half second held beyond the last one paid pays: the clock may stand a hair before
     // the touch (the run-in's arrival sets it back), and that earns nothing.
     if (effect->getTag() >= halfSeconds) return;
@@ -390,7 +390,7 @@ bool PianoTile::onTouchBegan(const Vec2& position, PianoTile* expected, int touc
 
     _flags |= kTouchDown;
     _flags &= ~kTouchUp;
-    _touchTime = _time;
+    _touchTime = songTime();
     _touchId = touchId;
 
     if (!isLongTile() && _picture) {
@@ -467,7 +467,7 @@ void PianoTile::startSoundEarly() {
     // A linked tile's note follows its main tile's by the chord's own spread (_playDelay).
     if (_isLinked || !isVisibleTile() || isPlayed() || _soundStarted || !isTouchDown()) return;
     if (!_linkedTiles.empty() && !_linkedTiles.front()->isTouchDown()) return;
-    if (_time < _appearTime || _time > _leaveTime) return;
+    if (songTime() < _appearTime || songTime() > _leaveTime) return;
     _soundStarted = true;
     playSound();
 }

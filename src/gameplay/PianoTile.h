@@ -4,18 +4,20 @@
 // held for extra points), a gold tile (the bonus stream: any of them may be tapped, none fails)
 // and a hidden tile (an accompaniment note: no picture, no touches, plays itself when the clock
 // reaches it). Notes of the melody that start within the chord window of a main tile hang off it
-// as linked tiles; the main tile drives them, and only main and hidden tiles are in the play
-// scene's list.
+// as linked tiles; the main tile drives them, and only main tiles are in the board's list (the
+// board keeps its accompaniment as plain notes, TileBoard.h).
 //
-// All tiles share one song clock, one speed and one hit line (the statics below), written only by
-// the play scene. A tile's bottom edge sits at _perfectPosY + (start - _time) x _speed, so it
-// reaches the hit line when the clock equals its start.
+// A tile reads the song clock of the board that made it (given at creation; a tile made without
+// one stands at song second 0). All tiles share one speed and one hit line (the statics below),
+// written only by the board as it lays a phase out. A tile's bottom edge sits at
+// _perfectPosY + (start - now) x _speed, so it reaches the hit line when the clock equals its start.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "engine/core/node.h"
+#include "gameplay/SongClock.h"
 #include "localization/NoteNames.h"
 
 namespace engine {
@@ -33,7 +35,6 @@ public:
 
     // Sounds a piano key as a tile does (an accompaniment note, which has no tile, too).
     static void playKey(int key, float velocity);
-    static float _time;         // song seconds now at the hit line
     static float _speed;        // pixels per song second
     static float _perfectPosY;  // hit line, board coordinates
     // The names the visible tiles made from now on show at their foot (the play scene sets the
@@ -58,11 +59,11 @@ public:
         kTouchUp = 0x2000,
     };
 
-    static PianoTile* create(const MidiNote& note, bool visible);
+    static PianoTile* create(const MidiNote& note, bool visible, const SongClock* clock = nullptr);
     // Has the sound manager hold the sounds the tiles of `clip` can make (its notes and a miss's)
     // and no other notes, so that none of them waits on a decode when it is tapped.
     static void prepareSounds(const MidiFile& clip);
-    bool initWithNote(const MidiNote& note, bool visible);
+    bool initWithNote(const MidiNote& note, bool visible, const SongClock* clock);
     ~PianoTile() override;
     void onEnterTransitionDidFinish() override;
     void cleanup() override;
@@ -106,7 +107,9 @@ public:
     // This tile and every linked tile played.
     bool isPlayAll() const;
     // The top edge has left the bottom of the board.
-    bool isFinished() const { return _leaveTime < _time; }
+    bool isFinished() const { return _leaveTime < songTime(); }
+    // The song seconds now at the hit line, on the clock this tile reads.
+    float songTime() const { return _clock ? _clock->now() : 0.f; }
     engine::Scale9Sprite* getPicture() const { return _picture; }
 
     // --- per frame and layout ---------------------------------------------------------------------
@@ -148,6 +151,7 @@ private:
     void playSound();
     void flyMark(const std::string& name);
 
+    const SongClock* _clock = nullptr;
     int _flags = 0;
     int _star = 0;
     int _key = 0;

@@ -3,96 +3,58 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <iterator>
-#include <limits>
 
+#include "ads/Firebase.h"
+#include "ads/RemoteConfig.h"
+#include "ads/SceneAdTransition.h"
 #include "app/AppUtils.h"
 #include "app/LaneKeys.h"
-#include "app/SceneConfig.h"
-#include "app/SceneRegistry.h"
 #include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "app/ZOrder.h"
-#include "ads/Firebase.h"
-#include "ads/RemoteConfig.h"
-#include "ads/SceneAdTransition.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/let_go.h"
-#include "engine/harness/report.h"
 #include "engine/render/label.h"
-#include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
-#include "gameplay/PausePanel.h"
 #include "gameplay/PianoTile.h"
-#include "localization/NoteNames.h"
-#include "engine/core/random.h"
-#include "gameplay/ReplaySession.h"
-#include "popups/MenuWidgets.h"
+#include "gameplay/PlaySceneParts.h"
 #include "gameplay/ProgressBar.h"
-#include "gameplay/ResultData.h"
-#include "gameplay/RunAgain.h"
+#include "gameplay/ReplaySession.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
-#include "popups/PopupMessageUI.h"
-#include "popups/PopupRevive.h"
-#include "popups/ShopView.h"
-#include "profile/Encore.h"
+#include "localization/NoteNames.h"
 #include "profile/Practice.h"
-#include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
-#include "engine/core/sliced_sort.h"
-#include "songs/MidiNote.h"
-#include "songs/SongRecord.h"
 #include "songs/TileRule.h"
 
 using engine::Size;
 using engine::Vec2;
 using Play = TexturePacker::Sprite_play;
+using State = RunState::State;
+
+using play_scene::kClap;
+using play_scene::kLabelZ;
+using play_scene::makeLabel;
 
 namespace {
 
 constexpr const char* kBackground = "background/bg_play.jpg";
-constexpr const char* kClap = PlayScene::kClapSound;
 constexpr int kBoardZ = ZOrder::kBoard;
 constexpr int kDecorationZ = ZOrder::kDecoration;
-constexpr int kLabelZ = ZOrder::kContent;
 static_assert(PlayScene::kHitLineRatio == LaneKeys::kHitLineRatio, "a lane key's finger starts at the hit line");
 
 std::function<void()>& leaveHandler() {
     static std::function<void()> handler;
     return handler;
 }
-
-PlayScene::RunSummary& summary() { return engine::RunReport::instance().state<PlayScene::RunSummary>(); }
-
-const std::string& fontCommon() { return Localization::getFontCommon(); }
-
-
-engine::Label* makeLabel(const std::string& text, float size, const engine::Color3B& colour) {
-    auto* label = engine::Label::createWithTTF(text, fontCommon(), size);
-    if (label) label->setTextColor(engine::Color4B(colour, 255));
-    return label;
-}
-
-std::vector<int> noteStarts(const MidiTrack& track) {
-    std::vector<int> starts;
-    starts.reserve(static_cast<size_t>(track.getNoteCount()));
-    for (int i = 0; i < track.getNoteCount(); ++i) starts.push_back(track.getNote(i)->getTick());
-    return starts;
-}
-
-// The song time from which a tile takes part: a visible tile once its top edge enters the board,
-// a hidden one when its note is due.
-float comesInAt(const PianoTile* tile) { return tile->isVisibleTile() ? tile->getAppearTime() : tile->getSecond(); }
 
 }  // namespace
 
@@ -106,81 +68,36 @@ PlayScene* PlayScene::create(const SongStart& start) {
 
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
-const PlayScene::RunSummary& PlayScene::lastRun() { return summary(); }
+const PlayScene::RunSummary& PlayScene::lastRun() { return RunRecord::last(); }
+
+RunRecord::Tally PlayScene::tally() const {
+    RunRecord::Tally t;
+    if (_starbar) {
+        t.counted = true;
+        t.score = _starbar->getScore();
+        t.progress = _starbar->getProgress();
+        t.maxProgress = _starbar->getMaxProgress();
+    }
+    t.goldRush = _run.hasReachedGoldRush();
+    t.stars = _starCount;
+    if (_encore.on) {
+        t.encore = true;
+        t.encoreRound = _encore.round;
+        t.crowns = _encore.crowns;
+        t.endlessTiles = getEndlessTiles();
+        t.encoreSpeed = _encore.speed;
+        t.crownsBefore = _encore.crownsBefore;
+        t.tilesBest = _encore.tilesBest;
+    }
+    return t;
+}
 
 void PlayScene::record() {
-    RunSummary& s = summary();
-    if (_starbar) s.score = _starbar->getScore();
-    // The report's progress is the song's: the gold rush counts its own tiles.
-    if (_starbar && !_isGoldRushDone) {
-        s.progress = _starbar->getProgress();
-        s.maxProgress = _starbar->getMaxProgress();
-    }
-    s.stars = _starCount;
-    if (_encore.on) {
-        s.encore = true;
-        s.encoreRounds = _encore.round + 1;
-        s.crowns = _encore.crowns;
-        s.endlessTiles = getEndlessTiles();
-        s.lastSpeed = _encore.speed;
-    }
+    _record.note(tally());
     showProgress();
 }
 
-void PlayScene::showProgress() {
-    if (!_progressBar || !_starbar) return;
-    // The gold rush after the song counts tiles of its own: the bar stays full.
-    if (_isGoldRushDone) _progressBar->show(1, 1, 3);
-    else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
-}
-
-// The board being built: where the walk over the clip's tracks has got to.
-struct PlayScene::TileBuild {
-    bool goldRush = false;
-    int track = 0;
-    int note = 0;
-    bool trackBegun = false;
-    std::vector<songs::MelodyRole> roles;  // the current track's (the melody's)
-    PianoTile* previousMain = nullptr;
-    PianoTile* firstMain = nullptr;
-    int firstMainMs = 0;  // its note's start, for the accompaniment rule
-    int progressTotal = 0;
-    std::vector<PianoTile*> starCandidates;
-    std::vector<PianoTile*> tiles;         // retained
-    std::vector<std::size_t> trackStarts;  // where each track's tiles begin in `tiles`
-    std::vector<float> comesIn;            // each laid-out tile's time of coming into play
-    // The tiles put in coming-in order (time, index into `tiles`), a slice a frame.
-    struct Earlier {
-        bool operator()(const std::pair<float, uint32_t>& a, const std::pair<float, uint32_t>& b) const {
-            return a.first < b.first;
-        }
-    };
-    std::optional<engine::SlicedSort<std::pair<float, uint32_t>, Earlier>> order;
-    std::vector<PianoTile*> byAppearance;  // the sorted order's tiles, a slice a frame
-    // The accompaniment, track by track, then (a slice a frame) in the order it sounds.
-    struct EarlierNote {
-        bool operator()(const HiddenNote& a, const HiddenNote& b) const { return a.second < b.second; }
-    };
-    std::vector<HiddenNote> hidden;
-    std::size_t hiddenDrawn = 0;  // of them, how many have drawn their lane (see below)
-    std::optional<engine::SlicedSort<HiddenNote, EarlierNote>> hiddenOrder;
-    bool made = false;
-    bool measured = false;  // the speed, the hit line and the stars, once every tile is made
-    std::size_t laidOut = 0;
-};
-
-PlayScene::~PlayScene() {
-    if (_build) {
-        for (PianoTile* tile : _build->tiles) tile->release();
-    }
-    for (PianoTile* tile : _tiles) tile->release();
-    for (PianoTile* tile : _toRelease) tile->release();
-    // A long song's lists are megabytes: given back off the frame that drops the scene.
-    engine::let_go::storageOf(_tiles);
-    engine::let_go::storageOf(_toRelease);
-    engine::let_go::storageOf(_byAppearance);
-    engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
-}
+PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
 
 bool PlayScene::init() { return BaseScene::init(); }
 
@@ -205,10 +122,7 @@ void PlayScene::initState1() {
     // Decoded on the audio engine's worker while the scene comes in and the tiles run in.
     if (!_isRejected) PianoTile::prepareSounds(*_clip);
     PianoTile::_noteNames = NoteNames::current();
-    summary() = RunSummary();
-    summary().title = _title;
-    summary().rejected = _isRejected;
-    summary().practiceSpeed = _practiceSpeed;
+    _record.begin(_start, _title, _practiceSpeed, _isRejected);
     takeEncoreRequest();
     if (!_isRejected && !ReplaySession::instance().isWatching())
         profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
@@ -242,9 +156,6 @@ void PlayScene::initState2() { buildStage(); }
 void PlayScene::onEnterTransitionDidFinish() {
     BaseScene::onEnterTransitionDidFinish();
     if (!_isBuilt) initState1();
-    _isWaitingForTap = true;
-    _isStarted = false;
-    _isScriptedMotion = false;
     _speedFactor = 1.0f;
     if (_isRejected) {
         leave();
@@ -291,6 +202,12 @@ void PlayScene::buildStage() {
         _board->addChild(line);
     }
     addChild(_board, kBoardZ);
+    _tileBoard.setNode(_board);
+    _tileBoard.setHooks({[this](PianoTile* tile, int points) { onScore(tile, points); },
+                         [this](PianoTile* tile) { onFailed(tile); },
+                         [this](int progressTotal) {
+                             if (_starbar) _starbar->setMaxProgress(progressTotal);
+                         }});
     _keycapsStay = _start.songId == kFirstSongId;
 
     _starbar = Starbar::create();
@@ -333,60 +250,15 @@ void PlayScene::buildStage() {
     engine::Label::prepareAll(this);
 }
 
-void PlayScene::addPauseButton() {
-    _pauseButton = engine::Button::create(TexturePacker::Sprite_ui::pause_demo, TexturePacker::Sprite_ui::pause_demo_highlight,
-                                          "", engine::TextureResType::PLIST);
-    if (!_pauseButton) return;
-    _pauseButton->setName(kPauseButtonName);
-    const engine::Size size = _pauseButton->getContentSize();
-    // Top left, under the progress bar: away from the hit line, where taps land.
-    _pauseButton->setPosition(ScreenUtils::bottomLeft() +
-                              Vec2(kPauseButtonInset + size.width / 2.f,
-                                   AppUtils::safeArea().getMaxY() - ScreenUtils::minY - kPauseButtonDrop - size.height / 2.f));
-    _pauseButton->addClickEventListener([this](engine::Ref*) { pauseSong(); });
-    addChild(_pauseButton, kLabelZ);
-}
-
-void PlayScene::buildBanner() {
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* banner = Play::createPiano_lineSprite();
-    if (!banner) return;
-    banner->setName("banner");
-    banner->setColor(engine::Color3B(255, 255, 255));
-    banner->setContentSize(Size(visible.width, 400.f));
-    banner->setAnchorPoint(Vec2(0.5f, 0.f));
-    banner->setPosition(ScreenUtils::middleBottom());
-    addChild(banner, kLabelZ);
-
-    auto* content = engine::Node::create();
-    content->setPosition(2.f * visible.width, 0.f);
-    banner->addChild(content);
-    _bannerContent = content;
-    auto place = [content](engine::Node* node, float x, float y) {
-        if (!node) return;
-        node->setAnchorPoint(Vec2(0.f, 0.5f));
-        node->setPosition(x, y);
-        content->addChild(node);
-    };
-    place(makeLabel(_title, 80.f, engine::Color3B(0, 25, 51)), 100.f, 180.f);
-    place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
-    UserProfile* profile = UserProfile::getInstance();
-    char best[16];
-    const int songId = _start.songId;
-    std::snprintf(best, sizeof best, "%d", songId >= 0 ? profile->getSongProfileById(songId)->point : 0);
-    place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
-    place(Play::createTrophySprite(), 100.f, 320.f);
-}
-
 void PlayScene::startBanner() {
     if (!_bannerContent) {
         // Without the sheet there is no banner to slide in; the song still begins.
         createTiles(true, false);
-        if (!_tiles.empty()) (_startTile = _tiles.front())->setStart();
+        if (!_tileBoard.tiles().empty()) (_startTile = _tileBoard.tiles().front())->setStart();
         return;
     }
     // The board is built while the banner comes in, and the song starts once both are done.
-    beginTiles(false);
+    _tileBoard.begin(_clip.get(), false);
     schedule([this](float) { buildSlice(); }, kBuildKey);
     _bannerContent->runAction(engine::Sequence::create(engine::MoveTo::create(0.25f, Vec2(0.f, 0.f)),
                                                        engine::CallFunc::create([this] { startBoard(); })));
@@ -394,201 +266,35 @@ void PlayScene::startBanner() {
 
 void PlayScene::createTiles(bool start, bool goldRush) {
     if (!_board || (!goldRush && !_clip)) return;
-    beginTiles(goldRush);
-    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
-    buildSomeTiles(kAll, kAll, kAll);
+    _tileBoard.begin(_clip.get(), goldRush);
     finishTiles(start);
 }
 
-void PlayScene::beginTiles(bool goldRush) {
-    if (_build) {
-        for (PianoTile* tile : _build->tiles) tile->release();
-    }
-    _build = std::make_unique<TileBuild>();
-    _build->goldRush = goldRush;
-    _tailTile = nullptr;
-    _lastHiddenStart = 0.f;
-}
-
-void PlayScene::makeTile(TileBuild& b, const MidiTrack* track, bool visible) {
-    const int i = b.note++;
-    const songs::MelodyRole role = b.roles.empty() ? songs::MelodyRole::Main : b.roles[static_cast<size_t>(i)];
-    if (role == songs::MelodyRole::Dropped) return;
-    if (!visible) {
-        // The accompaniment is notes, not tiles: heard from the first main tile on.
-        const MidiNote* note = track->getNote(i);
-        if (!b.firstMain || !songs::isAccompanimentHeard(note->getTick(), b.firstMainMs)) return;
-        _lastHiddenStart = std::max(_lastHiddenStart, note->getSecond());
-        b.hidden.push_back({note->getSecond(), note->getVelocity(), note->getKey()});
-        return;
-    }
-    PianoTile* tile;
-    if (b.goldRush) {
-        MidiNote goldNote;
-        goldNote.setKey(0);
-        goldNote.setSecond(kGoldGap * static_cast<float>(i));
-        goldNote.setDurationSecond(kGoldGap);
-        goldNote.setVelocity(1.0f);
-        tile = PianoTile::create(goldNote, true);
-        if (tile) tile->setGoldRush();
-    } else {
-        tile = PianoTile::create(*track->getNote(i), visible);
-    }
-    if (!tile) return;
-    if (!b.firstMain) {
-        b.firstMain = tile;
-        b.firstMainMs = track ? track->getNote(i)->getTick() : 0;
-    }
-    // Held by the build, then by the scene: a tile is on the board only while it is live.
-    const bool chord = b.previousMain && role == songs::MelodyRole::Chord;
-    tile->setOnScoreCallback([this](PianoTile* t2, int points) { onScore(t2, points); });
-    tile->setOnFailedCallback([this](PianoTile* t2) { onFailed(t2); });
-    ++b.progressTotal;
-    if (chord) {
-        b.previousMain->addLinkedTile(tile);
-        return;
-    }
-    if (b.previousMain) {
-        b.previousMain->setNext(tile);
-        tile->setPrev(b.previousMain);
-    }
-    tile->retain();
-    b.tiles.push_back(tile);
-    b.previousMain = tile;
-    _tailTile = tile;
-    if (!b.goldRush) b.starCandidates.push_back(tile);
-}
-
-bool PlayScene::buildSomeTiles(std::size_t notes, std::size_t layouts, std::size_t ordering) {
-    if (!_build) return true;
-    std::size_t budget = notes;
-    TileBuild& b = *_build;
-    const int trackCount = b.goldRush ? 1 : (_clip ? _clip->getTrackCount() : 0);
-    while (!b.made && budget > 0) {
-        if (b.track >= trackCount) {
-            b.made = true;
-            break;
-        }
-        const MidiTrack* track = b.goldRush ? nullptr : _clip->getTrack(b.track);
-        const bool visible = b.track == 0 || b.goldRush;
-        const int noteCount = b.goldRush ? kGoldTiles : track->getNoteCount();
-        if (!b.trackBegun) {
-            b.trackBegun = true;
-            b.previousMain = nullptr;
-            b.trackStarts.push_back(b.tiles.size());
-            // Gold tiles are all main tiles; the melody's notes take the song rule's roles.
-            b.roles = b.goldRush || !visible ? std::vector<songs::MelodyRole>() : songs::melodyRoles(noteStarts(*track));
-        }
-        for (; b.note < noteCount && budget > 0; --budget) makeTile(b, track, visible);
-        if (b.note >= noteCount) {
-            ++b.track;
-            b.note = 0;
-            b.trackBegun = false;
-        }
-    }
-    if (!b.made) return false;
-
-    if (!b.measured) {
-        b.measured = true;
-        // Every tile is made: the speed, the hit line and the stars, which their layout needs.
-        if (_starbar) _starbar->setMaxProgress(b.progressTotal);
-        const Size visibleSize = engine::Director::getInstance()->getVisibleSize();
-        PianoTile::_perfectPosY = kHitLineRatio * visibleSize.height;
-
-        float gap = kDefaultGap;
-        for (PianoTile* t = b.firstMain; t && t->getNext(); t = t->getNext())
-            gap = std::min(gap, t->getNext()->getSecond() - t->getSecond());
-        PianoTile::_speed = gap < 1.0f ? kBaseSpeed / gap : kBaseSpeed;
-
-        const int n = static_cast<int>(b.starCandidates.size());
-        const int k = n / 3;
-        if (k >= 1) {
-            b.starCandidates[k - 1]->setStart(1);
-            b.starCandidates[2 * k - 1]->setStart(2);
-            b.starCandidates[n - 1]->setStart(3);
-        }
-        if (layouts != std::numeric_limits<std::size_t>::max()) return false;  // a walk of every tile
-    }
-    // Laid out in slices too; a layout costs a fraction of a making.
-    const std::size_t end = b.laidOut + std::min(layouts, b.tiles.size() - b.laidOut);
-    b.comesIn.reserve(b.tiles.size());
-    for (; b.laidOut < end; ++b.laidOut) {
-        PianoTile* tile = b.tiles[b.laidOut];
-        tile->normalize();
-        tile->updatePosX();
-        b.comesIn.push_back(comesInAt(tile));
-    }
-    if (b.laidOut < b.tiles.size()) return false;
-    // Each accompaniment note draws a lane it never uses, as its tile did when the accompaniment
-    // was tiles: the draws after it (the gold rush's lanes) stay those the kept replays recorded.
-    if (!b.hiddenOrder) {  // (the notes move to their sort once drawn)
-        const std::size_t drawn = b.hiddenDrawn + std::min(layouts, b.hidden.size() - b.hiddenDrawn);
-        for (; b.hiddenDrawn < drawn; ++b.hiddenDrawn) (void)engine::random::uniformInt(1, 4);
-        if (b.hiddenDrawn < b.hidden.size()) return false;
-    }
-    // In the order they come into play: by that time, the earlier track first among equals
-    // (the tiles are listed track by track), as one stable sort of them all would put them.
-    if (!b.order) {
-        std::vector<std::pair<float, uint32_t>> entries;
-        entries.reserve(b.tiles.size());
-        for (std::size_t i = 0; i < b.tiles.size(); ++i) entries.emplace_back(b.comesIn[i], static_cast<uint32_t>(i));
-        b.order.emplace(std::move(entries), TileBuild::Earlier{});
-        if (ordering != std::numeric_limits<std::size_t>::max()) return false;  // the sort starts next frame
-    }
-    if (!b.order->step(ordering)) return false;
-    const auto& sorted = b.order->items();
-    b.byAppearance.reserve(sorted.size());
-    const std::size_t placed = b.byAppearance.size();
-    const std::size_t placedEnd = placed + std::min(ordering, sorted.size() - placed);
-    for (std::size_t i = placed; i < placedEnd; ++i) b.byAppearance.push_back(b.tiles[sorted[i].second]);
-    if (b.byAppearance.size() != sorted.size()) return false;
-    // The accompaniment in the order it sounds, sorted as the tiles are (stable: the earlier
-    // track first among equals).
-    if (!b.hiddenOrder) {
-        b.hiddenOrder.emplace(std::move(b.hidden), TileBuild::EarlierNote{});
-        if (ordering != std::numeric_limits<std::size_t>::max()) return false;
-    }
-    return b.hiddenOrder->step(ordering);
-}
-
-
 void PlayScene::finishTiles(bool start) {
-    if (!_build) return;
-    constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
-    buildSomeTiles(kAll, kAll, kAll);  // whatever is left
-    std::shared_ptr<TileBuild> build(std::move(_build));
-    TileBuild& b = *build;
+    if (!_tileBoard.isBuilding()) return;
+    _tileBoard.finishBuild();
     unschedule(kBuildKey);
-    _byAppearance = std::move(b.byAppearance);
-    _hiddenNotes = b.hiddenOrder ? std::move(b.hiddenOrder->items()) : std::move(b.hidden);
-    _nextHidden = 0;
-    if (_tiles.empty()) _tiles = std::move(b.tiles);
-    else _tiles.insert(_tiles.end(), b.tiles.begin(), b.tiles.end());
-    // The build's lists (megabytes for a long clip) are freed off the frame; it holds no
-    // references any more, the board has them.
-    const bool goldRush = b.goldRush;
-    engine::let_go::later(std::move(build));
-    _nextToAppear = 0;
-    if (_tiles.empty()) return;
-    _expectedTile = _tiles.front();
+    PianoTile* first = _tileBoard.expectedTile();
+    if (_tileBoard.tiles().empty() || !first) return;
 
+    SongClock& clock = _tileBoard.clock();
     if (start) {
-        _isScriptedMotion = true;
-        PianoTile::_time = _expectedTile->getSecond() - kRunInLead;
+        moveTo(State::RunIn);
+        clock.set(first->getSecond() - kRunInLead);
         schedule([this](float dt) { runIn(dt); }, kRunInTick, kRunInKey);
-    } else if (goldRush) {
-        PianoTile::_time = (_expectedTile->getSecond() - kGoldLead) * _speedFactor;
+    } else if (_tileBoard.isGoldRush()) {
+        clock.set((first->getSecond() - kGoldLead) * _speedFactor);
     } else {
         // An encore's next round: the board keeps moving and its first tile reaches the hit line
         // kEncoreLead real seconds from now.
-        PianoTile::_time = _expectedTile->getSecond() - kEncoreLead * _speedFactor * getSongRate();
+        clock.set(first->getSecond() - kEncoreLead * _speedFactor * getSongRate());
     }
-    updateLiveTiles(0.f);
+    _tileBoard.updateLive(0.f);
     record();
 }
 
 void PlayScene::buildSlice() {
-    if (!buildSomeTiles(kNotesPerFrame, kLayoutsPerFrame, kOrderingPerFrame)) return;
+    if (!_tileBoard.build(kNotesPerFrame, kLayoutsPerFrame, kOrderingPerFrame)) return;
     unschedule(kBuildKey);
     if (_isStartWanted) {
         _isStartWanted = false;
@@ -597,176 +303,56 @@ void PlayScene::buildSlice() {
 }
 
 void PlayScene::startBoard() {
-    if (_build && !buildSomeTiles(0, 0, 0)) {
+    if (_tileBoard.isBuilding() && !_tileBoard.build(0, 0, 0)) {
         // Still building: the run-in starts with the frame that finishes it.
         _isStartWanted = true;
         return;
     }
     finishTiles(true);
-    if (_tiles.empty()) return;
-    _startTile = _tiles.front();
+    if (_tileBoard.tiles().empty()) return;
+    _startTile = _tileBoard.tiles().front();
     _startTile->setStart();
     prefetchResultPictures();
 }
 
 void PlayScene::runIn(float dt) {
-    if (!_expectedTile) {
+    if (!getExpectedTile()) {
         unschedule(kRunInKey);
         return;
     }
-    const float before = PianoTile::_time;
+    SongClock& clock = _tileBoard.clock();
+    const float before = clock.now();
     float step = kRunInRate * dt;
-    PianoTile::_time += step;
+    clock.advance(step);
     bool arrived = false;
-    if (PianoTile::_time >= _expectedTile->getSecond()) {
-        PianoTile::_time = _expectedTile->getSecond() - 0.0001f;
-        step = PianoTile::_time - before;
+    if (clock.now() >= getExpectedTile()->getSecond()) {
+        clock.set(getExpectedTile()->getSecond() - 0.0001f);
+        step = clock.now() - before;
         arrived = true;
     }
-    PianoTile* target = _expectedTile;
-    updateLiveTiles(step);
+    PianoTile* target = getExpectedTile();
+    _tileBoard.updateLive(step);
     // A tap just before the arrival plays the target in these very updates: the run-in then goes
     // on to the next expected tile instead of stopping with it far above the hit line.
-    if (!arrived || !_expectedTile || _expectedTile != target) return;
+    if (!arrived || !getExpectedTile() || getExpectedTile() != target) return;
 
-    _isWaitingForTap = true;
-    _isScriptedMotion = false;
-    _expectedTile->setStart();
-    _expectedTile->revive();
+    moveTo(_run.isStarted() ? State::WaitingForTap : State::WaitingForFirstTap);
+    getExpectedTile()->setStart();
+    getExpectedTile()->revive();
     int progress = 0;
-    for (PianoTile* t = _tiles.front(); t && t != _expectedTile; t = t->getNext()) progress += t->getTileCount();
+    for (PianoTile* t = _tileBoard.tiles().front(); t && t != getExpectedTile(); t = t->getNext()) progress += t->getTileCount();
     if (_starbar) _starbar->setProgress(progress);
     showProgress();
     unschedule(kRunInKey);
-    if (!_isStarted && _start.songId == kFirstSongId && !_encore.on) showFirstSongLine();
-}
-
-std::string PlayScene::firstSongLineText() {
-    // Two short sentences read best one over the other than wrapped wherever the width ends.
-    std::string text = Localization::getString("play.firstsong");
-    for (const char* stop : {". ", "\xe3\x80\x82", "! "}) {  // "。" closes a Japanese sentence
-        const std::size_t at = text.find(stop);
-        const std::size_t end = at == std::string::npos ? at : at + std::char_traits<char>::length(stop);
-        if (end == std::string::npos || end >= text.size()) continue;
-        text = text.substr(0, stop[0] == '.' || stop[0] == '!' ? at + 1 : end) + "\n" + text.substr(end);
-        break;
-    }
-    // Where there is a keyboard, the keys play too.
-    if (LaneKeys::hasKeyboard())
-        text += "\n" + Localization::getStringFmt("play.firstsong.keys", LaneKeys::shown(LaneKeys::current()).c_str());
-    return text;
-}
-
-void PlayScene::showFirstSongLine() { showLineOverExpectedTile(kFirstSongLineName, firstSongLineText()); }
-
-void PlayScene::showLineOverExpectedTile(const std::string& name, const std::string& textShown) {
-    if (!_expectedTile || !_board || getChildByName(name)) return;
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::TTFConfig font(fontCommon(), kFirstSongLineFontSize);
-    engine::Label* text = engine::Label::createWithTTF(font, textShown, engine::TextHAlignment::CENTER,
-                                                       visible.width - 120.f);
-    if (!text) return;
-    text->setTextColor(engine::Color4B(engine::Color3B::WHITE, 255));
-    const Size textSize = text->getContentSize();
-    const Size box(visible.width - 80.f, textSize.height + 50.f);
-
-    // Just over the tile, whose hint points at where to tap; above the tiles coming down.
-    auto* line = engine::Node::create();
-    line->setName(name);
-    line->setContentSize(box);
-    line->setAnchorPoint(Vec2(0.5f, 0.f));
-    line->setCascadeOpacityEnabled(true);
-    const engine::Rect tile = _expectedTile->getBoundingBox();
-    const Vec2 top = _board->convertToWorldSpace(Vec2(visible.width / 2.f, tile.getMaxY()));
-    line->setPosition(convertToNodeSpace(top) + Vec2(0.f, 30.f));
-    if (auto* backing = engine::Scale9Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::common_button,
-                                                                        engine::Rect(40.f, 40.f, 20.f, 20.f))) {
-        backing->setContentSize(box);
-        backing->setAnchorPoint(Vec2(0.f, 0.f));
-        backing->setColor(engine::Color3B(20, 30, 60));
-        backing->setOpacity(215);
-        line->addChild(backing);
-    }
-    text->setPosition(box.width / 2.f, box.height / 2.f);
-    line->addChild(text, 1);
-    line->setOpacity(0);
-    line->runAction(engine::FadeIn::create(0.3f));
-    addChild(line, kLabelZ);
-}
-
-void PlayScene::showGoOn() {
-    if (!_expectedTile) return;
-    showLineOverExpectedTile(kGoOnLineName, Localization::getString("play.goon"));
-    // The tile to tap glows and fades, over and over, until it is tapped.
-    if (_expectedTile->getChildByName(kGoOnPulseName)) return;
-    auto* glow = engine::Scale9Sprite::createWithSpriteFrameName(Play::piano_tile, engine::Rect(4.f, 4.f, 260.f, 260.f));
-    if (!glow) return;
-    glow->setName(kGoOnPulseName);
-    const Size size = _expectedTile->getContentSize();
-    glow->setContentSize(size);
-    glow->setAnchorPoint(Vec2(0.5f, 0.5f));
-    glow->setPosition(size.width / 2.f, size.height / 2.f);
-    glow->setColor(engine::Color3B(90, 200, 255));
-    glow->setOpacity(0);
-    glow->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeTo::create(kGoOnPulseHalf, 190), engine::FadeTo::create(kGoOnPulseHalf, 0))));
-    _expectedTile->addChild(glow, 5);
-}
-
-void PlayScene::hideGoOn() {
-    if (engine::Node* line = getChildByName(kGoOnLineName)) {
-        line->setName("");
-        line->runAction(engine::Sequence::create(engine::FadeOut::create(0.2f), engine::RemoveSelf::create()));
-    }
-    for (PianoTile* tile : _liveTiles)
-        if (engine::Node* glow = tile->getChildByName(kGoOnPulseName)) glow->removeFromParent();
-}
-
-void PlayScene::showKeycaps() {
-    if (!LaneKeys::hasKeyboard() || !_board || getChildByName(kKeycapsName)) return;
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* caps = engine::Node::create();
-    caps->setName(kKeycapsName);
-    // Over the song's banner while it is up, down to the bottom once it goes.
-    caps->setPosition(ScreenUtils::bottomLeft() + Vec2(0.f, getChildByName("banner") ? kKeycapsOverBanner : 0.f));
-    caps->setCascadeOpacityEnabled(true);
-    const LaneKeys::Names& names = LaneKeys::current();
-    for (int lane = 1; lane <= LaneKeys::kLanes; ++lane) {
-        engine::Node* cap = LaneKeys::makeKeycap(names[static_cast<std::size_t>(lane - 1)], kKeycapSide);
-        if (!cap) break;
-        cap->setName("keycap." + std::to_string(lane));
-        cap->setPosition((static_cast<float>(lane) - 0.5f) * visible.width / LaneKeys::kLanes, kKeycapLift);
-        caps->addChild(cap);
-    }
-    caps->setOpacity(190);
-    // Over the tiles and the banner, under the popups.
-    addChild(caps, kLabelZ + 1);
-}
-
-void PlayScene::laneKeyPressed() {
-    if (_keycapsStay) return;
-    if (engine::Node* caps = getChildByName(kKeycapsName)) {
-        caps->setName("");
-        caps->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
-    }
-}
-
-void PlayScene::updateKeycaps() {
-    // The keys may change while the song is up (a script's keys): the caps follow.
-    engine::Node* caps = getChildByName(kKeycapsName);
-    if (!caps) return;
-    const LaneKeys::Names& names = LaneKeys::current();
-    for (int lane = 1; lane <= LaneKeys::kLanes; ++lane)
-        LaneKeys::setKeycapName(caps->getChildByName("keycap." + std::to_string(lane)),
-                                names[static_cast<std::size_t>(lane - 1)]);
+    if (!_run.isStarted() && _start.songId == kFirstSongId && !_encore.on) showFirstSongLine();
 }
 
 void PlayScene::update(float dt) {
     BaseScene::update(dt);
-    if (!_toRelease.empty()) releaseSomeTiles();
-    ReplaySession::instance().setSongTime(PianoTile::_time);
+    if (_tileBoard.hasTilesToRelease()) _tileBoard.releaseSome();
+    ReplaySession::instance().setSongTime(_tileBoard.clock().now());
     updateKeycaps();
-    if (!_isStarted) return;
+    if (!_run.isStarted()) return;
 
     if (_scoreLabel && _starbar && _scoreLabel->getTag() != _starbar->getScore()) {
         const int shown = _scoreLabel->getTag() + 1;
@@ -781,16 +367,16 @@ void PlayScene::update(float dt) {
         }
     }
 
-    if (_isScriptedMotion || _isWaitingForTap || _tiles.empty()) return;
+    if (_run.isScriptedMotion() || _run.isWaitingForTap() || _tileBoard.tiles().empty()) return;
     const float step = _speedFactor * getSongRate() * dt;
-    PianoTile::_time += step;
-    updateLiveTiles(step);
+    _tileBoard.clock().advance(step);
+    _tileBoard.updateLive(step);
     // A tile that failed in these very updates (the last one, missed) ends nothing: the board
     // stands for the revive offer.
-    if (_isScriptedMotion) return;
+    if (_run.isScriptedMotion()) return;
     // The phase ends once the last tile has left the board and the accompaniment has sounded its
     // last note: a closing chord after the melody's last tile is part of the song.
-    if (_tailTile && _tailTile->isFinished() && PianoTile::_time >= _lastHiddenStart) finish();
+    if (_tileBoard.isPhaseOver()) finish();
 }
 
 engine::Vec2 PlayScene::toBoard(engine::Touch* touch) const {
@@ -813,7 +399,7 @@ Vec2 PlayScene::pressPoint(int touchId, Vec2 position) const {
         const PianoTile*& lowest = tile->isPlayed() ? played : unplayed;
         if (!lowest || box.getMinY() < lowest->getBoundingBox().getMinY()) lowest = tile;
     };
-    for (const PianoTile* tile : _liveTiles) {
+    for (const PianoTile* tile : _tileBoard.liveTiles()) {
         consider(tile);
         // Only the first linked tile of a chord stands in a lane; the others play by themselves.
         if (!tile->getLinkedTiles().empty()) consider(tile->getLinkedTiles().front());
@@ -829,50 +415,50 @@ Vec2 PlayScene::pressPoint(int touchId, Vec2 position) const {
 
 bool PlayScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (LaneKeys::laneOfTouch(touch->getID()) != 0) laneKeyPressed();
-    if (_isPaused || _isCountingIn) return false;
-    if (!_isWaitingForTap && _isScriptedMotion) return false;
-    if (!_expectedTile) return false;
+    if (_run.isPaused() || _run.isCountingIn()) return false;
+    if (!_run.isWaitingForTap() && _run.isScriptedMotion()) return false;
+    if (!getExpectedTile()) return false;
     const int id = touch->getID();
     // Fingers, the mouse and lane keys meet here: from now on a press is a point on the board.
     const Vec2 position = pressPoint(id, toBoard(touch));
 
-    if (!_isStarted) {
-        if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
-        _isStarted = true;
+    if (!_run.isStarted()) {
+        if (!getExpectedTile()->onTouchBegan(position, getExpectedTile(), id)) return false;
+        // Tapped on its way down, the run-in goes on to the next tile's arrival.
+        moveTo(_run.isScriptedMotion() ? State::RunInAfterTap : State::Playing);
         removeChildByName("banner");
         if (engine::Node* caps = getChildByName(kKeycapsName))
             caps->runAction(engine::MoveTo::create(0.25f, ScreenUtils::bottomLeft()));
         if (engine::Node* line = getChildByName(kFirstSongLineName)) {
             line->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
         }
-        _isWaitingForTap = false;
         return true;
     }
-    if (_isWaitingForTap) {
-        if (!_expectedTile->onTouchBegan(position, _expectedTile, id)) return false;
-        _isWaitingForTap = false;
+    if (_run.isWaitingForTap()) {
+        if (!getExpectedTile()->onTouchBegan(position, getExpectedTile(), id)) return false;
+        moveTo(State::Playing);
         hideGoOn();
         return true;
     }
-    for (PianoTile* tile : _liveTiles)
-        if (tile->onTouchBegan(position, _expectedTile, id)) return true;
-    if (_expectedTile->isVisible()) _expectedTile->forceFail(position);
+    for (PianoTile* tile : _tileBoard.liveTiles())
+        if (tile->onTouchBegan(position, getExpectedTile(), id)) return true;
+    if (getExpectedTile()->isVisible()) getExpectedTile()->forceFail(position);
     return false;
 }
 
 void PlayScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _liveTiles) tile->onTouchMoved(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _tileBoard.liveTiles()) tile->onTouchMoved(position, getExpectedTile(), touch->getID());
 }
 
 void PlayScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _liveTiles) tile->onTouchEnded(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _tileBoard.liveTiles()) tile->onTouchEnded(position, getExpectedTile(), touch->getID());
 }
 
 void PlayScene::onTouchCancelled(engine::Touch* touch, engine::Event*) {
     const Vec2 position = toBoard(touch);
-    for (PianoTile* tile : _liveTiles) tile->onTouchCancelled(position, _expectedTile, touch->getID());
+    for (PianoTile* tile : _tileBoard.liveTiles()) tile->onTouchCancelled(position, getExpectedTile(), touch->getID());
 }
 
 void PlayScene::onScore(PianoTile* tile, int points) {
@@ -882,145 +468,39 @@ void PlayScene::onScore(PianoTile* tile, int points) {
         _starCount = tile->getStar();
         announceStar();
     }
-    if (_expectedTile && _expectedTile->isPlayAll()) {
-        if (_starbar) _starbar->addProgress(_expectedTile->getTileCount());
-        _expectedTile = _expectedTile->getNext();
+    if (getExpectedTile() && getExpectedTile()->isPlayAll()) {
+        if (_starbar) _starbar->addProgress(getExpectedTile()->getTileCount());
+        _tileBoard.setExpectedTile(getExpectedTile()->getNext());
     }
     record();
 }
 
-void PlayScene::announceStar() {
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* node = engine::Node::create();
-    node->setName("starAnnouncement");
-    node->setPosition(visible.width / 2.f, 0.8f * visible.height);
-    for (int i = 0; i < _starCount; ++i) {
-        auto* star = engine::Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::star_big_active);
-        if (!star) break;
-        star->setPosition((static_cast<float>(i) - static_cast<float>(_starCount - 1) / 2.f) * 250.f, 0.f);
-        node->addChild(star);
-    }
-    node->setCascadeOpacityEnabled(true);
-    node->setOpacity(0);
-    node->setScale(1.25f);
-    node->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.5f),
-        engine::Spawn::create(engine::ScaleTo::create(0.25f, 0.7f), engine::FadeIn::create(0.2f)),
-        engine::DelayTime::create(0.3f),
-        engine::Spawn::create(engine::ScaleTo::create(0.25f, 1.25f), engine::FadeOut::create(0.2f)),
-        engine::RemoveSelf::create()));
-    addChild(node, kLabelZ);
-}
+void PlayScene::clearTiles() { _tileBoard.clear(); }
 
-void PlayScene::onFailed(PianoTile* tile) {
-    if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
-    ++summary().failures;
-    record();
-    _isWaitingForTap = false;
-    _isScriptedMotion = true;
-    // A tile missed fails once it has left the board: the board rolls back (as a revive does) so
-    // the player sees the very tile, standing above the bottom edge and blinking red, before the
-    // offer. A wrong tap fails the expected tile where it stands, in sight.
-    _isShowingMiss = tile && tile == _expectedTile && tile->isFinished();
-    if (_isShowingMiss) {
-        schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey);
-        return;
-    }
-    scheduleOnce([this](float) { showRevivePopup(); }, kMissShowSeconds, kRevivePopupKey);
-}
-
-void PlayScene::keepTile(PianoTile* tile) {
-    // Held here, not by the board: a tile is on the board only while it is live.
-    tile->retain();
-    _tiles.push_back(tile);
-}
-
-void PlayScene::putOnBoard(PianoTile* tile) {
-    _board->addChild(tile);
-    for (PianoTile* linked : tile->getLinkedTiles()) _board->addChild(linked);
-}
-
-void PlayScene::takeOffBoard(PianoTile* tile) {
-    for (PianoTile* linked : tile->getLinkedTiles()) linked->removeFromParent();
-    tile->removeFromParent();
-}
-
-bool PlayScene::isTileOver(const PianoTile* tile) {
-    // A hidden tile has played once and for all; a visible one is done, or a gold tile that
-    // slipped by (gold tiles never fail, so nothing else ends them).
-    if (!tile->isVisibleTile()) return tile->isPlayed();
-    return tile->isDone() || (tile->isGoldRush() && tile->isFinished());
-}
-
-void PlayScene::updateLiveTiles(float dt) {
-    // Tiles whose time has come join the board, in the order they come.
-    while (_nextToAppear < _byAppearance.size() && comesInAt(_byAppearance[_nextToAppear]) <= PianoTile::_time) {
-        PianoTile* tile = _byAppearance[_nextToAppear++];
-        putOnBoard(tile);
-        _liveTiles.push_back(tile);
-    }
-    for (PianoTile* tile : _liveTiles) tile->updateTile(dt);
-    // The accompaniment sounds once its time has come, once and for all (a revive's rewind does
-    // not sound it again).
-    while (_nextHidden < _hiddenNotes.size() && _hiddenNotes[_nextHidden].second <= PianoTile::_time) {
-        const HiddenNote& note = _hiddenNotes[_nextHidden++];
-        PianoTile::playKey(note.key, note.velocity);
-    }
-    // Finished tiles leave it: a frame costs what is on screen, not what the song has had.
-    auto over = std::stable_partition(_liveTiles.begin(), _liveTiles.end(),
-                                      [](const PianoTile* t) { return !isTileOver(t); });
-    for (auto it = over; it != _liveTiles.end(); ++it) takeOffBoard(*it);
-    _liveTiles.erase(over, _liveTiles.end());
-}
-
-void PlayScene::releaseSomeTiles() {
-    constexpr std::size_t kPerFrame = 768;
-    const std::size_t n = std::min(kPerFrame, _toRelease.size());
-    for (std::size_t i = _toRelease.size() - n; i < _toRelease.size(); ++i) _toRelease[i]->release();
-    _toRelease.resize(_toRelease.size() - n);
-    if (_toRelease.empty()) engine::let_go::storageOf(_toRelease);
-}
-
-void PlayScene::clearTiles() {
-    // One pass: only the live tiles are on the board, and each tile is let go once.
-    for (PianoTile* tile : _liveTiles) takeOffBoard(tile);
-    _liveTiles.clear();
-    engine::let_go::storageOf(_byAppearance);
-    engine::let_go::storageOf(_hiddenNotes);
-    _nextHidden = 0;
-    _nextToAppear = 0;
-    // Letting go of a long song's tiles at once would stall the frame that ends it: they go a
-    // slice per frame instead (releaseSomeTiles), none of them on the board any more.
-    if (_toRelease.empty()) {
-        _toRelease = std::move(_tiles);
-    } else {
-        _toRelease.insert(_toRelease.end(), _tiles.begin(), _tiles.end());
-        engine::let_go::storageOf(_tiles);
-    }
-    _tiles.clear();
-    _expectedTile = nullptr;
-    _tailTile = nullptr;
+void PlayScene::moveTo(State state) {
+    if (!_run.isGoingToResult()) _run.go(state);
 }
 
 void PlayScene::finish() {
     clearTiles();
-    summary().completed = true;
+    _record.completed();
     record();
     completeSong();
 }
 
 void PlayScene::completeSong() {
-    if (_isGoingToResult) return;
+    if (_run.isGoingToResult()) return;
     if (_encore.on) {
         // An encore has no gold rush: the next round follows at once, faster.
         nextEncoreRound();
         return;
     }
-    if (!_isGoldRushDone) {
-        _isGoldRushDone = true;
+    if (!_run.hasReachedGoldRush()) {
+        moveTo(State::GoldRush);
         goldRush();
         return;
     }
+    moveTo(State::Complete);
     // However the stars were passed on the way, a finished run has all three.
     _starCount = 3;
     record();
@@ -1051,248 +531,15 @@ void PlayScene::goldRush() {
                  kGoldRushTextKey);
 }
 
-void PlayScene::showGoldRushText() {
-    if (!_scoreLabel) return;
-    auto* text = makeLabel(Localization::getString("top.bonus.title"), 300.f, engine::Color3B(255, 127, 0));
-    if (!text) return;
-    text->setName(kGoldRushTextName);
-    text->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
-    const Size label = _scoreLabel->getContentSize();
-    text->setPosition(label.width / 2.f, label.height / 2.f - 400.f);
-    text->setOpacity(255);
-    text->setScale(0.5f);
-    text->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(1.0f, 1.0f), engine::FadeOut::create(1.0f)),
-        engine::RemoveSelf::create()));
-    _scoreLabel->addChild(text);
-}
-
-void PlayScene::showRevivePopup() {
-    if (_isGoingToResult || getChildByName("revivePopup")) return;
-    ReplaySession& replay = ReplaySession::instance();
-    if (replay.offerShown()) {
-        // A watched run answers the offer as the recorded one did, and pays nothing for it.
-        replay.setOfferAnswer([this](bool revive) {
-            if (revive) {
-                ReplaySession::instance().revived("replay");
-                startRevive();
-            } else {
-                ReplaySession::instance().offerClosed();
-                gotoResult();
-            }
-        });
-        return;
-    }
-    prefetchResultPictures();
-    PopupRevive* popup = PopupRevive::create();
-    if (!popup) {
-        // Without the offer there is no way on: the run ends as if it had been declined.
-        gotoResult();
-        return;
-    }
-    popup->setName("revivePopup");
-    popup->setOnCloseCallback([this] {
-        ReplaySession::instance().offerClosed();
-        gotoResult();
-    });
-    popup->setOnReviveCallback([this] {
-        ReplaySession::instance().revived("offer");
-        startRevive();
-    });
-    addChild(popup, kPopupZ);
-}
-
-void PlayScene::startRevive() {
-    scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
-                 kReviveDelay, kReviveDelayKey);
-}
-
-void PlayScene::showReplayBanner() {
-    auto* banner = makeLabel(Localization::getString("replay.banner"), 64.f, engine::Color3B(255, 255, 255));
-    if (!banner) return;
-    banner->setName("replay.banner");
-    banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
-    banner->setAnchorPoint(Vec2(0.5f, 1.f));
-    // Below the score, which sits at the top of the board.
-    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 300.f));
-    addChild(banner, kLabelZ + 1);
-
-    // How fast the watch goes: 1x, 2x, 4x, round again.
-    auto* speed = MenuWidgets::makeButton(TexturePacker::Sprite_ui::common_button, TexturePacker::Sprite_ui::common_button);
-    if (!speed) return;
-    speed->setName("replay.speed");
-    MenuWidgets::sliceButton(speed, engine::Rect(40.f, 40.f, 20.f, 20.f), Size(170.f, 110.f));
-    const engine::Color3B ink(20, 30, 60);
-    MenuWidgets::setTitle(speed, "1x", 56.f, ink);
-    speed->setPosition(ScreenUtils::middleTop() - Vec2(-330.f, 335.f));
-    speed->addClickEventListener([speed, ink](engine::Ref*) {
-        const int now = ReplaySession::instance().nextWatchSpeed();
-        MenuWidgets::setTitle(speed, std::to_string(now) + "x", 56.f, ink);
-    });
-    addChild(speed, kLabelZ + 1);
-}
-
 bool PlayScene::isQuietStretch() const {
     // Nothing to play on the board: a rest in the melody, the wait before the gold rush.
-    if (!_isStarted || _isWaitingForTap || _isScriptedMotion || _isPaused) return false;
-    return std::none_of(_liveTiles.begin(), _liveTiles.end(), [](const PianoTile* t) { return t->isVisibleTile(); });
+    if (!_run.isStarted() || _run.isWaitingForTap() || _run.isScriptedMotion() || _run.isPaused()) return false;
+    return std::none_of(_tileBoard.liveTiles().begin(), _tileBoard.liveTiles().end(), [](const PianoTile* t) { return t->isVisibleTile(); });
 }
 
 void PlayScene::endReplayRun(bool toResult) {
     const int score = _starbar ? _starbar->getScore() : 0;
-    ReplaySession::instance().runEnded(score, _starCount, summary().completed, toResult);
-}
-
-void PlayScene::rewind(float dt) {
-    if (!_expectedTile) {
-        unschedule(kReviveRewindKey);
-        return;
-    }
-    const float target = _expectedTile->getSecond();
-    auto direction = [target](float clock) { return clock > target ? -1.f : 1.f; };
-    const float d = direction(PianoTile::_time);
-    const float candidate = PianoTile::_time + kRewindRate * dt * d;
-    if (direction(candidate) == d) {
-        PianoTile::_time = candidate;
-        updateLiveTiles(dt);
-        return;
-    }
-    const float step = target - PianoTile::_time;
-    PianoTile::_time = target;
-    updateLiveTiles(step);
-    unschedule(kReviveRewindKey);
-
-    if (_isShowingMiss) {
-        _isShowingMiss = false;
-        _expectedTile->showMissed(kMissBlinkSeconds);
-        scheduleOnce([this](float) { showRevivePopup(); }, kMissBlinkSeconds + kMissStandSeconds, kRevivePopupKey);
-        return;
-    }
-    _isWaitingForTap = true;
-    _isScriptedMotion = false;
-    _expectedTile->revive();
-    int progress = 0;
-    for (PianoTile* t = _tiles.empty() ? nullptr : _tiles.front(); t && t != _expectedTile; t = t->getNext()) {
-        t->setDone();
-        progress += t->getTileCount();
-    }
-    if (_starbar) _starbar->setProgress(progress);
-    record();
-    showGoOn();
-}
-
-// --- pause ----------------------------------------------------------------------------------------
-
-bool PlayScene::canPause() const {
-    // Before the tiles are built there is nothing to stop (and the banner's arrival would start
-    // the run-in under the panel); the revive offer holds the board still by itself.
-    return _board && !_tiles.empty() && !_isGoingToResult && !_isRejected && !_isPaused &&
-           !getChildByName("revivePopup");
-}
-
-void PlayScene::pauseSong() {
-    if (_isCountingIn) {
-        // The scene is still paused under the count-in: back to the panel.
-        _isCountingIn = false;
-        removeChildByName(kCountInName);
-    } else {
-        if (!canPause()) return;
-        // The scene's own callbacks stop: the song clock and the tiles (update), the run-in and
-        // the rewinds, the offer's, the gold rush's and the result's timers.
-        engine::Node::pause();
-        SoundManager::getInstance()->pause(kClap);
-    }
-    _isPaused = true;
-    if (_pauseButton) _pauseButton->setVisible(false);
-    PausePanel* panel = PausePanel::create({[this] { resumeSong(); }, [this] { restartSong(); }, [this] { leaveSong(); }});
-    if (panel) addChild(panel, kPopupZ);
-}
-
-void PlayScene::resumeSong() {
-    if (!_isPaused || _isGoingToResult) return;
-    _isPaused = false;
-    removeChildByName(PausePanel::kName);
-    _isCountingIn = true;
-    auto* count = makeLabel("3", kCountInFontSize, engine::Color3B(255, 255, 255));
-    if (!count) {
-        endCountIn();
-        return;
-    }
-    count->setName(kCountInName);
-    count->enableShadow(engine::Color4B(0, 0, 0, 255), Size(4.f, -4.f));
-    count->setAnchorPoint(Vec2(0.5f, 0.5f));
-    count->setPosition(ScreenUtils::middle());
-    // The label's own actions: the scene's are paused until the count ends.
-    count->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("2"); }),
-        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("1"); }),
-        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([this] { endCountIn(); }),
-        engine::RemoveSelf::create()));
-    addChild(count, kPopupZ);
-}
-
-void PlayScene::endCountIn() {
-    _isCountingIn = false;
-    if (_pauseButton) _pauseButton->setVisible(true);
-    engine::Node::resume();
-    SoundManager::getInstance()->resume(kClap);
-}
-
-void PlayScene::restartSong() {
-    if (_isGoingToResult) return;  // already on the way out
-    if (endWatching()) return;
-    // The same start again, paid as a replay from the result screen is (RunAgain.h); an encore
-    // starts again from its first round.
-    std::optional<SongStart> again = run_again::pay(_start);
-    if (!again) {
-        PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"), [this] {
-            if (ShopView* shop = ShopView::create(ShopView::SHOP_ENERGY)) addChild(shop, kPopupZ + 2);
-        });
-        if (popup) addChild(popup, kPopupZ + 1);
-        return;
-    }
-    again->encore = _encore.on;
-    PlayScene* play = PlayScene::create(*again);
-    if (!play) return;
-    SceneAdTransition* cover = SceneAdTransition::createReplaceScene(play, false);
-    if (!cover) return;
-    _isGoingToResult = true;  // nothing of this run is recorded from here on
-    BaseScene::replaceScene(cover, true);
-}
-
-bool PlayScene::endWatching() {
-    // A watched run is left as it ends: back where the watching started, nothing paid or spent.
-    if (!ReplaySession::instance().isWatching()) return false;
-    _isGoingToResult = true;
-    endReplayRun(true);
-    return true;
-}
-
-void PlayScene::leaveSong() {
-    if (_isGoingToResult) return;
-    if (endWatching()) return;
-    auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
-    SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;
-    if (!cover) return;
-    // The play was counted when the song started; nothing else of the run is recorded.
-    _isGoingToResult = true;
-    BaseScene::replaceScene(cover, true);
-}
-
-bool PlayScene::onBack() {
-    if (_isPaused) resumeSong();
-    else pauseSong();
-    return true;
-}
-
-void PlayScene::onFocusLost() {
-    ReplaySession::instance().focusLost();
-    if (_isCountingIn || canPause()) pauseSong();
-}
-
-void PlayScene::onFocusGained() {
-    // Coming back resumes every sound; the loop of a paused gold rush waits for the count-in.
-    if (_isPaused || _isCountingIn) SoundManager::getInstance()->pause(kClap);
+    ReplaySession::instance().runEnded(score, _starCount, RunRecord::last().completed, toResult);
 }
 
 void PlayScene::prefetchResultPictures() {
@@ -1306,55 +553,17 @@ void PlayScene::prefetchResultPictures() {
 }
 
 void PlayScene::gotoResult() {
-    if (_isGoingToResult) return;
-    _isGoingToResult = true;
+    if (_run.isGoingToResult()) return;
+    _run.go(State::GoingToResult);
     if (ReplaySession::instance().isWatching()) {
         // Watching pays nothing and records nothing: the session says where to go next.
         endReplayRun(true);
         return;
     }
     endReplayRun(true);
-    UserProfile* profile = UserProfile::getInstance();
-    const int score = _starbar ? _starbar->getScore() : 0;
-    const int songId = _start.songId;
-    int earlierBest = 0;
-    // A clip from outside the catalogue earns nothing in the catalogue's records.
-    if (songId >= 0) {
-        const SongProfile* song = profile->getSongProfileById(songId);
-        earlierBest = song ? song->point : 0;
-    }
-    if (_practiceSpeed > 0) {
-        // Practice keeps no score and no stars: only that the song was practised.
-        if (songId >= 0) Practice::markPractised(songId);
-    } else if (_encore.on) {
-        // An encore's record is its own (crowns, tiles); the song's stars and best score stay.
-        recordEncore();
-    } else if (songId >= 0) {
-        profile->setStar(songId, _starCount);
-        // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
-        if (songId < SongRecord::kFirstOwnSongId) profile->addStar(_starCount);
-        profile->setScoreForCurrentSong(score);
-    }
-
-    ResultData data;
-    data.songId = songId;
-    data.start = _start;
-    data.practiceSpeed = _practiceSpeed;
-    data.songTitle = _title;
-    data.score = score;
-    data.stars = _practiceSpeed > 0 || _encore.on ? 0 : _starCount;
-    // A practice run or an encore is no record: the best stays the song's own.
-    const bool keepsBest = _practiceSpeed > 0 || _encore.on;
-    data.best = keepsBest ? earlierBest : std::max(earlierBest, score);
-    data.isFailed = !_isGoldRushDone;
-    // A failed run may set the best, but it is no record to celebrate: the screen says "Best: N".
-    data.isRecord = !keepsBest && !data.isFailed && earlierBest > 0 && score > earlierBest;
-    if (_encore.on) {
-        data.isEncore = true;
-        data.crowns = _encore.crowns;
-        data.endlessTiles = getEndlessTiles();
-        data.isEncoreBest = _encore.crowns > _encore.crownsBefore || data.endlessTiles > _encore.tilesBest;
-    }
+    // An encore's record is its own (crowns, tiles), raised here; the song's stars and best stay.
+    if (_practiceSpeed == 0 && _encore.on) recordEncore();
+    const ResultData data = _record.keep(tally());
     record();
     // The result screen plays no notes: the song's go before its pictures come (a note still
     // sounding plays to its end).
@@ -1386,7 +595,7 @@ void PlayScene::onExit() {
     BaseScene::onExit();
     // A long clip's notes are megabytes: freed off the frame that leaves the song.
     engine::let_go::later(std::shared_ptr<MidiFile>(std::move(_clip)));
-    if (!_isGoingToResult) {
+    if (!_run.isGoingToResult()) {
         engine::TextureCache* cache = engine::TextureCache::getInstance();
         cache->cancelPrefetch(SceneAdTransition::kCoverPicture);
         cache->cancelPrefetch(ResultScene::kBackground);

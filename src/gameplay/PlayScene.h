@@ -2,21 +2,12 @@
 //
 // It is made for a song start (SongStart: the clip, its title and singer, the song's id, a
 // practice speed), loads its clip, lays out the board (background, four lanes, the score,
-// the song banner), builds the tiles, runs the first one down to the hit line, then advances the
-// shared song clock every frame and routes every touch to the tiles.
+// the song banner), has its tile board (TileBoard.h) build the tiles, runs the first one down to
+// the hit line, then advances the board's song clock every frame and routes every touch to the
+// tiles.
 //
-// States (started / waiting for a tap / scripted motion):
-//   built, before the banner arrives   no  / yes / no    touches: nowhere (no expected tile)
-//   run-in                             no  / yes / yes   the expected tile only
-//   waiting for the first tap          no  / yes / no    the expected tile only
-//   playing                            yes / no  / no    every tile; a tap on nothing fails
-//   failed                             yes / no  / yes   refused; the revive offer after 1 s
-//   rewinding after a revive           yes / no  / yes   refused
-//   waiting for the revived tile       yes / yes / no    the expected tile only
-//   gold rush                          yes / no  / no    any gold tile; nothing fails
-//   complete (3 stars)                 the board stops; the result screen 2 s later
-// An early tap during the run-in starts the song at once; the run-in still brings the next
-// expected tile down to the hit line and then waits for a tap again.
+// The run's states and the moves between them are RunState's (RunState.h, its table): the scene
+// asks it what the board may do and moves it as the run goes.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +21,9 @@
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
 #include "engine/core/touch.h"
+#include "gameplay/RunRecord.h"
+#include "gameplay/RunState.h"
+#include "gameplay/TileBoard.h"
 #include "songs/SongStart.h"
 #include "songs/TileRule.h"
 
@@ -41,7 +35,6 @@ class Node;
 }  // namespace engine
 
 class MidiFile;
-class MidiTrack;
 class PianoTile;
 class ProgressBar;
 class Starbar;
@@ -95,15 +88,15 @@ public:
     static constexpr float kRewindTick = 0.01f;
     static constexpr float kRewindRate = 2.0f;
     static constexpr int kPopupZ = ZOrder::kModal;
-    static constexpr float kBaseSpeed = 500.f;
-    static constexpr float kDefaultGap = 1000.f;
-    static constexpr float kHitLineRatio = 0.3f;
+    static constexpr float kBaseSpeed = TileBoard::kBaseSpeed;
+    static constexpr float kDefaultGap = TileBoard::kDefaultGap;
+    static constexpr float kHitLineRatio = TileBoard::kHitLineRatio;
     static constexpr float kRunInLead = 3.0001f;
     static constexpr float kRunInRate = 1.5f;
     static constexpr float kRunInTick = 0.01f;
     static constexpr float kGoldLead = 2.25f;
-    static constexpr int kGoldTiles = 100;
-    static constexpr float kGoldGap = 0.25f;
+    static constexpr int kGoldTiles = TileBoard::kGoldTiles;
+    static constexpr float kGoldGap = TileBoard::kGoldGap;
     static constexpr int kScorePopTag = 1009;
     static constexpr const char* kDefaultTitle = "Twinkle Twinkle Little Star";
     static constexpr const char* kDefaultSinger = "Traditional";
@@ -163,8 +156,8 @@ public:
     void restartSong();
     // Back to the main menu; nothing of the run is recorded (the play was counted at its start).
     void leaveSong();
-    bool isPaused() const { return _isPaused; }
-    bool isCountingIn() const { return _isCountingIn; }
+    bool isPaused() const { return _run.isPaused(); }
+    bool isCountingIn() const { return _run.isCountingIn(); }
 
     // Main tiles the melody of a clip yields under the building rules; a clip with fewer than
     // songs::kMinMainTiles has no star tiles to place and is not played.
@@ -183,61 +176,41 @@ public:
     const SongStart& songStart() const { return _start; }
 
     // How the latest run went, for the run report.
-    struct RunSummary {
-        std::string title;
-        bool rejected = false;   // the clip could not make a song
-        bool completed = false;  // the last tile left the board
-        int failures = 0;
-        int score = 0;
-        int progress = 0;
-        int maxProgress = 0;
-        int stars = 0;
-        int practiceSpeed = 0;  // per cent; 0 for a normal run
-        // An encore: the rounds begun, the crowns earned, the tiles played in all of them and
-        // the speed of the latest round.
-        bool encore = false;
-        int encoreRounds = 0;
-        int crowns = 0;
-        int endlessTiles = 0;
-        float lastSpeed = 0.f;
-    };
+    using RunSummary = RunRecord::Summary;
     static const RunSummary& lastRun();
 
     // The first song's line over its start tile, in the player's language, a sentence a line.
     static std::string firstSongLineText();
 
     // --- state, for the bot, the tests and the report ---------------------------------------------
-    PianoTile* getExpectedTile() const { return _expectedTile; }
+    // The tiles of the phase on the board and the song clock they read.
+    const TileBoard& getTileBoard() const { return _tileBoard; }
+    const SongClock& getSongClock() const { return _tileBoard.clock(); }
+    PianoTile* getExpectedTile() const { return _tileBoard.expectedTile(); }
     PianoTile* getStartTile() const { return _startTile; }
-    PianoTile* getTailTile() const { return _tailTile; }
-    // Every main tile of the phase, in build order (the scene holds them).
-    const std::vector<PianoTile*>& getTiles() const { return _tiles; }
-    // An accompaniment note: it sounds by itself when the song clock reaches it. Plain data, not
-    // a tile: a long song has tens of thousands, and a node each took most of its memory.
-    struct HiddenNote {
-        float second = 0.f;
-        float velocity = 0.f;
-        int key = 0;
-        bool operator==(const HiddenNote&) const = default;
-    };
+    PianoTile* getTailTile() const { return _tileBoard.tailTile(); }
+    // Every main tile of the phase, in build order (the board holds them).
+    const std::vector<PianoTile*>& getTiles() const { return _tileBoard.tiles(); }
+    using HiddenNote = TileBoard::HiddenNote;
     // The phase's accompaniment notes in the order they sound (by time, the earlier track first).
-    const std::vector<HiddenNote>& getHiddenNotes() const { return _hiddenNotes; }
+    const std::vector<HiddenNote>& getHiddenNotes() const { return _tileBoard.hiddenNotes(); }
     // The live window: the tiles on the board, from the first unfinished to the last that has
     // come into play. Only these are updated and see touches.
-    const std::vector<PianoTile*>& getLiveTiles() const { return _liveTiles; }
+    const std::vector<PianoTile*>& getLiveTiles() const { return _tileBoard.liveTiles(); }
     // Every tile of the phase in the order they come into play.
-    const std::vector<PianoTile*>& getTilesByAppearance() const { return _byAppearance; }
+    const std::vector<PianoTile*>& getTilesByAppearance() const { return _tileBoard.byAppearance(); }
     engine::Node* getBoard() const { return _board; }
     Starbar* getStarbar() const { return _starbar; }
     ProgressBar* getProgressBar() const { return _progressBar; }
     engine::Label* getScoreLabel() const { return _scoreLabel; }
     const MidiFile* getClip() const { return _clip.get(); }
-    bool isWaitingForTap() const { return _isWaitingForTap; }
-    bool isStarted() const { return _isStarted; }
-    bool isScriptedMotion() const { return _isScriptedMotion; }
+    const RunState& getRunState() const { return _run; }
+    bool isWaitingForTap() const { return _run.isWaitingForTap(); }
+    bool isStarted() const { return _run.isStarted(); }
+    bool isScriptedMotion() const { return _run.isScriptedMotion(); }
     bool isRejected() const { return _isRejected; }
-    bool isGoldRushDone() const { return _isGoldRushDone; }
-    bool isGoingToResult() const { return _isGoingToResult; }
+    bool isGoldRushDone() const { return _run.hasReachedGoldRush(); }
+    bool isGoingToResult() const { return _run.isGoingToResult(); }
     float getSpeedFactor() const { return _speedFactor; }
     // 1 for a normal run, 0.5 or 0.75 for practice: every song-clock step is scaled by it.
     float getPracticeRate() const { return _practiceRate; }
@@ -264,15 +237,42 @@ public:
     PlayScene() = default;
 
 private:
-    void runIn(float dt);
-    void addPauseButton();
-    void endCountIn();
-    void rewind(float dt);
-    void showGoldRushText();
+    // --- the song (PlayScene.cpp) ----------------------------------------------------------------
     void buildStage();
-    void buildBanner();
     // The banner slides in with the song's title while the board is built.
     void startBanner();
+    // The board is built a slice a frame (buildSlice) while the banner slides in; finishTiles
+    // makes the phase the board's and sets its clock for how the phase begins.
+    void buildSlice();
+    void finishTiles(bool start);
+    // The banner is in and the board is wanted: the run-in starts now, or once it is built.
+    void startBoard();
+    void runIn(float dt);
+    engine::Vec2 toBoard(engine::Touch* touch) const;
+    void leave();
+    // The flow's moves, none once the run is on its way out (what else a move does still happens).
+    void moveTo(RunState::State state);
+    // The run's numbers now, for its record; record() hands them on and shows the progress.
+    RunRecord::Tally tally() const;
+    void record();
+    void endReplayRun(bool toResult);
+    // Watching: no tile to play on the board, a stretch the watch goes through fast.
+    bool isQuietStretch() const;
+
+    // --- the pause panel (PlayScenePause.cpp) ------------------------------------------------------
+    void addPauseButton();
+    void endCountIn();
+    // A watched run is left as it ends (true): nothing paid or spent.
+    bool endWatching();
+
+    // --- the miss and the revive (PlaySceneRevive.cpp) --------------------------------------------
+    void startRevive();
+    // Rolls the board back to the expected tile: to show a missed tile before the offer, or to
+    // wait for a tap on it after a revive.
+    void rewind(float dt);
+
+    // --- what the board shows over the tiles (PlaySceneHud.cpp) ------------------------------------
+    void buildBanner();
     // The first song teaches: a line over the start tile until the first tap.
     void showFirstSongLine();
     // A line of text on a dark backing just over the expected tile, named `name`, fading in.
@@ -284,65 +284,31 @@ private:
     void laneKeyPressed();
     void updateKeycaps();
     void announceStar();
-    void leave();
-    void record();
-    void startRevive();
+    void showGoldRushText();
     void showReplayBanner();
-    // Watching: no tile to play on the board, a stretch the watch goes through fast.
-    bool isQuietStretch() const;
-    void endReplayRun(bool toResult);
-    bool endWatching();
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
-    // Encore: from the song start or the watched replay; each round's end goes straight on.
+
+    // --- encore (PlaySceneEncore.cpp) --------------------------------------------------------------
+    // From the song start or the watched replay; each round's end goes straight on.
     void takeEncoreRequest();
     void nextEncoreRound();
     void showEncoreBanner();
     void showEncoreHud();
     // The song's best encore raised to this run's (crowns and tiles), once a crown or the end comes.
     void recordEncore();
-    engine::Vec2 toBoard(engine::Touch* touch) const;
-    void keepTile(PianoTile* tile);
-    void putOnBoard(PianoTile* tile);
-    void takeOffBoard(PianoTile* tile);
-    static bool isTileOver(const PianoTile* tile);
-    // Brings the tiles whose time has come onto the board, updates the live ones by `dt`, and
-    // takes the finished ones off.
-    void updateLiveTiles(float dt);
-    void releaseSomeTiles();
 
-    // The board being built (beginTiles, then buildSomeTiles each frame, then finishTiles):
-    // where the walk over the clip's tracks has got to. Its tiles join _tiles when it is done.
-    struct TileBuild;
-    void beginTiles(bool goldRush);
-    // Takes the build up to `notes` notes, `layouts` tile layouts and `ordering` elements of
-    // the coming-in sort further; true once done.
-    bool buildSomeTiles(std::size_t notes, std::size_t layouts, std::size_t ordering);
-    void buildSlice();
-    void makeTile(TileBuild& b, const MidiTrack* track, bool visible);
-    void finishTiles(bool start);
-    // The banner is in and the board is wanted: the run-in starts now, or once it is built.
-    void startBoard();
-    std::unique_ptr<TileBuild> _build;
-    bool _isStartWanted = false;
-
-    bool _isWaitingForTap = true;
+    RunState _run;
+    RunRecord _record;
+    bool _isStartWanted = false;  // the banner is in before the board is built
     engine::Node* _board = nullptr;
     std::unique_ptr<MidiFile> _clip;
-    std::vector<PianoTile*> _tiles;         // retained
-    std::vector<PianoTile*> _byAppearance;  // _tiles by the time each comes into play
-    std::size_t _nextToAppear = 0;
-    std::vector<PianoTile*> _liveTiles;     // on the board
-    std::vector<PianoTile*> _toRelease;     // retained: cleared tiles let go a slice per frame
-    PianoTile* _tailTile = nullptr;
-    PianoTile* _expectedTile = nullptr;
+    TileBoard _tileBoard;
     PianoTile* _startTile = nullptr;
     SongStart _start;
     std::string _title;
     std::string _singer;
     std::string _clipPath;  // the clip played, as the start named it
-    bool _isStarted = false;
-    bool _isScriptedMotion = false;
     float _speedFactor = 1.0f;
     int _practiceSpeed = 0;  // per cent; 0: not a practice run
     float _practiceRate = 1.0f;
@@ -350,19 +316,11 @@ private:
     engine::Label* _scoreLabel = nullptr;
     Starbar* _starbar = nullptr;
     ProgressBar* _progressBar = nullptr;
-    bool _isGoldRushDone = false;
-    float _lastHiddenStart = 0.f;  // the latest accompaniment note of the phase
-    std::vector<HiddenNote> _hiddenNotes;
-    std::size_t _nextHidden = 0;   // the next of them to sound
 
     bool _isBuilt = false;     // initState1 has run
     bool _isStageBuilt = false;
     engine::Node* _bannerContent = nullptr;  // child of the banner
     bool _isRejected = false;  // the clip cannot be played: the scene leaves on entry
-    bool _isGoingToResult = false;
-    bool _isPaused = false;       // the panel is up
-    bool _isCountingIn = false;   // the panel is gone, the board not moving yet
-    bool _isShowingMiss = false;  // rolling back to the missed tile, before the offer
     bool _keycapsStay = false;    // the first song keeps them to the end
     engine::Button* _pauseButton = nullptr;
 

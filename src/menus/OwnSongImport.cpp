@@ -16,6 +16,7 @@
 #include "localization/Localization.h"
 #include "menus/OwnSongPopups.h"
 #include "popups/PopupMessageUI.h"
+#include "menus/MusicTab.h"
 #include "menus/TopScene.h"
 #include "songs/import/OwnSongs.h"
 
@@ -57,7 +58,7 @@ Outcome keep(const std::string& path, songimport::ImportedSong song) {
     outcomeList().push_back(out);
     // The music tab lists own songs: the running menu shows the new one at once.
     if (auto* top = dynamic_cast<TopScene*>(engine::Director::getInstance()->getRunningScene()))
-        top->refreshOwnSongs();
+        if (MusicTab* music = top->createMusicMenu()) music->refreshOwnSongs();
     return out;
 }
 

@@ -1,6 +1,3 @@
-// The settings tab of the main menu: language, the piano and effects volumes, note names, the
-// developer's other games, rating, and the advertising-consent form for players in the European
-// Economic Area.
 #include "menus/SettingsTab.h"
 
 #include <algorithm>
@@ -9,6 +6,7 @@
 #include "app/LaneKeys.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "audio/SoundManager.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
@@ -21,7 +19,6 @@
 #include "menus/LanguageMenu.h"
 #include "popups/MenuWidgets.h"
 #include "popups/PopupCommon.h"
-#include "menus/TopScene.h"
 #include "consent/Consent.h"
 
 using engine::Rect;
@@ -32,7 +29,6 @@ using UI = TexturePacker::Sprite_ui;
 namespace {
 constexpr engine::Color3B kTitleColour{0, 25, 51};
 constexpr float kRowStep = 250.f;
-const char* const kHiddenWithLanguageMenu[] = {"topmenu", "bottommenu", "settings_menu"};
 constexpr float kMinListHeight = 950.f;
 constexpr float kRowHeight = 180.f;
 constexpr float kValueMargin = 40.f;
@@ -107,12 +103,8 @@ void showSettingValue(engine::Node* row, const std::string& text) {
 }
 
 void refreshSettingValues(engine::Node* scene) {
-    SoundManager* sound = SoundManager::getInstance();
-    for (const VolumeRow& v : kVolumeRows) {
-        if (engine::Node* row = findSettingRow(scene, v.name)) showSettingValue(row, percentText(sound->getVolumePercent(v.channel)));
-    }
-    if (engine::Node* row = findSettingRow(scene, kNoteNamesRowName)) showSettingValue(row, noteNamesText(NoteNames::current()));
-    if (engine::Node* row = findSettingRow(scene, kKeysRowName)) showSettingValue(row, LaneKeys::shown(LaneKeys::current()));
+    if (auto* tab = dynamic_cast<SettingsTab*>(scene ? scene->getChildByName(SettingsTab::kName) : nullptr))
+        tab->refreshValues();
 }
 
 engine::Button* createSettingButton(const std::string& title, const std::string& icon) {
@@ -144,29 +136,41 @@ engine::Button* createSettingButton(const std::string& title, const std::string&
 }
 
 engine::Node* findSettingRow(engine::Node* scene, const std::string& name) {
-    engine::Node* panel = scene ? scene->getChildByName("settings_menu") : nullptr;
-    auto* list = panel ? dynamic_cast<engine::ScrollView*>(panel->getChildByName("settings_list")) : nullptr;
+    auto* tab = dynamic_cast<SettingsTab*>(scene ? scene->getChildByName(SettingsTab::kName) : nullptr);
+    return tab ? tab->findRow(name) : nullptr;
+}
+
+// --- the tab -------------------------------------------------------------------------------------
+
+SettingsTab* SettingsTab::create(MenuTabHost& host) { return engine::createRef<SettingsTab>(host); }
+
+engine::Node* SettingsTab::findRow(const std::string& name) const {
+    auto* list = dynamic_cast<engine::ScrollView*>(getChildByName("settings_list"));
     if (!list) return nullptr;
     for (engine::Node* row : list->getChildren())
         if (row->getName() == name) return row;
     return nullptr;
 }
 
-void TopScene::stepVolume(SoundChannel channel, int direction, bool wrap) {
+void SettingsTab::refreshValues() {
+    SoundManager* sound = SoundManager::getInstance();
+    for (const VolumeRow& v : kVolumeRows) {
+        if (engine::Node* row = findRow(v.name)) showSettingValue(row, percentText(sound->getVolumePercent(v.channel)));
+    }
+    if (engine::Node* row = findRow(kNoteNamesRowName)) showSettingValue(row, noteNamesText(NoteNames::current()));
+    if (engine::Node* row = findRow(kKeysRowName)) showSettingValue(row, LaneKeys::shown(LaneKeys::current()));
+}
+
+void SettingsTab::stepVolume(SoundChannel channel, int direction, bool wrap) {
     SoundManager* sound = SoundManager::getInstance();
     int percent = sound->getVolumePercent(channel) + direction * SoundManager::VOLUME_STEP;
     if (wrap && percent > 100) percent = 0;
     sound->setVolumePercent(channel, percent);
-    refreshSettingValues(this);
+    refreshValues();
 }
 
-engine::Node* TopScene::createSettingMenu() {
-    if (engine::Node* existing = getChildByName("settings_menu")) return existing;
-    engine::Node* panel = engine::Node::create();
-    panel->setName("settings_menu");
-    panel->setAnchorPoint(Vec2(0, 0));
-    panel->setPosition(ScreenUtils::bottomLeft());
-    addChild(panel, kPanelZ);
+bool SettingsTab::init(MenuTabHost& owner) {
+    if (!initTab(owner, kName)) return false;
 
     const Size visible = ScreenUtils::visibleSize;
     const float W = visible.width;
@@ -181,7 +185,7 @@ engine::Node* TopScene::createSettingMenu() {
     list->setContentSize(Size(W, H - 545.f - T));
     list->setAnchorPoint(Vec2(0.5f, 1.f));
     list->setPosition(W / 2, H - 250.f - T);
-    panel->addChild(list);
+    addChild(list);
 
     struct Entry {
         std::string title;
@@ -191,21 +195,7 @@ engine::Node* TopScene::createSettingMenu() {
     };
     std::vector<Entry> entries = {
         {Localization::getString("top.settings.language"), &UI::language, "settings_language",
-         [this] {
-             for (const char* name : kHiddenWithLanguageMenu) {
-                 if (engine::Node* n = getChildByName(name)) n->setVisible(false);
-             }
-             LanguageMenu* menu = LanguageMenu::create();
-             if (!menu) return;
-             menu->setAnchorPoint(Vec2(0.5f, 1.f));
-             menu->setPosition(ScreenUtils::middleTop());
-             menu->setOnExitCallback([this] {
-                 for (const char* name : kHiddenWithLanguageMenu) {
-                     if (engine::Node* n = getChildByName(name)) n->setVisible(true);
-                 }
-             });
-             addChild(menu, kModalZ);
-         }},
+         [this] { openLanguageMenu(); }},
         // The rows show the values the sound manager and the note names keep (and save) themselves;
         // a tap on a volume row steps it up, from 100 % round to 0.
         {Localization::getString("top.settings.piano"), &UI::sound, kPianoRowName,
@@ -215,7 +205,7 @@ engine::Node* TopScene::createSettingMenu() {
         {Localization::getString("top.settings.notenames"), &UI::music, kNoteNamesRowName,
          [this] {
              NoteNames::setCurrent(NoteNames::next(NoteNames::current(), Localization::getInstance()->getLanguage()));
-             refreshSettingValues(this);
+             refreshValues();
          }},
         {Localization::getString("top.settings.moregames"), &UI::gamepad, "settings_moregames",
          [] { AppUtils::openDeveloperPage(); }},
@@ -227,11 +217,8 @@ engine::Node* TopScene::createSettingMenu() {
         auto at = std::find_if(entries.begin(), entries.end(),
                                [](const Entry& e) { return std::string(e.name) == kNoteNamesRowName; });
         if (at != entries.end()) ++at;  // after the note names
-        entries.insert(at, {Localization::getString("top.settings.keys"), &UI::gamepad, kKeysRowName, [this] {
-                                if (getChildByName(KeysPanel::kName)) return;
-                                if (KeysPanel* keys = KeysPanel::create([this] { refreshSettingValues(this); }))
-                                    addChild(keys, kModalZ);
-                            }});
+        entries.insert(at, {Localization::getString("top.settings.keys"), &UI::gamepad, kKeysRowName,
+                            [this] { openKeysPanel(); }});
     }
     // Decided once, as the panel is built: the row does not come or go later in this scene.
     if (Consent::isEEAUser()) {
@@ -247,7 +234,7 @@ engine::Node* TopScene::createSettingMenu() {
         row->setName(entries[k].name);
         std::function<void()> action = entries[k].action;
         row->addClickEventListener([this, action](engine::Ref*) {
-            playSoundButtonClicked();
+            host().clickFeedback();
             action();
         });
         row->setPosition(inner.width / 2.f, inner.height - kRowStep * static_cast<float>(k));
@@ -276,6 +263,27 @@ engine::Node* TopScene::createSettingMenu() {
             addStepButton(row, true, [this, channel] { stepVolume(channel, +1, false); });
         }
     }
-    refreshSettingValues(this);
-    return panel;
+    refreshValues();
+    return true;
+}
+
+void SettingsTab::openLanguageMenu() {
+    // The list covers the whole menu: the bars and this tab hide under it until it closes.
+    host().setBarsVisible(false);
+    setVisible(false);
+    LanguageMenu* menu = LanguageMenu::create();
+    if (!menu) return;
+    menu->setAnchorPoint(Vec2(0.5f, 1.f));
+    menu->setPosition(ScreenUtils::middleTop());
+    menu->setOnExitCallback([this] {
+        host().setBarsVisible(true);
+        setVisible(true);
+    });
+    host().overlay()->addChild(menu, ZOrder::kModal);
+}
+
+void SettingsTab::openKeysPanel() {
+    engine::Node* over = host().overlay();
+    if (over->getChildByName(KeysPanel::kName)) return;
+    if (KeysPanel* keys = KeysPanel::create([this] { refreshValues(); })) over->addChild(keys, ZOrder::kModal);
 }

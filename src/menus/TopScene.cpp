@@ -1,9 +1,9 @@
 #include "menus/TopScene.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/SceneRegistry.h"
-#include "app/AppUtils.h"
 #include "app/BackHandler.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -14,16 +14,17 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
-#include "engine/ui/scroll_view.h"
 #include "localization/Localization.h"
 #include "popups/MenuServices.h"
 #include "popups/MenuWidgets.h"
 #include "popups/PopupMessageUI.h"
 #include "popups/ShopView.h"
+#include "menus/BonusTab.h"
+#include "menus/HomeTab.h"
 #include "menus/MusicMenuItem.h"
+#include "menus/MusicTab.h"
 #include "menus/OwnSongImport.h"
-#include "profile/MusicBoxController.h"
-#include "profile/Encore.h"
+#include "menus/SettingsTab.h"
 #include "profile/Practice.h"
 #include "profile/UserProfile.h"
 #include "profile/Wallet.h"
@@ -64,18 +65,9 @@ const TabInfo kTabInfo[TopScene::kTabCount] = {
 
 Size visibleSize() { return ScreenUtils::visibleSize; }
 
-// The top inset: how far the safe area's top edge stands below the visible top.
-float topInset() { return static_cast<float>(ScreenUtils::maxY) - AppUtils::safeArea().getMaxY(); }
-
 Size frameSize(const std::string& frame) {
     engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(frame);
     return s ? s->getContentSize() : Size();
-}
-
-void setLeftCentre(engine::Node* row, const Rect& centre) {
-    if (auto* left = dynamic_cast<engine::Scale9Sprite*>(row ? row->getChildByName("leftSprite") : nullptr)) {
-        left->setCapInsets(centre);
-    }
 }
 
 }  // namespace
@@ -90,7 +82,6 @@ TopScene::~TopScene() {
     _songList.reset();
     engine::TextureCache::getInstance()->removeTextureForKey(kBackground);
     _tabs.clear();
-    _musicItems.clear();
 }
 
 bool TopScene::init(bool settingsFirst) {
@@ -115,7 +106,8 @@ void TopScene::initState1() {
     MusicMenuItem::_currentPlayDemoButton = nullptr;
     _songList = std::make_unique<SongList>();
 
-    for (engine::Node* panel : {createHomeMenu(), createMusicMenu(), createBonusMenu(), createSettingMenu()}) {
+    for (engine::Node* panel :
+         std::initializer_list<engine::Node*>{createHomeMenu(), createMusicMenu(), createBonusMenu(), createSettingMenu()}) {
         if (panel) panel->setVisible(false);
     }
 }
@@ -133,7 +125,8 @@ void TopScene::onEnterTransitionDidFinish() {
     addChild(createTopMenu(&ShopView::createPage), kBarZ);
     addChild(createBottomMenu(), kBarZ);
 
-    _currentPanel = _isSettingsFirst ? createSettingMenu() : createHomeMenu();
+    if (_isSettingsFirst) _currentPanel = createSettingMenu();
+    else _currentPanel = createHomeMenu();
     if (_currentPanel) _currentPanel->setVisible(true);
 
     scheduleUpdate();
@@ -149,18 +142,9 @@ void TopScene::cleanup() {
 
 void TopScene::update(float dt) {
     BaseScene::update(dt);
-    UserProfile* profile = UserProfile::getInstance();
+    if (_bonusTab) _bonusTab->updateDailyBonus();
 
-    if (_dailyBonusButton && _dailyBonusButton->isVisible()) {
-        const bool available = profile->isDailyRewardAvailable();
-        if (available && !_dailyBonusButton->isEnabled()) {
-            _dailyBonusButton->setEnabled(true);
-            if (_dailyBonusLabel) _dailyBonusLabel->setString(Localization::getString("top.bonus.view"));
-        } else if (!available) {
-            if (_dailyBonusButton->isEnabled()) _dailyBonusButton->setEnabled(false);
-            if (_dailyBonusLabel) _dailyBonusLabel->setString(profile->getSecToNextDailyRewardStr());
-        }
-    }
+    UserProfile* profile = UserProfile::getInstance();
 
     if (MenuServices::isConsentFormDue() && !profile->getBoolForKey("showConsent", false)) {
         unscheduleUpdate();
@@ -307,123 +291,7 @@ void TopScene::onBottomClicked(engine::Ref* sender) {
     }
 }
 
-// --- home tab ------------------------------------------------------------------------------------
-
-engine::Node* TopScene::createHomeMenu() {
-    if (engine::Node* existing = getChildByName("home_menu")) return existing;
-    if (!_songList) return nullptr;
-
-    MusicBoxInfo box;
-    MusicBoxController::update(box, _songList->songCount());
-    UserProfile* profile = UserProfile::getInstance();
-    const SongRecord* homeSong = _songList->getSongById(profile->getHomeSongId());
-
-    engine::Node* panel = engine::Node::create();
-    panel->setName("home_menu");
-    panel->setAnchorPoint(Vec2(0, 0));
-    panel->setPosition(ScreenUtils::bottomLeft());
-    addChild(panel, kPanelZ);
-
-    const Size visible = visibleSize();
-    const float W = visible.width, H = visible.height, T = topInset();
-    engine::ScrollView* list = engine::ScrollView::create();
-    list->setName("home_list");
-    list->setDirection(engine::ScrollView::Direction::VERTICAL);
-    list->setScrollBarEnabled(false);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(W, H - 465 - T));
-    list->setAnchorPoint(Vec2(0.5f, 1));
-    list->setPosition(W / 2, H - 170 - T);
-    list->setInnerContainerSize(Size(W, 1950 + kRowSpacing * static_cast<float>(box.ids.size())));
-    panel->addChild(list);
-    const Size inner = list->getInnerContainerSize();
-    const float IW = inner.width, IH = inner.height;
-
-    engine::Node* disc = engine::Node::create();
-    disc->setName("disc");
-    disc->setAnchorPoint(Vec2(0.5f, 0.5f));
-    disc->setPosition(IW / 2, IH - 350);
-    MenuWidgets::addTurningDisc(disc);
-    list->addChild(disc);
-
-    if (engine::Label* title = MenuWidgets::makeLabel(homeSong ? homeSong->title : "", 80, engine::Color3B{20, 20, 100})) {
-        title->setName("home_title");
-        title->enableShadow(engine::Color4B(255, 255, 255, 255), Size(2, -2), 0);
-        title->setAnchorPoint(Vec2(0.5f, 1));
-        title->setPosition(IW / 2, IH - 700);
-        list->addChild(title);
-    }
-
-    engine::Button* play = MenuWidgets::makeBigPlayButton();
-    play->setName("home_play");
-    play->setPosition(IW / 2, IH - 850);
-    play->setTag(homeSong ? homeSong->id : 0);
-    play->addClickEventListener([this](engine::Ref* sender) { playGame(sender); });
-    list->addChild(play);
-
-    int row = 0;
-    auto place = [&](engine::Node* item, const std::string& handle) {
-        item->setAnchorPoint(Vec2(0.5f, 1));
-        item->setPosition(IW / 2, IH - 1050 - kRowSpacing * static_cast<float>(row++));
-        MenuWidgets::addTapHandle(item->getChildByName("btn"), handle);
-        list->addChild(item);
-    };
-
-    engine::Node* gems = createCommonItem(
-        Localization::getString("top.getfreediamond"), Localization::getString("top.getfreediamondDescription"), "",
-        Localization::getString("top.free"), UI::item_bonus, [this](engine::Ref*) { showFreeGemsVideo(); });
-    setLeftCentre(gems, Rect(0, 50, 155, 10));
-    place(gems, "home_gems");
-
-    for (auto it = box.ids.rbegin(); it != box.ids.rend(); ++it) {
-        const SongRecord* song = _songList->getSongById(*it);
-        if (!song) continue;
-        engine::Node* item = createCommonItem(song->title, song->singer, "", Localization::getString("top.playnow"),
-                                              UI::item_music,
-                                              [this, song](engine::Ref*) { playHomeSongWithVideo(song); });
-        setLeftCentre(item, Rect(0, 50, 155, 5));
-        if (engine::Node* btn = item->getChildByName("btn")) {
-            if (engine::Node* label = btn->getChildByName("titlebtn")) label->setPositionX(label->getPositionX() - 45);
-            if (engine::Sprite* video = UI::createVideoSprite()) {
-                video->setAnchorPoint(Vec2(0.5f, 0.5f));
-                video->setPosition(btn->getContentSize().width / 2 + 65, btn->getContentSize().height / 2);
-                btn->addChild(video);
-            }
-        }
-        place(item, "home_box_" + std::to_string(song->id));
-    }
-
-    engine::Node* share = createCommonItem(
-        Localization::getString("top.home.sharethisgame"), Localization::getString("top.home.tellyourfriend"), "",
-        Localization::getString("top.home.sharethisgame"), UI::item_share, [this](engine::Ref*) {
-            playSoundButtonClicked();
-            AppUtils::shareApp();
-            // Without a share sheet the text lands on the clipboard: the player is told.
-            if (AppUtils::shareCopiesText()) showCopiedNote();
-        });
-    setLeftCentre(share, Rect(0, 50, 155, 10));
-    place(share, "home_share");
-    return panel;
-}
-
-void TopScene::showCopiedNote() {
-    removeChildByName(kCopiedNoteName);
-    engine::Node* note = engine::Node::create();
-    note->setName(kCopiedNoteName);
-    note->setCascadeOpacityEnabled(true);
-    note->setPosition(ScreenUtils::middleBottom() + Vec2(0.f, 400.f));
-    engine::Label* text = MenuWidgets::makeLabel(Localization::getString("popup.copied"), 50, engine::Color3B::WHITE);
-    const float width = text ? text->getContentSize().width + 100.f : 300.f;
-    if (engine::Scale9Sprite* pill = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), Size(width, 110.f))) {
-        pill->setColor(engine::Color3B(30, 40, 70));
-        pill->setOpacity(230);
-        note->addChild(pill);
-    }
-    if (text) note->addChild(text, 1);
-    note->runAction(engine::Sequence::create(engine::DelayTime::create(1.2f), engine::FadeOut::create(0.5f),
-                                             engine::RemoveSelf::create()));
-    addChild(note, kModalZ);
-}
+// --- what the tabs share ------------------------------------------------------------------------
 
 void TopScene::showFreeGemsVideo() {
     playSoundButtonClicked();
@@ -436,24 +304,38 @@ void TopScene::showFreeGemsVideo() {
     });
 }
 
-void TopScene::playHomeSongWithVideo(const SongRecord* song) {
-    playSoundButtonClicked();
-    if (!MenuServices::isVideoReady()) return;
-    // The catalogue lives as long as this scene; the video answers while the scene is running.
-    SongRecord record = *song;
-    MenuServices::showVideo([record](bool rewarded, float, const std::string&) {
-        if (rewarded) {
-            UserProfile::getInstance()->playSong(record.id);
-            if (auto* next = dynamic_cast<BaseScene*>(
-                    SceneRegistry::createScene(SceneRegistry::SceneId::Play, SongStart::of(record)))) {
-                replaceScene(MenuServices::adTransitionTo(next), true);
-            }
-        }
-        MenuServices::showVideo(nullptr);
-    });
+void TopScene::clickFeedback() { playSoundButtonClicked(); }
+
+engine::Node* TopScene::overlay() { return this; }
+
+void TopScene::setBarsVisible(bool visible) {
+    for (const char* name : {"topmenu", "bottommenu"}) {
+        if (engine::Node* bar = getChildByName(name)) bar->setVisible(visible);
+    }
 }
 
-// The bonus and settings tabs are built in BonusTab.cpp and SettingsTab.cpp.
+// --- the tabs ------------------------------------------------------------------------------------
+
+HomeTab* TopScene::createHomeMenu() {
+    if (!_homeTab && _songList) addChild(_homeTab = HomeTab::create(*this, *_songList), kPanelZ);
+    return _homeTab;
+}
+
+MusicTab* TopScene::createMusicMenu() {
+    if (!_musicTab && _songList) addChild(_musicTab = MusicTab::create(*this, *_songList, _practice), kPanelZ);
+    return _musicTab;
+}
+
+BonusTab* TopScene::createBonusMenu() {
+    if (!_bonusTab) addChild(_bonusTab = BonusTab::create(*this), kPanelZ);
+    return _bonusTab;
+}
+
+SettingsTab* TopScene::createSettingMenu() {
+    if (!_settingsTab) addChild(_settingsTab = SettingsTab::create(*this), kPanelZ);
+    return _settingsTab;
+}
+
 
 // --- starting a song -----------------------------------------------------------------------------
 
@@ -463,26 +345,8 @@ void TopScene::playGame(engine::Ref* sender) {
     if (!node) return;
     const int id = node->getTag();
     const SongRecord* song = _songList ? _songList->getSongById(id) : nullptr;
-    for (const SongRecord& own : _ownRecords)
-        if (own.id == id) song = &own;
-    if (song) startSong(*song, practiceSpeedFor(id));
-}
-
-void TopScene::watchBestRun(int songId) {
-    // Watching costs nothing and records nothing: the play scene is put over the menu and ends
-    // back here.
-    auto* play = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::WatchBest, songId));
-    if (!play) {
-        MenuServices::showMessage(this, Localization::getString("replay.refused"), nullptr, kModalZ);
-        return;
-    }
-    pushScene(play, true);
-}
-
-void TopScene::playEncore(int songId) {
-    playSoundButtonClicked();
-    const SongRecord* song = _songList ? _songList->getSongById(songId) : nullptr;
-    if (song && Encore::isOffered(song->id, UserProfile::getInstance()->getStar(song->id))) startSong(*song, 0, true);
+    if (const SongRecord* own = _musicTab ? _musicTab->ownSongRecord(id) : nullptr) song = own;
+    if (song) startSong(*song, _practice.of(id), false);
 }
 
 void TopScene::startSong(const SongRecord& record, int practiceSpeed, bool encore) {
@@ -514,86 +378,4 @@ void TopScene::startSong(const SongRecord& record, int practiceSpeed, bool encor
     if (auto* next = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Play, start))) {
         replaceScene(MenuServices::adTransitionTo(next), true);
     }
-}
-
-// --- the shared row ------------------------------------------------------------------------------
-
-namespace {
-constexpr float kRowButtonWidth = 300.f;
-constexpr float kRowButtonInset = 20.f;  // from the row's right end
-constexpr float kRowTextGap = 20.f;
-
-void shrinkToWidth(engine::Label* label, float width) {
-    const float w = label->getContentSize().width;
-    if (w > width && width > 0.f) label->setScale(width / w);
-}
-}  // namespace
-
-engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
-                               const std::string& buttonText, const std::string& leftFrame,
-                               const std::function<void(engine::Ref*)>& callback) {
-    const float rowWidth = visibleSize().width - 40;
-    const Size rowSize(rowWidth, MusicMenuItem::kRowHeight);
-
-    engine::Node* row = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), rowSize);
-    if (row) {
-        row->setOpacity(222);
-        row->setColor(engine::Color3B::WHITE);
-    } else {
-        row = engine::Node::create();
-        row->setContentSize(rowSize);
-    }
-    row->setAnchorPoint(Vec2(0.5f, 0.5f));
-
-    if (!leftFrame.empty()) {
-        if (engine::Scale9Sprite* left = engine::Scale9Sprite::createWithSpriteFrameName(leftFrame)) {
-            left->setName("leftSprite");
-            left->setAnchorPoint(Vec2(0, 0));
-            left->setPosition(0, 0);
-            left->setContentSize(Size(left->getOriginalSize().width, MusicMenuItem::kRowHeight));
-            row->addChild(left);
-        }
-    }
-    if (engine::Label* t = MenuWidgets::makeLabel(title, 60, engine::Color3B{0, 25, 51})) {
-        t->setName("title");
-        t->setAnchorPoint(Vec2(0, 0.5f));
-        t->setPosition(200, 168);
-        shrinkToWidth(t, rowWidth - 200 - kRowTextGap);
-        row->addChild(t);
-    }
-    if (!description.empty()) {
-        if (engine::Label* d = MenuWidgets::makeLabel(description, 40, engine::Color3B{100, 100, 100})) {
-            d->setName("description");
-            d->setAnchorPoint(Vec2(0, 0.5f));
-            d->setPosition(200, 84);
-            // The description shares its line with the button: a long one (Vietnamese, French) is
-            // drawn smaller rather than under the button.
-            shrinkToWidth(d, rowWidth - kRowButtonWidth - kRowButtonInset - 200 - kRowTextGap);
-            row->addChild(d);
-        }
-    }
-    if (!icon.empty()) {
-        if (engine::Sprite* i = engine::Sprite::createWithSpriteFrameName(icon)) {
-            i->setName("icon");
-            i->setAnchorPoint(Vec2(0.5f, 0.5f));
-            i->setPosition(100, 140);
-            row->addChild(i);
-        }
-    }
-
-    engine::Button* btn = MenuWidgets::makeButton(UI::play_song_normal, UI::play_song_highlight);
-    MenuWidgets::sliceButton(btn, Rect(45, 45, 10, 0), Size(kRowButtonWidth, 87));
-    btn->setName("btn");
-    btn->setAnchorPoint(Vec2(1, 0));
-    btn->setPosition(rowWidth - kRowButtonInset, 20);
-    if (callback) btn->addClickEventListener(callback);
-    if (engine::Label* label = MenuWidgets::makeLabel(buttonText, 50, engine::Color3B::WHITE)) {
-        label->setName("titlebtn");
-        label->setAnchorPoint(Vec2(0.5f, 0.5f));
-        label->setPosition(btn->getContentSize().width / 2, btn->getContentSize().height / 2);
-        shrinkToWidth(label, kRowButtonWidth - 2 * kRowTextGap);
-        btn->addChild(label);
-    }
-    row->addChild(btn);
-    return row;
 }

@@ -1,50 +1,47 @@
 // The main menu: the top bar, a bottom tab bar (home, music, bonus, settings) and one panel per
 // tab. Every panel is built once, in the deferred build, and a tab switch only changes which one
-// shows. The home tab offers the home song, the free-gems video, the day's music-box songs and
-// sharing; the music tab browses the catalogue by level, by singer, by favourites and by the chart
-// (TopSceneMusic.cpp), and the player's own songs (TopSceneOwnSongs.cpp).
+// shows. Each tab is a panel of its own (HomeTab.h, MusicTab.h, BonusTab.h, SettingsTab.h) that
+// asks the scene, as its MenuTabHost, for what the tabs share: starting a song, the free-gems
+// video, the click feedback and the layer over the bars. The scene keeps the catalogue and the
+// practice speeds the tabs are made with.
 //
 // Entering. The bars, the first panel, the per-frame update and the review prompt come with the
 // first entry only: a scene shown again (it was below another) keeps what it has.
 #pragma once
 
 #include <array>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
-#include "songs/SongRecord.h"
+#include "menus/MenuTab.h"
 
 namespace engine {
 class Button;
-class Label;
 class Node;
 class Ref;
-class ScrollView;
 }  // namespace engine
 
-class MusicMenuItem;
-class OwnSongs;
+class BonusTab;
+class HomeTab;
+class MusicTab;
+class SettingsTab;
 class SongList;
+struct SongRecord;
 
-enum class SoundChannel;
-
-class TopScene : public BaseScene {
+class TopScene : public BaseScene, public MenuTabHost {
 public:
     std::string sceneName() const override { return "TopScene"; }
     static constexpr int kTabCount = 4;
     static constexpr int kPanelZ = ZOrder::kPanel;
     static constexpr int kBarZ = ZOrder::kContent;
     static constexpr int kModalZ = ZOrder::kModal;
-    static constexpr float kRowSpacing = 300.f;
-    static constexpr float kSlideTime = 0.25f;
     static constexpr const char* kRateAppKey = "TopScene:checkrateapp";
     static constexpr const char* kPlayCountKey = "appanalytics::playCount";
     static constexpr const char* kLaunchCountKey = "appanalytics::launchCount";
+    static constexpr const char* kQuitQuestionName = "quitQuestion";
 
     static engine::Scene* createScene(bool settingsFirst);
     static TopScene* create(bool settingsFirst);
@@ -60,46 +57,26 @@ public:
     engine::Node* createBottomMenu();
     void onBottomClicked(engine::Ref* sender);
     // Back: from another tab to the home tab; on the home tab it leaves the game.
-    // On the home tab: the question whether to quit, answered by its Quit button.
     bool onBack() override;
+    // On the home tab: the question whether to quit, answered by its Quit button.
     void askToQuit();
-    // "1 song", "N songs" in the player's language, for the singer rows.
-    static std::string songCountText(int songs);
-    // A short note over the bottom bar that the share text was copied.
-    void showCopiedNote();
-    static constexpr const char* kQuitQuestionName = "quitQuestion";
-    static constexpr const char* kCopiedNoteName = "home.copied";
-    engine::Node* createHomeMenu();
-    engine::Node* createMusicMenu();
-    engine::Node* createBonusMenu();
-    engine::Node* createSettingMenu();
-    // One step of a volume from the settings tab (direction +1 / -1); with wrap a step past 100 %
-    // comes round to 0.
-    void stepVolume(SoundChannel channel, int direction, bool wrap);
-    void playGame(engine::Ref* sender);
 
-    engine::Node* createLevelMenu();
-    engine::Node* createSingerMenu();
-    engine::Node* createFavoriteMenu();
-    engine::Node* createChartMenu();
-    // My songs: the player's own songs (TopSceneOwnSongs.cpp), built again by refreshOwnSongs()
-    // after an import, a rename or a delete.
-    engine::Node* createOwnSongsMenu();
-    void refreshOwnSongs();
-    // Practice from a row: 0 (off), 50 or 75 per cent of the song's speed, per song id; a tap on
-    // a row's "practice_<id>" steps it off -> 50 -> 75 -> off on every row of that song.
-    int practiceSpeedFor(int songId) const;
-    void cyclePractice(int songId);
-    // Watches the best kept run of a song (a row's "best run").
-    void watchBestRun(int songId);
-    // Starts a song: a practice run (no energy, nothing paid or recorded but the practised mark),
-    // an own song (no energy) or a catalogue song (1 energy).
-    // `encore`: the song's encore from its first round (charged as a play; practice is off).
-    void startSong(const SongRecord& song, int practiceSpeed, bool encore = false);
-    // A row's Encore button.
-    void playEncore(int songId);
-    void onFavorite(int songId, bool favorite, bool reposition);
-    void repositionMusicItem(int songId, bool favorite);
+    // The tabs' panels, each built once (a later call returns the same one); the home and music
+    // tabs wait for the catalogue (null before the deferred build).
+    HomeTab* createHomeMenu();
+    MusicTab* createMusicMenu();
+    BonusTab* createBonusMenu();
+    SettingsTab* createSettingMenu();
+
+    // --- what the tabs share (MenuTabHost) ----------------------------------------------------
+    // The song is the catalogue's, or one of the player's own; it starts at the practice speed
+    // its rows have set.
+    void playGame(engine::Ref* sender) override;
+    void startSong(const SongRecord& song, int practiceSpeed, bool encore) override;
+    void showFreeGemsVideo() override;
+    void clickFeedback() override;
+    engine::Node* overlay() override;
+    void setBarsVisible(bool visible) override;
 
     // The one-shot review prompt: with a native review flow, at least 10 plays and 3 launches
     // reset both counters and ask for a review.
@@ -108,40 +85,16 @@ public:
     // --- state, for tests ---------------------------------------------------------------------
     engine::Node* getCurrentPanel() const { return _currentPanel; }
     const SongList* getSongList() const { return _songList.get(); }
-    const std::vector<MusicMenuItem*>& getMusicItems() const { return _musicItems; }
     const std::vector<std::array<engine::Button*, 2>>& getTabs() const { return _tabs; }
-    engine::Button* getDailyBonusButton() const { return _dailyBonusButton; }
-    // Whether a singer page slide is running (presses of expand and back wait for its end).
-    bool isSliding() const { return _slidesRunning > 0; }
 
 private:
-    MusicMenuItem* createMusicItem(const SongRecord* record);
-    engine::ScrollView* createMusicList(const std::string& name, float heightInset, float topInset, int rows);
-    void placeRow(engine::Node* row, engine::ScrollView* list, int index);
-    void onCategoryClicked(engine::Ref* sender);
-    void slideNode(engine::Node* node, float dx);
-    void playHomeSongWithVideo(const SongRecord* record);
-    void showFreeGemsVideo();
-    engine::Node* createOwnSongRow(const SongRecord& song, const std::string& description);
-    void confirmDelete(int songId);
-    void openRename(int songId);
-
     bool _isSettingsFirst = false;
     engine::Node* _currentPanel = nullptr;
     std::unique_ptr<SongList> _songList;
-    std::vector<MusicMenuItem*> _musicItems;
-    engine::Button* _dailyBonusButton = nullptr;
-    engine::Label* _dailyBonusLabel = nullptr;
+    PracticeSpeeds _practice;
+    HomeTab* _homeTab = nullptr;
+    MusicTab* _musicTab = nullptr;
+    BonusTab* _bonusTab = nullptr;
+    SettingsTab* _settingsTab = nullptr;
     std::vector<std::array<engine::Button*, 2>> _tabs;
-
-    int _slidesRunning = 0;
-    std::unique_ptr<OwnSongs> _ownSongs;
-    std::vector<SongRecord> _ownRecords;
-    std::map<int, int> _practiceSpeeds;
 };
-
-// One list row of the menus, 280 points high and (visible width - 40) wide: a title, an optional
-// description, icon and left picture, and an action button "btn" whose label is "titlebtn".
-engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
-                               const std::string& buttonText, const std::string& leftFrame,
-                               const std::function<void(engine::Ref*)>& callback);

@@ -43,7 +43,6 @@ Exit status 1 when a song has a difference not allowed, 2 on bad input.
 
 import json
 import os
-import struct
 import subprocess
 import sys
 from fractions import Fraction
@@ -74,51 +73,16 @@ def transposition_name(semitones):
     return f"{semitones:+d} semitones"
 
 
-_varlen = songstats._varlen  # the MIDI variable-length number, read as the stats read it
-
-
 def read_midi_ticks(path):
     """(ticks per quarter, [(tick, numerator, denominator)], notes [(key, start tick)] of every track)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"MThd" or len(data) < 14:
-        raise ValueError(f"{path}: not a MIDI file")
-    _fmt, ntrks, division = struct.unpack(">HHH", data[8:14])
-    if division & 0x8000:
-        raise ValueError(f"{path}: SMPTE time division is not supported")
-    pos = 8 + struct.unpack(">I", data[4:8])[0]
+    division, tracks = songstats.read_midi_events(path)
     meters, notes = [], []
-    for _ in range(ntrks):
-        if data[pos:pos + 4] != b"MTrk":
-            raise ValueError(f"{path}: bad track chunk")
-        length = struct.unpack(">I", data[pos + 4:pos + 8])[0]
-        p, end = pos + 8, pos + 8 + length
-        pos = end
-        tick, status = 0, 0
-        while p < end:
-            delta, p = _varlen(data, p)
-            tick += delta
-            if data[p] & 0x80:
-                status = data[p]
-                p += 1
-            if status == 0xFF:
-                kind = data[p]
-                size, p = _varlen(data, p + 1)
-                if kind == 0x58 and size >= 2:
-                    meters.append((tick, data[p], 2 ** data[p + 1]))
-                p += size
-            elif status in (0xF0, 0xF7):
-                size, p = _varlen(data, p)
-                p += size
-            else:
-                kind = status & 0xF0
-                if kind in (0xC0, 0xD0):
-                    p += 1
-                    continue
-                d1, d2 = data[p], data[p + 1]
-                p += 2
-                if kind == 0x90 and d2 > 0 and status & 0x0F != 9:
-                    notes.append((d1, tick))
+    for events in tracks:
+        for tick, e in events:
+            if e[0] == "meta" and e[1] == 0x58 and len(e[2]) >= 2:
+                meters.append((tick, e[2][0], 2 ** e[2][1]))
+            elif e[0] == "on" and e[1] != 9:
+                notes.append((e[2], tick))
     meters.sort()
     return division, meters, sorted(notes, key=lambda n: (n[1], n[0]))
 
@@ -274,43 +238,9 @@ def abc_name(key):
 
 def read_midi_tracks(path):
     """Like read_midi_ticks, but the notes of each track apart: [(key, start tick, end tick)] a track."""
-    with open(path, "rb") as f:
-        data = f.read()
-    _fmt, ntrks, division = struct.unpack(">HHH", data[8:14])
-    pos = 8 + struct.unpack(">I", data[4:8])[0]
-    tracks = []
-    for _ in range(ntrks):
-        length = struct.unpack(">I", data[pos + 4:pos + 8])[0]
-        p, end = pos + 8, pos + 8 + length
-        pos = end
-        tick, status, pending, notes = 0, 0, {}, []
-        while p < end:
-            delta, p = _varlen(data, p)
-            tick += delta
-            if data[p] & 0x80:
-                status = data[p]
-                p += 1
-            if status == 0xFF:
-                size, p = _varlen(data, p + 1)
-                p += size
-            elif status in (0xF0, 0xF7):
-                size, p = _varlen(data, p)
-                p += size
-            else:
-                kind = status & 0xF0
-                if kind in (0xC0, 0xD0):
-                    p += 1
-                    continue
-                d1, d2 = data[p], data[p + 1]
-                p += 2
-                if kind == 0x90 and d2 > 0:
-                    pending.setdefault(d1, []).append(tick)
-                elif kind == 0x80 or kind == 0x90:
-                    if pending.get(d1):
-                        notes.append((d1, pending[d1].pop(0), tick))
-        if notes:
-            tracks.append(sorted(notes, key=lambda n: (n[1], -n[0])))
-    return division, tracks
+    division, tracks = songstats.read_midi_events(path)
+    noted = (songstats.paired_notes(events, drums=True) for events in tracks)
+    return division, [sorted(notes, key=lambda n: (n[1], -n[0])) for notes in noted if notes]
 
 
 def dump(path, pickup, first, last):

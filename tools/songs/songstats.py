@@ -55,25 +55,26 @@ def _varlen(data, pos):
             return value, pos
 
 
-def read_midi(path):
-    """Tracks (one per MTrk chunk that holds notes) of (key, start s, duration s)."""
+def read_midi_events(path):
+    """(ticks per quarter, tracks): each MTrk chunk's events in order, as (tick, event), where an
+    event is ("meta", type, bytes), ("on", channel, key, velocity) or ("off", channel, key); a
+    note-on of velocity 0 is an "off". Other channel messages and system exclusives are skipped."""
     with open(path, "rb") as f:
         data = f.read()
-    if data[:4] != b"MThd":
+    if data[:4] != b"MThd" or len(data) < 14:
         raise ValueError(f"{path}: not a MIDI file")
     _fmt, ntrks, division = struct.unpack(">HHH", data[8:14])
     if division & 0x8000:
         raise ValueError(f"{path}: SMPTE time division is not supported")
     pos = 8 + struct.unpack(">I", data[4:8])[0]
-    tempo_events = []  # (tick, microseconds per quarter)
-    raw_tracks = []
+    tracks = []
     for _ in range(ntrks):
         if data[pos:pos + 4] != b"MTrk":
             raise ValueError(f"{path}: bad track chunk")
         length = struct.unpack(">I", data[pos + 4:pos + 8])[0]
         p, end = pos + 8, pos + 8 + length
         pos = end
-        tick, status, pending, notes = 0, 0, {}, []
+        tick, status, events = 0, 0, []
         while p < end:
             delta, p = _varlen(data, p)
             tick += delta
@@ -83,8 +84,7 @@ def read_midi(path):
             if status == 0xFF:
                 kind = data[p]
                 size, p = _varlen(data, p + 1)
-                if kind == 0x51:
-                    tempo_events.append((tick, int.from_bytes(data[p:p + 3], "big")))
+                events.append((tick, ("meta", kind, data[p:p + size])))
                 p += size
             elif status in (0xF0, 0xF7):
                 size, p = _varlen(data, p)
@@ -96,16 +96,35 @@ def read_midi(path):
                     continue
                 d1, d2 = data[p], data[p + 1]
                 p += 2
-                if channel == 9:
-                    continue
                 if kind == 0x90 and d2 > 0:
-                    pending.setdefault(d1, []).append(tick)
-                elif kind == 0x80 or (kind == 0x90 and d2 == 0):
-                    if pending.get(d1):
-                        notes.append((d1, pending[d1].pop(0), tick))
-        if notes:
-            raw_tracks.append(sorted(notes, key=lambda n: (n[1], n[0])))
-    tempo_events.sort()
+                    events.append((tick, ("on", channel, d1, d2)))
+                elif kind in (0x80, 0x90):
+                    events.append((tick, ("off", channel, d1)))
+        tracks.append(events)
+    return division, tracks
+
+
+def paired_notes(events, drums=False):
+    """A track's notes as (key, start tick, end tick), each note-on closed by the first note-off of
+    its key; the percussion channel (10) left out unless drums."""
+    pending, notes = {}, []
+    for tick, event in events:
+        if event[0] == "meta" or (event[1] == 9 and not drums):
+            continue
+        if event[0] == "on":
+            pending.setdefault(event[2], []).append(tick)
+        elif pending.get(event[2]):
+            notes.append((event[2], pending[event[2]].pop(0), tick))
+    return notes
+
+
+def read_midi(path):
+    """Tracks (one per MTrk chunk that holds notes) of (key, start s, duration s)."""
+    division, tracks = read_midi_events(path)
+    tempo_events = sorted((tick, int.from_bytes(e[2][:3], "big"))
+                          for events in tracks for tick, e in events if e[0] == "meta" and e[1] == 0x51)
+    raw_tracks = [sorted(notes, key=lambda n: (n[1], n[0]))
+                  for notes in (paired_notes(events) for events in tracks) if notes]
 
     def seconds(t):
         total, last_tick, tempo = 0.0, 0, 500000

@@ -61,9 +61,9 @@ TEST_F(Encore_, EachRoundPlayedToItsEndEarnsACrownAndTheNextRunsFaster) {
             return scene->isStarted() && !scene->isWaitingForTap() && !scene->isScriptedMotion() &&
                    scene->getExpectedTile() && !scene->getTiles().empty();
         }));
-        const float before = PianoTile::_time;
+        const float before = songTime();
         step();
-        EXPECT_NEAR(PianoTile::_time - before, rates[round] * kFrame, 1e-4f);
+        EXPECT_NEAR(songTime() - before, rates[round] * kFrame, 1e-4f);
         ASSERT_TRUE(stepUntil([this, round] {
             AutoPlayer::instance().step();
             return scene->getEncoreRound() > round;

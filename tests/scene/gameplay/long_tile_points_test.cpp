@@ -18,7 +18,7 @@ TEST_F(LongTilePoints, AFingerLandingAsTheRunInArrivesEarnsOnlyThePointsOfItsHol
         PianoTile* first = scene->getExpectedTile();
         ASSERT_TRUE(first->isLongTile());
         // The finger lands as soon as the tile stands on the hit line, arrived or not.
-        ASSERT_TRUE(stepUntil([&] { return first->getSecond() - PianoTile::_time < 0.001f; }, 400));
+        ASSERT_TRUE(stepUntil([&] { return first->getSecond() - songTime() < 0.001f; }, 400));
         down(1, pointOn(first));
         // The run-in goes on to the next tile and stops there: 0.6 s of song held.
         ASSERT_TRUE(stepUntil([&] { return scene->isWaitingForTap() && !scene->isScriptedMotion(); }, 120));

@@ -15,9 +15,9 @@ TEST_F(Pause, TheCountInHoldsTheBoardForThreeSecondsAndTheBackKeyGoesBackToThePa
     ASSERT_TRUE(scene->canPause());
     scene->pauseSong();
     ASSERT_NE(scene->getChildByName(PausePanel::kName), nullptr);
-    const float paused = PianoTile::_time;
+    const float paused = songTime();
     step(120);
-    EXPECT_EQ(PianoTile::_time, paused);
+    EXPECT_EQ(songTime(), paused);
 
     scene->resumeSong();
     EXPECT_EQ(scene->getChildByName(PausePanel::kName), nullptr);
@@ -38,10 +38,10 @@ TEST_F(Pause, TheCountInHoldsTheBoardForThreeSecondsAndTheBackKeyGoesBackToThePa
     EXPECT_TRUE(scene->onBack());
     EXPECT_TRUE(scene->isCountingIn());
     step(175);
-    EXPECT_EQ(PianoTile::_time, paused) << "still counting";
+    EXPECT_EQ(songTime(), paused) << "still counting";
     step(10);
     EXPECT_FALSE(scene->isCountingIn());
-    EXPECT_GT(PianoTile::_time, paused) << "the board moves on after 3-2-1";
+    EXPECT_GT(songTime(), paused) << "the board moves on after 3-2-1";
 }
 
 TEST_F(Pause, LosingTheFocusOpensThePanelAndNothingPausesUnderTheReviveOffer) {

@@ -21,6 +21,7 @@
 #include "gameplay/AutoPlayer.h"
 #include "gameplay/PianoTile.h"
 #include "gameplay/PlayScene.h"
+#include "gameplay/RunState.h"
 #include "gameplay/Starbar.h"
 #include "profile/UserProfile.h"
 #include "support/scratch_dir.h"
@@ -74,9 +75,12 @@ protected:
         leaves = 0;
         PlayScene::setLeaveHandler([this] { ++leaves; });
         SoundManager::getInstance()->resetPlayRecord();
+        refusalsBefore = RunState::refusals();
     }
 
     void TearDown() override {
+        // Every run took only the moves of its state table (a refused one is named on stderr).
+        EXPECT_EQ(RunState::refusals(), refusalsBefore);
         AutoPlayer::instance().setEnabled(false);
         AutoPlayer::instance().setTouchSinks({}, {});
         PlayScene::setLeaveHandler({});
@@ -157,9 +161,13 @@ protected:
 
     int notesPlayed() const { return SoundManager::getInstance()->getNotesPlayed(); }
 
+    // The song seconds now at the hit line, on the board's clock.
+    float songTime() const { return scene->getSongClock().now(); }
+
     PlayScene* scene = nullptr;
     int leaves = 0;
     int clips = 0;
+    int refusalsBefore = 0;
 };
 
 }  // namespace gameplay_test

@@ -98,9 +98,9 @@ TEST_F(PlayScene_, TapOnAnEmptySpotFailsAndOffersTheReviveAfterASecond) {
     EXPECT_TRUE(expected->isFailed());
     EXPECT_TRUE(scene->isScriptedMotion());
     EXPECT_NE(expected->getChildByName("wrongTap"), nullptr);
-    const float frozen = PianoTile::_time;
+    const float frozen = songTime();
     step(30);
-    EXPECT_EQ(PianoTile::_time, frozen) << "the board freezes";
+    EXPECT_EQ(songTime(), frozen) << "the board freezes";
     down(3, pointOn(expected));
     EXPECT_FALSE(expected->isTouchDown()) << "touches are refused while frozen";
     EXPECT_EQ(scene->getChildByName("revivePopup"), nullptr);
@@ -122,7 +122,7 @@ TEST_F(PlayScene_, AMissedTileRollsBackIntoSightBlinkingRedBeforeTheOffer) {
 
     // Rolled back to the hit line, where the revive would put it, and blinking there.
     ASSERT_TRUE(stepUntil([&] { return second->getActionByTag(PianoTile::kMissedBlinkTag) != nullptr; }, 120));
-    EXPECT_NEAR(PianoTile::_time, second->getSecond(), 1e-4f);
+    EXPECT_NEAR(songTime(), second->getSecond(), 1e-4f);
     EXPECT_GE(second->getPositionY(), 0.f);
     EXPECT_LE(second->getPositionY() + second->getContentSize().height, scene->getBoard()->getContentSize().height);
     EXPECT_NE(second->getChildByName(PianoTile::kMissedCoverName), nullptr) << "covered red";
@@ -130,6 +130,32 @@ TEST_F(PlayScene_, AMissedTileRollsBackIntoSightBlinkingRedBeforeTheOffer) {
     ASSERT_TRUE(stepUntil([&] { return scene->getChildByName("revivePopup") != nullptr; }, 90));
     EXPECT_TRUE(second->isVisible()) << "it stands in sight under the offer";
     EXPECT_EQ(PlayScene::lastRun().failures, 1);
+}
+
+TEST_F(PlayScene_, TwoTilesSlippingByInOneFrameMakeOneOfferAndNoRevive) {
+    start({evenMelody(8, 15)});
+    ASSERT_TRUE(waitForTapState());
+    tap(1, pointOn(scene->getExpectedTile()));
+    PianoTile* second = scene->getExpectedTile();
+    PianoTile* third = second->getNext();
+    // A frame long enough (a stalled machine) for both to leave the board in it.
+    engine::Director::getInstance()->stepFrame(3.0f);
+    ASSERT_TRUE(second->isFailed() && third->isFailed());
+    int failed = 0;
+    for (const PianoTile* t : mainTiles()) failed += t->isFailed() ? 1 : 0;
+    EXPECT_EQ(PlayScene::lastRun().failures, failed) << "each miss is counted";
+
+    // The board rolls back to the first of them and offers the revive once; it never waits for a
+    // tap on its own, as if revived.
+    bool waited = false;
+    ASSERT_TRUE(stepUntil([&] {
+        waited |= scene->isWaitingForTap();
+        return scene->getChildByName("revivePopup") != nullptr;
+    }, 300));
+    EXPECT_FALSE(waited);
+    EXPECT_NEAR(songTime(), second->getSecond(), 1e-4f);
+    EXPECT_NE(second->getChildByName(PianoTile::kMissedCoverName), nullptr);
+    EXPECT_EQ(scene->getRunState().underneath(), RunState::State::Failed);
 }
 
 TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {
@@ -141,7 +167,7 @@ TEST_F(PlayScene_, AChordOfTwoNeedsTwoFingersAndPlaysOnTheNextFrame) {
     ASSERT_EQ(chord->getTileCount(), 2);
     PianoTile* partner = chord->getLinkedTiles().front();
     EXPECT_EQ(std::abs(chord->getLane() - partner->getLane()), 2);
-    ASSERT_TRUE(stepUntil([&] { return chord->getSecond() <= PianoTile::_time; }));
+    ASSERT_TRUE(stepUntil([&] { return chord->getSecond() <= songTime(); }));
 
     down(2, pointOn(chord));
     step(2);
@@ -170,16 +196,16 @@ TEST_F(PlayScene_, TheThirdNoteOfAChordPlaysByItselfAfterItsDelay) {
     ASSERT_EQ(chord->getTileCount(), 3);
     PianoTile* third = chord->getLinkedTiles()[1];
     EXPECT_LT(third->getPositionX(), 0.f);
-    ASSERT_TRUE(stepUntil([&] { return chord->getSecond() <= PianoTile::_time; }));
+    ASSERT_TRUE(stepUntil([&] { return chord->getSecond() <= songTime(); }));
 
     down(2, pointOn(chord));
     down(3, pointOn(chord->getLinkedTiles()[0]));
     step();
     ASSERT_TRUE(chord->isPlayed());
-    const float playedAt = PianoTile::_time;
+    const float playedAt = songTime();
     ASSERT_TRUE(stepUntil([&] { return third->isPlayed(); }, 30));
     // Its delay is its start minus the main start: 166 ms, counted in whole frames.
-    EXPECT_NEAR(PianoTile::_time - playedAt, 0.166f, kFrame + 1e-3f);
+    EXPECT_NEAR(songTime() - playedAt, 0.166f, kFrame + 1e-3f);
     EXPECT_FALSE(third->isTouchDown());
 }
 
@@ -192,7 +218,7 @@ TEST_F(PlayScene_, ALongTileEarnsAPointPerHalfSecondHeld) {
     EXPECT_NE(tile->getPicture()->getChildByName("head"), nullptr);
 
     down(1, pointOn(tile));
-    ASSERT_TRUE(stepUntil([&] { return PianoTile::_time >= tile->getSecond() + 2.0f; }));
+    ASSERT_TRUE(stepUntil([&] { return songTime() >= tile->getSecond() + 2.0f; }));
     step(3);  // the counter catches up one point a frame
     up(1, pointOn(tile));
     EXPECT_EQ(scene->getStarbar()->getScore(), 1 + 4);
@@ -249,7 +275,7 @@ TEST_F(PlayScene_, TheRunInArrivesAboutTwoSecondsAfterTheBuild) {
         ++frames;
     }
     EXPECT_NEAR(frames * kFrame, 2.0f, 2 * kFrame);
-    EXPECT_NEAR(PianoTile::_time, scene->getExpectedTile()->getSecond(), 1e-3f);
+    EXPECT_NEAR(songTime(), scene->getExpectedTile()->getSecond(), 1e-3f);
     EXPECT_NEAR(scene->getExpectedTile()->getPositionY(), PianoTile::_perfectPosY, 1.f);
 }
 
@@ -269,7 +295,7 @@ TEST_F(PlayScene_, AnEarlyTapDuringTheRunInStartsTheSong) {
     // The run-in goes on until the next tile is at the hit line, then waits for a tap.
     ASSERT_TRUE(waitForTapState());
     EXPECT_EQ(scene->getExpectedTile(), first->getNext());
-    EXPECT_NEAR(PianoTile::_time, first->getNext()->getSecond(), 1e-3f);
+    EXPECT_NEAR(songTime(), first->getNext()->getSecond(), 1e-3f);
     EXPECT_EQ(scene->getStarbar()->getProgress(), 1);
 }
 
@@ -328,7 +354,7 @@ TEST_F(PlayScene_, TheBotPlaysASongWithChordsAndLongTilesToTheEnd) {
     int frames = 0;
     float songEnd = 0.f;  // the clock a frame before the song ended (the gold rush sets its own)
     while (!scene->isGoldRushDone() && frames < 1200) {
-        songEnd = PianoTile::_time;
+        songEnd = songTime();
         AutoPlayer::instance().step();
         step();
         ++frames;

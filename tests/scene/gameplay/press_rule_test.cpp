@@ -65,7 +65,7 @@ TEST_F(PressRule, KeysAndTouchesCountAlikeEarlyOnTimeAndLateAndFailInAnEmptyLane
         tap(1, pointOn(scene->getExpectedTile()));
         PianoTile* target = scene->getExpectedTile();
         ASSERT_NE(target, nullptr);
-        ASSERT_TRUE(stepUntil([&] { return PianoTile::_time >= target->getSecond() + c.offset - kFrame / 2.f; }));
+        ASSERT_TRUE(stepUntil([&] { return songTime() >= target->getSecond() + c.offset - kFrame / 2.f; }));
 
         int lane = target->getLane();
         if (c.where == Where::EmptyLane) {
@@ -108,7 +108,7 @@ TEST_F(PressRule, AChordPlaysByTwoLaneKeys) {
     tap(1, pointOn(scene->getExpectedTile()));
     PianoTile* chord = scene->getExpectedTile();
     ASSERT_FALSE(chord->getLinkedTiles().empty());
-    ASSERT_TRUE(stepUntil([&] { return PianoTile::_time >= chord->getSecond() - 0.05f; }));
+    ASSERT_TRUE(stepUntil([&] { return songTime() >= chord->getSecond() - 0.05f; }));
     const int lanes[] = {chord->getLane(), chord->getLinkedTiles().front()->getLane()};
     for (int lane : lanes) down(keyId(lane), keyPoint(lane));
     step(2);
@@ -147,7 +147,7 @@ TEST_F(PressRule, KeycapsShowTheKeysUntilTheFirstLaneKeyExceptInTheFirstSong) {
         step(20);
         ASSERT_NE(keycap(1), nullptr);
         PianoTile* next = scene->getExpectedTile();
-        ASSERT_TRUE(stepUntil([&] { return PianoTile::_time >= next->getSecond() - 0.1f; }));
+        ASSERT_TRUE(stepUntil([&] { return songTime() >= next->getSecond() - 0.1f; }));
         down(keyId(next->getLane()), keyPoint(next->getLane()));
         step();
         up(keyId(next->getLane()), keyPoint(next->getLane()));

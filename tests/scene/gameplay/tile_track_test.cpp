@@ -121,14 +121,15 @@ TEST_F(TileTrack, ALongClipBuiltOverFramesIsTheBoardBuiltAtOnce) {
     ASSERT_GT(sliced.size(), 2 * PlayScene::kNotesPerFrame);
     ASSERT_GT(slicedHidden.size(), 1000u);
 
-    scene->clearTiles();
-    scene->createTiles(true, false);
-    EXPECT_TRUE(board(scene->getTiles()) == sliced);
-    EXPECT_TRUE(scene->getHiddenNotes() == slicedHidden) << "the accompaniment differs";
+    TileBoard atOnce;
+    atOnce.begin(scene->getClip(), false);
+    atOnce.finishBuild();
+    EXPECT_TRUE(board(atOnce.tiles()) == sliced);
+    EXPECT_TRUE(atOnce.hiddenNotes() == slicedHidden) << "the accompaniment differs";
     // The accompaniment, listed backwards, sounds forwards.
     for (std::size_t i = 1; i < slicedHidden.size(); ++i)
         ASSERT_LE(slicedHidden[i - 1].second, slicedHidden[i].second) << "note " << i;
-    EXPECT_TRUE(board(scene->getTilesByAppearance()) == slicedOrder) << "tiles come in in another order";
+    EXPECT_TRUE(board(atOnce.byAppearance()) == slicedOrder) << "tiles come in in another order";
     EXPECT_EQ(PianoTile::_speed, slicedSpeed);
     // Coming in: by time, a visible tile as its top edge enters, a hidden one when it is due.
     const auto& order = scene->getTilesByAppearance();
@@ -153,8 +154,8 @@ TEST_F(TileTrack, TheGoldTrackIsAHundredShortTilesThatNeverFail) {
         EXPECT_FLOAT_EQ(t->getContentSize().height, 500.f);
     }
     // The first gold tile reaches the hit line 2.25 s later.
-    EXPECT_NEAR(PianoTile::_time, -2.25f, 1e-4f);
-    ASSERT_TRUE(stepUntil([&] { return tiles[1]->getSecond() <= PianoTile::_time; }));
+    EXPECT_NEAR(songTime(), -2.25f, 1e-4f);
+    ASSERT_TRUE(stepUntil([&] { return tiles[1]->getSecond() <= songTime(); }));
     // Any gold tile takes a tap; an empty spot changes nothing.
     const int score = scene->getStarbar()->getScore();
     tap(2, pointOn(tiles[1]));

@@ -8,6 +8,7 @@
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
+#include "menus/MusicTab.h"
 #include "menus_fixture.h"
 #include "songs/SongList.h"
 
@@ -23,6 +24,7 @@ protected:
         tapName("music");
         return scene;
     }
+    static MusicTab* music(TopScene* scene) { return scene->createMusicMenu(); }
     static engine::Node* panel(TopScene* scene) { return scene->getChildByName("music_menu"); }
     static engine::ScrollView* favorites(TopScene* scene) {
         return dynamic_cast<engine::ScrollView*>(panel(scene)->getChildByName("favorite_menu"));
@@ -56,7 +58,7 @@ protected:
     // Every row of the song in every list, with whether it shows the heart as set.
     static std::vector<bool> hearts(TopScene* scene, int songId) {
         std::vector<bool> out;
-        for (MusicMenuItem* item : scene->getMusicItems()) {
+        for (MusicMenuItem* item : music(scene)->getMusicItems()) {
             if (item->getSongId() == songId) out.push_back(item->isFavoriteShown());
         }
         return out;
@@ -117,7 +119,7 @@ TEST_F(MusicBrowser, SingerPageSlidesInAndBackAndIgnoresPressesMidSlide) {
     const Vec2 singersAt = singers->getPosition(), pageAt = page->getPosition(), backAt = back->getPosition();
 
     tapName("expand_0");
-    EXPECT_TRUE(scene->isSliding());
+    EXPECT_TRUE(music(scene)->isSliding());
     scene->onEnterTransitionDidFinish();  // harmless
     // A second press while the pages move is ignored (the expand button has gone with its list,
     // so press it in code).
@@ -125,7 +127,7 @@ TEST_F(MusicBrowser, SingerPageSlidesInAndBackAndIgnoresPressesMidSlide) {
     ASSERT_NE(expand, nullptr);
     tap(expand);
     seconds(0.5f);
-    EXPECT_FALSE(scene->isSliding());
+    EXPECT_FALSE(music(scene)->isSliding());
     EXPECT_FLOAT_EQ(singers->getPositionX(), singersAt.x - W);
     EXPECT_FLOAT_EQ(page->getPositionX(), pageAt.x - W);
     EXPECT_FLOAT_EQ(page->getPositionX(), W / 2);
@@ -164,7 +166,7 @@ TEST_F(MusicBrowser, SingerRowsCountTheirSongsInThePlayersLanguage) {
     };
     for (const Case& c : cases) {
         Localization::getInstance()->load(c.language);
-        EXPECT_EQ(TopScene::songCountText(c.songs), c.text) << c.language;
+        EXPECT_EQ(MusicTab::songCountText(c.songs), c.text) << c.language;
     }
     Localization::getInstance()->load(Localization::JAPANESE);
     TopScene* scene = open();
@@ -212,7 +214,7 @@ TEST_F(MusicBrowser, FavouriteFromTheLevelListJoinsTheFavouritesAtItsPlaceById) 
 
     for (int id : {3, 5, 12}) {
         profile()->setFavorite(id, false);
-        scene->onFavorite(id, false, true);
+        music(scene)->onFavorite(id, false, true);
     }
     EXPECT_EQ(favoriteRows(scene), expectedRows({}));
     EXPECT_FLOAT_EQ(favorites(scene)->getInnerContainerSize().height, 0.f);
@@ -223,7 +225,7 @@ TEST_F(MusicBrowser, ASongBoughtOnOneListShowsUnlockedOnEveryOther) {
     profile()->addCoin(1000);
     TopScene* scene = open();
     std::vector<MusicMenuItem*> rows;
-    for (MusicMenuItem* item : scene->getMusicItems())
+    for (MusicMenuItem* item : music(scene)->getMusicItems())
         if (item->getSongId() == 5) rows.push_back(item);
     ASSERT_EQ(rows.size(), 2u);
     for (MusicMenuItem* row : rows) ASSERT_TRUE(row->getUnlockButton()->isVisible());

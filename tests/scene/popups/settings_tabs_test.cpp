@@ -17,6 +17,7 @@
 #include "localization/Localization.h"
 #include "localization/NoteNames.h"
 #include "app/LaneKeys.h"
+#include "menus/BonusTab.h"
 #include "menus/KeysPanel.h"
 #include "menus/LanguageMenu.h"
 #include "menus/SettingsTab.h"
@@ -236,7 +237,7 @@ TEST_F(SettingsTabsTest, DailyBonusButtonCountsDownWhileTakenAndOpensOnceAvailab
     TopScene* scene = showTopScene();
     tapName("bonus");
     frames(2);
-    engine::Button* button = scene->getDailyBonusButton();
+    engine::Button* button = scene->createBonusMenu()->getDailyBonusButton();
     ASSERT_NE(button, nullptr);
     auto* label = dynamic_cast<engine::Label*>(button->getChildByName("titlebtn"));
     ASSERT_NE(label, nullptr);

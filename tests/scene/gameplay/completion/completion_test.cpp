@@ -223,7 +223,7 @@ TEST_F(Completion, AReviveRewindsTheFailedTileToTheHitLineAndWaitsForATap) {
         tap(1, pointOn(scene->getExpectedTile()));
         // The second tile by hand, as it reaches the hit line.
         PianoTile* second = scene->getExpectedTile();
-        ASSERT_TRUE(stepUntil([&] { return PianoTile::_time >= second->getSecond(); }, 120)) << c.name;
+        ASSERT_TRUE(stepUntil([&] { return songTime() >= second->getSecond(); }, 120)) << c.name;
         tap(2, pointOn(second));
         PianoTile* failed = scene->getExpectedTile();
         ASSERT_EQ(failed->getLinkedTiles().size(), 1u) << c.name;
@@ -237,7 +237,7 @@ TEST_F(Completion, AReviveRewindsTheFailedTileToTheHitLineAndWaitsForATap) {
                 ASSERT_TRUE(stepUntil([&] { return failed->isFailed(); }, 200)) << c.name;
                 break;
             case Failure::Chord:
-                ASSERT_TRUE(stepUntil([&] { return PianoTile::_time >= failed->getSecond(); }, 120)) << c.name;
+                ASSERT_TRUE(stepUntil([&] { return songTime() >= failed->getSecond(); }, 120)) << c.name;
                 down(3, pointOn(failed));
                 step();
                 tap(4, emptyLaneBeside({failed, partner}));
@@ -247,16 +247,16 @@ TEST_F(Completion, AReviveRewindsTheFailedTileToTheHitLineAndWaitsForATap) {
         ASSERT_TRUE(failed->isFailed()) << c.name;
         PopupRevive* offer = waitForOffer();
         ASSERT_NE(offer, nullptr) << c.name;
-        const float frozen = PianoTile::_time;
+        const float frozen = songTime();
         step(30);
-        EXPECT_EQ(PianoTile::_time, frozen) << c.name << ": the board stays frozen under the offer";
+        EXPECT_EQ(songTime(), frozen) << c.name << ": the board stays frozen under the offer";
         tapNode(offer->getGemButton());
         EXPECT_EQ(popup(), nullptr) << c.name;
         EXPECT_EQ(profile->getGem(), 0) << c.name;
 
         ASSERT_TRUE(waitForTapState()) << c.name;
         EXPECT_EQ(scene->getExpectedTile(), failed) << c.name;
-        EXPECT_NEAR(PianoTile::_time, failed->getSecond(), 1e-4f) << c.name;
+        EXPECT_NEAR(songTime(), failed->getSecond(), 1e-4f) << c.name;
         EXPECT_NEAR(failed->getPositionY(), PianoTile::_perfectPosY, 0.5f) << c.name;
         for (const PianoTile* t : {failed, partner}) {
             EXPECT_FALSE(t->isFailed()) << c.name;
@@ -269,9 +269,9 @@ TEST_F(Completion, AReviveRewindsTheFailedTileToTheHitLineAndWaitsForATap) {
             EXPECT_FALSE(t->isVisible()) << c.name;
         }
         EXPECT_EQ(scene->getStarbar()->getProgress(), 2) << c.name;
-        const float waiting = PianoTile::_time;
+        const float waiting = songTime();
         step(30);
-        EXPECT_EQ(PianoTile::_time, waiting) << c.name << ": the board waits for the tap";
+        EXPECT_EQ(songTime(), waiting) << c.name << ": the board waits for the tap";
         // What to tap is shown: the tile pulses under a line, both until the tap.
         auto* goOn = scene->getChildByName(PlayScene::kGoOnLineName);
         ASSERT_NE(goOn, nullptr) << c.name;
@@ -312,7 +312,7 @@ TEST_F(Completion, TheFirstTileFailedAndRevivedComesBackWithNothingDone) {
     tapNode(offer->getGemButton());
     ASSERT_TRUE(waitForTapState());
     EXPECT_EQ(scene->getExpectedTile(), first);
-    EXPECT_NEAR(PianoTile::_time, first->getSecond(), 1e-4f);
+    EXPECT_NEAR(songTime(), first->getSecond(), 1e-4f);
     for (PianoTile* t : mainTiles()) EXPECT_FALSE(t->isDone());
     EXPECT_EQ(scene->getStarbar()->getProgress(), 0);
     EXPECT_TRUE(first->isVisible());

@@ -139,6 +139,18 @@ const ShippedSong kShipped[] = {
     {66, "Symphony No. 5"},
     {67, "Kōjō no Tsuki"},
     {68, "Toccata in D minor"},
+    {69, "The Stars and Stripes Forever"},
+    {70, "March of the Wooden Soldiers"},
+    {71, "Träumerei"},
+    {72, "Nocturne Op. 9 No. 2"},
+    {73, "Carmen Prelude"},
+    {74, "Tambourin"},
+    {75, "The Last Rose of Summer"},
+    {76, "La Marseillaise"},
+    {77, "New World Symphony (Finale)"},
+    {78, "Solace"},
+    {79, "Brindisi (La Traviata)"},
+    {80, "Thunder and Lightning Polka"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {

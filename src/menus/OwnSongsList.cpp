@@ -1,9 +1,8 @@
-// My songs, the music tab's fifth category: the player's own songs (OwnSongs), one row each with
-// the title, the melody and tile count, the best score, the stars, and the buttons play
-// ("play_<id>"), practice ("practice_<id>"), rename ("rename_<id>") and delete ("delete_<id>").
-// Without songs the list says how to add one. An import, a rename or a delete builds the list
-// again in place. Practice speeds of every row, catalogue or own, are kept here per song id.
+#include "menus/OwnSongsList.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
@@ -14,11 +13,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "localization/Localization.h"
-#include "popups/MenuWidgets.h"
+#include "menus/MenuTab.h"
 #include "menus/MusicMenuItem.h"
+#include "menus/MusicTab.h"
 #include "menus/OwnSongPopups.h"
+#include "popups/MenuWidgets.h"
 #include "popups/PopupMessageUI.h"
-#include "menus/TopScene.h"
 #include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/import/OwnSongs.h"
@@ -32,7 +32,7 @@ static_assert(SongProfile::kFirstOwnSongId == SongRecord::kFirstOwnSongId, "one 
 
 namespace {
 
-constexpr int kOwnViewTag = 104;  // the category bar's fifth view (100 + index)
+constexpr int kOwnViewTag = MusicTab::kViewTagBase + 4;  // the category bar's fifth view
 constexpr const char* kOwnListName = "my_songs_menu";
 constexpr int kPopupZ = ZOrder::kFront;
 
@@ -49,29 +49,27 @@ engine::Button* smallButton(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-int TopScene::practiceSpeedFor(int songId) const {
-    auto it = _practiceSpeeds.find(songId);
-    return it == _practiceSpeeds.end() ? 0 : it->second;
-}
+OwnSongsList::OwnSongsList(MenuTabHost& host, const PracticeSpeeds& practice, std::function<void(int)> onPractice)
+    : _host(host), _practice(practice), _onPractice(std::move(onPractice)) {}
 
-void TopScene::cyclePractice(int songId) {
-    const int now = practiceSpeedFor(songId);
-    const int next = now == 0 ? 50 : now == 50 ? 75 : 0;
-    _practiceSpeeds[songId] = next;
-    for (MusicMenuItem* item : _musicItems)
-        if (item->getSongId() == songId) item->setPracticeSpeed(next);
-    engine::Node* panel = getChildByName("music_menu");
-    auto* list = dynamic_cast<engine::ScrollView*>(panel ? panel->getChildByName(kOwnListName) : nullptr);
-    if (OwnSongs::isOwnId(songId) && list) {
-        // The rows live in the list's inner container.
-        for (engine::Node* row : list->getInnerContainer()->getChildren()) {
-            if (auto* b = dynamic_cast<engine::Button*>(row->getChildByName("practice_" + std::to_string(songId))))
-                MusicMenuItem::showPracticeSpeed(b, next);
-        }
+OwnSongsList::~OwnSongsList() = default;
+
+void OwnSongsList::showPracticeSpeed(int songId, int percent) {
+    if (!_list) return;
+    // The rows live in the list's inner container.
+    for (engine::Node* row : _list->getInnerContainer()->getChildren()) {
+        if (auto* b = dynamic_cast<engine::Button*>(row->getChildByName("practice_" + std::to_string(songId))))
+            MusicMenuItem::showPracticeSpeed(b, percent);
     }
 }
 
-engine::Node* TopScene::createOwnSongRow(const SongRecord& song, const std::string& description) {
+const SongRecord* OwnSongsList::record(int songId) const {
+    for (const SongRecord& own : _ownRecords)
+        if (own.id == songId) return &own;
+    return nullptr;
+}
+
+engine::Node* OwnSongsList::createOwnSongRow(const SongRecord& song, const std::string& description) {
     const float W = static_cast<Size>(ScreenUtils::visibleSize).width;
     const Size rowSize(W - 40, MusicMenuItem::kRowHeight);
     engine::Node* row = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), rowSize);
@@ -121,23 +119,23 @@ engine::Node* TopScene::createOwnSongRow(const SongRecord& song, const std::stri
     play->setTag(song.id);
     play->setAnchorPoint(Vec2(1, 0));
     play->setPosition(W - 60, 20);
-    play->addClickEventListener([this](engine::Ref* sender) { playGame(sender); });
+    play->addClickEventListener([this](engine::Ref* sender) { _host.playGame(sender); });
     MenuWidgets::addTapHandle(play, "play_" + std::to_string(song.id));
     row->addChild(play);
 
-    engine::Button* practice = MusicMenuItem::makePracticeButton(song.id, practiceSpeedFor(song.id));
+    engine::Button* practice = MusicMenuItem::makePracticeButton(song.id, _practice.of(song.id));
     practice->setPosition(W - 60, 109);
     const int id = song.id;
     practice->addClickEventListener([this, id](engine::Ref*) {
-        playSoundButtonClicked();
-        cyclePractice(id);
+        _host.clickFeedback();
+        _onPractice(id);
     });
     row->addChild(practice);
 
     engine::Button* rename = smallButton("rename_" + std::to_string(id), Localization::getString("import.rename"));
     rename->setPosition(W - 340, 112);
     rename->addClickEventListener([this, id](engine::Ref*) {
-        playSoundButtonClicked();
+        _host.clickFeedback();
         openRename(id);
     });
     row->addChild(rename);
@@ -145,21 +143,21 @@ engine::Node* TopScene::createOwnSongRow(const SongRecord& song, const std::stri
     engine::Button* remove = smallButton("delete_" + std::to_string(id), Localization::getString("import.delete"));
     remove->setPosition(W - 380, 20);
     remove->addClickEventListener([this, id](engine::Ref*) {
-        playSoundButtonClicked();
+        _host.clickFeedback();
         confirmDelete(id);
     });
     row->addChild(remove);
     return row;
 }
 
-engine::Node* TopScene::createOwnSongsMenu() {
+engine::ScrollView* OwnSongsList::build() {
     if (!_ownSongs) _ownSongs = std::make_unique<OwnSongs>();
     else _ownSongs->reload();
     _ownRecords.clear();
     for (const OwnSong& s : _ownSongs->songs()) _ownRecords.push_back(_ownSongs->record(s));
 
     const int rows = static_cast<int>(_ownRecords.size());
-    engine::ScrollView* list = createMusicList(kOwnListName, 565, 270, std::max(rows, 1));
+    engine::ScrollView* list = MusicTab::createMusicList(kOwnListName, 565, 270, std::max(rows, 1));
     list->setTag(kOwnViewTag);
     if (rows == 0) {
         const Size inner = list->getInnerContainerSize();
@@ -172,50 +170,47 @@ engine::Node* TopScene::createOwnSongsMenu() {
             hint->setPosition(inner.width / 2, inner.height - 60);
             list->addChild(hint);
         }
-        return list;
+        return _list = list;
     }
     for (int k = 0; k < rows; ++k) {
         const OwnSong& s = _ownSongs->songs()[static_cast<std::size_t>(k)];
         std::string description = s.melody.empty() ? "" : s.melody + "  ·  ";
         description += Localization::getStringFmt("import.row.tiles", s.tiles);
         engine::Node* row = createOwnSongRow(_ownRecords[static_cast<std::size_t>(k)], description);
-        placeRow(row, list, k);
+        MusicTab::placeRow(row, list, k);
         list->addChild(row);
     }
-    return list;
+    return _list = list;
 }
 
-void TopScene::refreshOwnSongs() {
-    engine::Node* panel = getChildByName("music_menu");
-    if (!panel) {
-        if (_ownSongs) _ownSongs->reload();
-        return;
-    }
-    engine::Node* old = panel->getChildByName(kOwnListName);
-    const bool shown = old && old->isVisible();
+void OwnSongsList::refresh() {
+    engine::Node* panel = _list ? _list->getParent() : nullptr;
+    if (!panel) return;
+    const bool shown = _list->isVisible();
     // The list goes before its replacement is built: the names stay unique on the stage.
-    if (old) panel->removeChild(old);
-    if (engine::Node* list = createOwnSongsMenu()) {
+    panel->removeChild(_list);
+    _list = nullptr;
+    if (engine::ScrollView* list = build()) {
         list->setVisible(shown);
         panel->addChild(list);
     }
 }
 
-void TopScene::openRename(int songId) {
+void OwnSongsList::openRename(int songId) {
     const OwnSong* song = _ownSongs ? _ownSongs->find(songId) : nullptr;
     if (!song) return;
     RenamePopup* popup = RenamePopup::create(song->title, [this, songId](const std::string& title) {
-        if (_ownSongs && _ownSongs->rename(songId, title)) refreshOwnSongs();
+        if (_ownSongs && _ownSongs->rename(songId, title)) refresh();
     });
-    if (popup) addChild(popup, kPopupZ);
+    if (popup) _host.overlay()->addChild(popup, kPopupZ);
 }
 
-void TopScene::confirmDelete(int songId) {
+void OwnSongsList::confirmDelete(int songId) {
     const OwnSong* song = _ownSongs ? _ownSongs->find(songId) : nullptr;
     if (!song) return;
     PopupMessageUI* popup =
         PopupMessageUI::create(Localization::getStringFmt("import.delete.confirm", song->title), [this, songId] {
-            if (_ownSongs && _ownSongs->remove(songId)) refreshOwnSongs();
+            if (_ownSongs && _ownSongs->remove(songId)) refresh();
         });
     if (!popup) return;
     if (engine::Button* action = popup->getActionButton()) action->setTitleText(Localization::getString("import.delete"));
@@ -224,5 +219,5 @@ void TopScene::confirmDelete(int songId) {
         label->setAlignment(engine::TextHAlignment::CENTER);
     }
     popup->setName("delete.confirm");
-    addChild(popup, kPopupZ);
+    _host.overlay()->addChild(popup, kPopupZ);
 }

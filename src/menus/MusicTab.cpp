@@ -1,28 +1,29 @@
-// The music tab of the main menu: five categories (by level, by singer, favourites, the chart,
-// the player's own songs), each a list of song rows, the singer drill-down, and keeping every row's heart and the
-// favourites list in step when a favourite is toggled anywhere.
-//
-// Every list is built up front, so switching a category only changes what is visible. Rows sit
-// 300 points apart in every list; row k is anchored middle-top at (inner width / 2, inner height
-// - 300 k).
+#include "menus/MusicTab.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "app/AppUtils.h"
+#include "app/BaseScene.h"
 #include "app/BackHandler.h"
+#include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
+#include "app/ZOrder.h"
 #include "engine/core/actions.h"
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "localization/Localization.h"
+#include "popups/MenuServices.h"
 #include "popups/MenuWidgets.h"
 #include "menus/MusicMenuItem.h"
-#include "menus/TopScene.h"
+#include "menus/OwnSongsList.h"
+#include "profile/Encore.h"
 #include "profile/UserProfile.h"
 #include "songs/SongList.h"
+#include "songs/import/OwnSongs.h"
 
 using engine::Rect;
 using engine::Size;
@@ -31,11 +32,9 @@ using UI = TexturePacker::Sprite_ui;
 
 namespace {
 
-constexpr int kCategoryCount = 5;
-constexpr int kViewTagBase = 100;
 constexpr int kSingerTagStep = 10000;
 constexpr const char* kSelectedCategory = "category_selected";
-const char* const kCategoryTitles[kCategoryCount] = {"top.music.level", "top.music.singer", "top.music.favorite",
+const char* const kCategoryTitles[MusicTab::kCategoryCount] = {"top.music.level", "top.music.singer", "top.music.favorite",
                                                      "top.music.hot", "top.music.mine"};
 
 Size visibleSize() { return ScreenUtils::visibleSize; }
@@ -58,7 +57,7 @@ std::vector<const SongRecord*> favoriteRecords(const SongList& songs) {
 
 }  // namespace
 
-engine::ScrollView* TopScene::createMusicList(const std::string& name, float heightInset, float topInsetY, int rows) {
+engine::ScrollView* MusicTab::createMusicList(const std::string& name, float heightInset, float topInsetY, int rows) {
     const Size visible = visibleSize();
     const float W = visible.width, H = visible.height, T = topInset();
     engine::ScrollView* list = engine::ScrollView::create();
@@ -72,16 +71,16 @@ engine::ScrollView* TopScene::createMusicList(const std::string& name, float hei
     return list;
 }
 
-void TopScene::placeRow(engine::Node* row, engine::ScrollView* list, int index) {
+void MusicTab::placeRow(engine::Node* row, engine::ScrollView* list, int index) {
     const Size inner = list->getInnerContainerSize();
     row->setAnchorPoint(Vec2(0.5f, 1));
     row->setPosition(inner.width / 2, inner.height - kRowSpacing * static_cast<float>(index));
 }
 
-MusicMenuItem* TopScene::createMusicItem(const SongRecord* record) {
+MusicMenuItem* MusicTab::createMusicItem(const SongRecord* record) {
     MusicMenuItem* item = MusicMenuItem::create(record);
     if (!item) return nullptr;
-    item->setPlayCallback([this](engine::Ref* sender) { playGame(sender); });
+    item->setPlayCallback([this](engine::Ref* sender) { host().playGame(sender); });
     item->setOnFavoriteCallback([this](int songId, bool favorite) { onFavorite(songId, favorite, true); });
     item->setPracticeCallback([this](int songId) { cyclePractice(songId); });
     item->setWatchCallback([this](int songId) { watchBestRun(songId); });
@@ -92,24 +91,26 @@ MusicMenuItem* TopScene::createMusicItem(const SongRecord* record) {
         for (MusicMenuItem* other : _musicItems)
             if (other->getSongId() == songId) other->setUnlock(true);
     });
-    item->setPracticeSpeed(practiceSpeedFor(record->id));
+    item->setPracticeSpeed(_practice->of(record->id));
     _musicItems.push_back(item);
     return item;
 }
 
-engine::Node* TopScene::createMusicMenu() {
-    if (engine::Node* existing = getChildByName("music_menu")) return existing;
-    if (!_songList) return nullptr;
+MusicTab* MusicTab::create(MenuTabHost& host, const SongList& songs, PracticeSpeeds& practice) {
+    return engine::createRef<MusicTab>(host, songs, practice);
+}
 
-    engine::Node* panel = engine::Node::create();
-    panel->setName("music_menu");
-    panel->setAnchorPoint(Vec2(0, 0));
-    panel->setPosition(ScreenUtils::bottomLeft());
-    addChild(panel, kPanelZ);
+MusicTab::~MusicTab() = default;
 
-    for (engine::Node* view :
-         {createLevelMenu(), createSingerMenu(), createFavoriteMenu(), createChartMenu(), createOwnSongsMenu()}) {
-        if (view) panel->addChild(view);
+bool MusicTab::init(MenuTabHost& owner, const SongList& songs, PracticeSpeeds& practice) {
+    if (!initTab(owner, kName)) return false;
+    _songs = &songs;
+    _practice = &practice;
+    _ownSongs = std::make_unique<OwnSongsList>(owner, practice, [this](int songId) { cyclePractice(songId); });
+
+    for (engine::Node* view : {createLevelMenu(), createSingerMenu(), createFavoriteMenu(), createChartMenu(),
+                               static_cast<engine::Node*>(_ownSongs->build())}) {
+        if (view) addChild(view);
     }
 
     const Size visible = visibleSize();
@@ -118,7 +119,7 @@ engine::Node* TopScene::createMusicMenu() {
     bar->setName("category_bar");
     bar->setAnchorPoint(Vec2(0.5f, 0));
     bar->setPosition(W / 2, H - 240 - topInset());
-    panel->addChild(bar);
+    addChild(bar);
 
     for (int i = 0; i < kCategoryCount; ++i) {
         engine::Button* b =
@@ -138,17 +139,17 @@ engine::Node* TopScene::createMusicMenu() {
         }
     }
     for (int i = 0; i < kCategoryCount; ++i) {
-        if (engine::Node* view = panel->getChildByTag(kViewTagBase + i)) view->setVisible(i == 0);
+        if (engine::Node* view = getChildByTag(kViewTagBase + i)) view->setVisible(i == 0);
     }
-    return panel;
+    return true;
 }
 
-void TopScene::onCategoryClicked(engine::Ref* sender) {
+void MusicTab::onCategoryClicked(engine::Ref* sender) {
     auto* clicked = dynamic_cast<engine::Button*>(sender);
     engine::Node* bar = clicked ? clicked->getParent() : nullptr;
     engine::Node* panel = bar ? bar->getParent() : nullptr;
     if (!panel) return;
-    playSoundButtonClicked();
+    host().clickFeedback();
     MusicMenuItem::stopDemo();
     if (auto* selected = dynamic_cast<engine::Button*>(bar->getChildByName(kSelectedCategory))) {
         selected->setEnabled(true);
@@ -160,11 +161,11 @@ void TopScene::onCategoryClicked(engine::Ref* sender) {
     if (engine::Node* view = panel->getChildByTag(clicked->getTag() + kViewTagBase)) view->setVisible(true);
 }
 
-engine::Node* TopScene::createLevelMenu() {
+engine::Node* MusicTab::createLevelMenu() {
     // The catalogue's table order is the order of difficulty; ids stay what they were when each
     // song was added, so a song that moves keeps its player's stars and favourite.
     std::vector<const SongRecord*> records;
-    for (const auto& r : _songList->getSongs()) records.push_back(r.get());
+    for (const auto& r : _songs->getSongs()) records.push_back(r.get());
     engine::ScrollView* list = createMusicList("level_menu", 565, 270, static_cast<int>(records.size()));
     list->setTag(kViewTagBase + 0);
     int row = 0;
@@ -177,13 +178,13 @@ engine::Node* TopScene::createLevelMenu() {
     return list;
 }
 
-std::string TopScene::songCountText(int songs) {
+std::string MusicTab::songCountText(int songs) {
     // Counted in the player's language: a Japanese menu read "2 songs" among its own texts.
     if (songs == 1) return Localization::getString("top.music.songs.one");
     return Localization::getStringFmt("top.music.songs.many", songs);
 }
 
-engine::Node* TopScene::createSingerMenu() {
+engine::Node* MusicTab::createSingerMenu() {
     const Size visible = visibleSize();
     const float W = visible.width, H = visible.height, T = topInset();
 
@@ -193,11 +194,11 @@ engine::Node* TopScene::createSingerMenu() {
     holder->setAnchorPoint(Vec2(0, 0));
     holder->setPosition(0, 0);
 
-    engine::ScrollView* singers = createMusicList("singer_menu", 615, 320, _songList->singerCount());
+    engine::ScrollView* singers = createMusicList("singer_menu", 615, 320, _songs->singerCount());
     holder->addChild(singers);
 
     int g = 0;
-    for (const auto& [singer, songs] : _songList->getSingerList()) {
+    for (const auto& [singer, songs] : _songs->getSingerList()) {
         const std::string description = songCountText(static_cast<int>(songs.size()));
         engine::Node* row =
             createCommonItem(singer, description, "", Localization::getString("top.music.expand"), "", nullptr);
@@ -230,7 +231,7 @@ engine::Node* TopScene::createSingerMenu() {
         if (auto* expand = dynamic_cast<engine::Button*>(row->getChildByName("btn"))) {
             MenuWidgets::addTapHandle(expand, "expand_" + std::to_string(g));
             expand->addClickEventListener([this, singers, page, back, W](engine::Ref*) {
-                playSoundButtonClicked();
+                host().clickFeedback();
                 if (_slidesRunning > 0) return;
                 for (engine::Node* n : {static_cast<engine::Node*>(singers), static_cast<engine::Node*>(page),
                                         static_cast<engine::Node*>(back)}) {
@@ -239,7 +240,7 @@ engine::Node* TopScene::createSingerMenu() {
             });
         }
         auto leavePage = [this, singers, page, back, W] {
-            playSoundButtonClicked();
+            host().clickFeedback();
             if (_slidesRunning > 0) return;
             for (engine::Node* n : {static_cast<engine::Node*>(singers), static_cast<engine::Node*>(page),
                                     static_cast<engine::Node*>(back)}) {
@@ -254,7 +255,7 @@ engine::Node* TopScene::createSingerMenu() {
     return holder;
 }
 
-void TopScene::slideNode(engine::Node* node, float dx) {
+void MusicTab::slideNode(engine::Node* node, float dx) {
     // A press while the pages move would send them one more screen width: the slide counts
     // itself until it ends, and the buttons wait for that.
     ++_slidesRunning;
@@ -262,8 +263,8 @@ void TopScene::slideNode(engine::Node* node, float dx) {
                                              engine::CallFunc::create([this] { --_slidesRunning; })));
 }
 
-engine::Node* TopScene::createFavoriteMenu() {
-    const std::vector<const SongRecord*> favorites = favoriteRecords(*_songList);
+engine::Node* MusicTab::createFavoriteMenu() {
+    const std::vector<const SongRecord*> favorites = favoriteRecords(*_songs);
     engine::ScrollView* list = createMusicList("favorite_menu", 565, 270, static_cast<int>(favorites.size()));
     list->setTag(kViewTagBase + 2);
     int index = 0;
@@ -278,10 +279,10 @@ engine::Node* TopScene::createFavoriteMenu() {
     return list;
 }
 
-engine::Node* TopScene::createChartMenu() {
+engine::Node* MusicTab::createChartMenu() {
     std::vector<const SongRecord*> chart;
     for (int id : UserProfile::getInstance()->getChartList()) {
-        if (const SongRecord* r = _songList->getSongById(id)) chart.push_back(r);
+        if (const SongRecord* r = _songs->getSongById(id)) chart.push_back(r);
     }
     engine::ScrollView* list = createMusicList("chart_menu", 565, 270, static_cast<int>(chart.size()));
     list->setTag(kViewTagBase + 3);
@@ -295,22 +296,21 @@ engine::Node* TopScene::createChartMenu() {
     return list;
 }
 
-void TopScene::onFavorite(int songId, bool favorite, bool reposition) {
+void MusicTab::onFavorite(int songId, bool favorite, bool reposition) {
     for (MusicMenuItem* item : _musicItems) item->onFavorite(songId, favorite);
     if (reposition) repositionMusicItem(songId, favorite);
 }
 
-void TopScene::repositionMusicItem(int songId, bool favorite) {
-    engine::Node* panel = getChildByName("music_menu");
-    auto* view = dynamic_cast<engine::ScrollView*>(panel ? panel->getChildByName("favorite_menu") : nullptr);
-    if (!view || !_songList) return;
+void MusicTab::repositionMusicItem(int songId, bool favorite) {
+    auto* view = dynamic_cast<engine::ScrollView*>(getChildByName("favorite_menu"));
+    if (!view) return;
 
     const float W = visibleSize().width;
-    view->setInnerContainerSize(Size(W, kRowSpacing * static_cast<float>(favoriteRecords(*_songList).size())));
+    view->setInnerContainerSize(Size(W, kRowSpacing * static_cast<float>(favoriteRecords(*_songs).size())));
 
     if (favorite) {
         std::vector<engine::Node*> rows;
-        if (const SongRecord* record = _songList->getSongById(songId)) {
+        if (const SongRecord* record = _songs->getSongById(songId)) {
             if (MusicMenuItem* item = createMusicItem(record)) {
                 item->setName(itemName(-1));
                 item->setTag(songId);
@@ -355,3 +355,31 @@ void TopScene::repositionMusicItem(int songId, bool favorite) {
         placeRow(row, view, next - 1);
     }
 }
+
+void MusicTab::cyclePractice(int songId) {
+    const int next = _practice->cycle(songId);
+    for (MusicMenuItem* item : _musicItems)
+        if (item->getSongId() == songId) item->setPracticeSpeed(next);
+    if (OwnSongs::isOwnId(songId)) _ownSongs->showPracticeSpeed(songId, next);
+}
+
+void MusicTab::watchBestRun(int songId) {
+    // Watching costs nothing and records nothing: the play scene is put over the menu and ends
+    // back here.
+    auto* play = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::WatchBest, songId));
+    if (!play) {
+        MenuServices::showMessage(host().overlay(), Localization::getString("replay.refused"), nullptr, ZOrder::kModal);
+        return;
+    }
+    BaseScene::pushScene(play, true);
+}
+
+void MusicTab::playEncore(int songId) {
+    host().clickFeedback();
+    const SongRecord* song = _songs->getSongById(songId);
+    if (song && Encore::isOffered(song->id, UserProfile::getInstance()->getStar(song->id))) host().startSong(*song, 0, true);
+}
+
+void MusicTab::refreshOwnSongs() { _ownSongs->refresh(); }
+
+const SongRecord* MusicTab::ownSongRecord(int songId) const { return _ownSongs->record(songId); }
