@@ -125,6 +125,21 @@ void ActionManager::setStepInterval(const Node* target, float seconds) {
     e->interval = seconds > 0.f ? seconds : 0.f;
 }
 
+std::optional<double> ActionManager::nextChange() const {
+    std::optional<double> soonest;
+    for (const Element* e : elements_) {
+        if (e->removed || e->paused || !e->target->isVisibleOnStage()) continue;
+        for (const Action* a : e->actions) {
+            if (!a) continue;
+            double quiet = a->quietFor();
+            // Stepped at a lower rate: nothing changes before its next step.
+            if (e->interval > 0.f) quiet = std::max(quiet, static_cast<double>(e->interval - e->gathered));
+            if (!soonest || quiet < *soonest) soonest = quiet;
+        }
+    }
+    return soonest;
+}
+
 void ActionManager::collect() {
     if (updating_ > 0 || !garbage_) return;
     garbage_ = false;

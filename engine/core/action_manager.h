@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     // a dimmed panel) changes what is drawn on fewer frames. For the actions the target runs now:
     // a target with none is left alone.
     void setStepInterval(const Node* target, float seconds);
+    // Scaled seconds until a running action of a drawn node (visible on stage, not paused) may
+    // change something: 0 while one changes things every frame, the rest of the shortest delay
+    // when every such action waits; none when no such action runs. Actions of nodes not drawn
+    // (a turning picture on a hidden tab) change nothing on screen and are left out.
+    std::optional<double> nextChange() const;
 
     void update(float dt);
 

@@ -2,7 +2,7 @@
 // the animation interval (60 Hz). A frame that changed nothing drawn, with nothing else under way
 // (no input since the last frame, no scene switch, no voice sounding, no work posted to the main
 // thread, no replay deciding the steps), lets the loop wait longer: the idle interval, or until
-// the next timer falls due when that is sooner. The wait ends at the first input (the platform's
+// the next timer falls due or an action on screen ends its delay, when that is sooner. The wait ends at the first input (the platform's
 // waitEvents), so a tap is answered at once; a frame that changes something brings the loop back
 // to the animation interval. Headless and fixed-step runs never wait at all.
 #pragma once
@@ -22,9 +22,9 @@ struct FrameQuiet {
     bool quiet() const { return !input && !drawn && !switching && !sounding && !tasks && !replaying; }
 };
 
-// Seconds from the start of this frame to the start of the next. `nextTimer` is the scheduler's
-// time to its next due timer in scaled seconds (none: no timer waits); `timeScale` turns it into
-// seconds (0: scaled time stands still, so no timer falls due).
+// Seconds from the start of this frame to the start of the next. `nextTimer` is the time to the
+// next due timer or action change in scaled seconds (none: nothing waits); `timeScale` turns it
+// into seconds (0: scaled time stands still, so nothing falls due).
 double frameWait(const FrameQuiet& quiet, double frameInterval, double idleInterval, std::optional<double> nextTimer,
                  float timeScale);
 

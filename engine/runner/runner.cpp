@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -311,10 +312,13 @@ bool Runner::frame(bool draw) {
         quiet.tasks = main_thread::pending() > 0;
         quiet.replaying = static_cast<bool>(stepSource_);
         Scheduler* scheduler = director->getScheduler();
+        // The next timer due, or the end of the shortest delay of an action on screen.
+        std::optional<double> next = scheduler->nextDue();
+        if (const std::optional<double> change = director->getActionManager()->nextChange())
+            next = next ? std::min(*next, *change) : *change;
         const double interval =
             background_ ? kBackgroundInterval
-                        : frameWait(quiet, director->getAnimationInterval(), kIdleInterval, scheduler->nextDue(),
-                                    scheduler->getTimeScale());
+                        : frameWait(quiet, director->getAnimationInterval(), kIdleInterval, next, scheduler->getTimeScale());
         const bool idle = interval > director->getAnimationInterval();
         waited_ = platform_.waitEvents(wallStart + static_cast<int64_t>(interval * 1e9), idle && !background_);
     }
