@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/director.h"
 #include "engine/core/input_time.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/view.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
@@ -43,6 +45,17 @@ const SdlPlatform::KeyTouch* keyTouchOf(const std::string& key) {
 }
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+// The event that work posted to the main thread sends to a waiting window (0: none registered).
+std::atomic<Uint32> g_wakeEvent{0};
+
+void wakeForPostedWork() {
+    const Uint32 type = g_wakeEvent.load(std::memory_order_acquire);
+    if (type == 0) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
 
 // Input injected by a script or a bot is stamped as it is handed over; an event read from SDL
 // already carries the stamp of its reading.
@@ -103,6 +116,12 @@ bool SdlPlatform::init(const Config& config, std::string& error) {
         }
         renderer_ = Renderer::createForWindow(window_, config.vsync);
         if (renderer_) SDL_ShowWindow(window_);
+        // A still window sleeps between frames: work posted from another thread wakes it.
+        const Uint32 wake = SDL_RegisterEvents(1);
+        if (wake != static_cast<Uint32>(-1)) {
+            g_wakeEvent.store(wake, std::memory_order_release);
+            main_thread::setWake(&wakeForPostedWork);
+        }
     }
     if (!renderer_) {
         error = std::string("renderer: ") + SDL_GetError();
@@ -127,6 +146,10 @@ bool SdlPlatform::init(const Config& config, std::string& error) {
 }
 
 void SdlPlatform::shutdown() {
+    if (window_) {
+        main_thread::setWake(nullptr);
+        g_wakeEvent.store(0, std::memory_order_release);
+    }
     renderer_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -284,6 +307,8 @@ void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
             result.input = true;
             break;
         default:
+            // Work posted to the main thread: the frame that runs it comes now.
+            if (e.type != 0 && e.type == g_wakeEvent.load(std::memory_order_relaxed)) result.input = true;
             break;
     }
     {

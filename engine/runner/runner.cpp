@@ -28,10 +28,11 @@ namespace {
 Runner* g_current = nullptr;
 
 // A window's wait between frames in the background (nothing is drawn), and after a frame that
-// changed nothing (see frame_pace.h): a countdown or a poll of the game's still ticks 20 times a
-// second, and any input ends the wait at once.
+// changed nothing (see frame_pace.h): what a still screen polls in its update callbacks (a
+// countdown) is looked at ten times a second; input and work posted to the main thread end the
+// wait at once, a timer or an animation's delay when it falls due.
 constexpr double kBackgroundInterval = 0.05;
-constexpr double kIdleInterval = 0.05;
+constexpr double kIdleInterval = 0.1;
 
 double threadCpuMs() {
     timespec ts{};
