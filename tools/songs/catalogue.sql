@@ -78,11 +78,11 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 45, 'Alouette',                          'Traditional',   49,  510, 'alouette',                   49, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   50,  520, 'drunken_sailor',             50, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
     ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       51,  530, 'spring',                     51, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          52,  540, 'prelude_in_c',               52, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         53,  550, 'surprise_symphony',          53, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     54,  560, 'canon_in_d',                 54, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   55,  570, 'korobeiniki',                55, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         56,  580, 'mountain_king',              56, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         52,  540, 'mountain_king',              52, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          53,  550, 'prelude_in_c',               53, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         54,  560, 'surprise_symphony',          54, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     55,  570, 'canon_in_d',                 55, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   56,  580, 'korobeiniki',                56, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 29, 'Oh! Susanna',                       'Foster',        57,  590, 'oh_susanna',                 57, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
     ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          58,  600, 'jesu_joy',                   58, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
     ( 78, 'Solace',                            'Joplin',        59,  610, 'solace',                     59, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
