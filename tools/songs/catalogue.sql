@@ -86,25 +86,26 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 21, 'Canon in D',                        'Pachelbel',     57,  590, 'canon_in_d',                 57, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
     ( 38, 'Korobeiniki',                       'Traditional',   58,  600, 'korobeiniki',                58, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 26, 'Hall of the Mountain King',         'Grieg',         59,  610, 'mountain_king',              59, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        60,  620, 'oh_susanna',                 60, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          61,  630, 'jesu_joy',                   61, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        62,  640, 'solace',                     62, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   63,  650, 'la_cucaracha',               63, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     64,  660, 'can_can',                    64, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       65,  670, 'william_tell',               65, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     66,  680, 'fur_elise',                  66, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        67,  690, 'turkish_march',              67, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   68,  700, 'yankee_doodle',              68, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        69,  710, 'minute_waltz',               69, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        70,  720, 'maple_leaf_rag',             70, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         71,  730, 'carmen_prelude',             71, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        72,  740, 'sonata_facile',              72, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          73,  750, 'toccata_in_d_minor',         73, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        74,  760, 'tambourin',                  74, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        75,  770, 'camptown_races',             75, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         76,  780, 'chopsticks',                 76, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     77,  790, 'symphony_5',                 77, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          78,  800, 'invention_1',                78, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          79,  810, 'prelude_in_c_minor',         79, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  80,  820, 'bumblebee',                  80, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   81,  830, 'irish_washerwoman',          81, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 82, 'Moment Musical No. 3',              'Schubert',      60,  620, 'moment_musical_3',           60, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        61,  630, 'oh_susanna',                 61, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          62,  640, 'jesu_joy',                   62, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        63,  650, 'solace',                     63, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   64,  660, 'la_cucaracha',               64, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     65,  670, 'can_can',                    65, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       66,  680, 'william_tell',               66, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     67,  690, 'fur_elise',                  67, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        68,  700, 'turkish_march',              68, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   69,  710, 'yankee_doodle',              69, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        70,  720, 'minute_waltz',               70, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        71,  730, 'maple_leaf_rag',             71, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         72,  740, 'carmen_prelude',             72, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        73,  750, 'sonata_facile',              73, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          74,  760, 'toccata_in_d_minor',         74, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        75,  770, 'tambourin',                  75, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        76,  780, 'camptown_races',             76, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         77,  790, 'chopsticks',                 77, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     78,  800, 'symphony_5',                 78, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          79,  810, 'invention_1',                79, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          80,  820, 'prelude_in_c_minor',         80, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  81,  830, 'bumblebee',                  81, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   82,  840, 'irish_washerwoman',          82, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
