@@ -47,7 +47,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 53, 'O Come, All Ye Faithful',           'Wade',          18,  200, 'o_come_all_ye_faithful',     18, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        19,  210, 'new_world_finale',           19, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
     (  6, 'Swan Lake',                         'Tchaikovsky',   20,  220, 'swan_lake',                  20, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   21,  230, 'god_rest_ye',                21, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   21,  230, 'god_rest_ye',                21, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
     ( 15, 'Jingle Bells',                      'Pierpont',      22,  240, 'jingle_bells',               22, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
     ( 49, 'Jasmine Flower',                    'Traditional',   23,  250, 'jasmine_flower',             23, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
     ( 14, 'Ode to Joy',                        'Beethoven',     24,  260, 'ode_to_joy',                 24, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
