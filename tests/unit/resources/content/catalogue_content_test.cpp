@@ -149,6 +149,8 @@ const ShippedSong kShipped[] = {
     {76, "La Marseillaise"},
     {77, "New World Symphony (Finale)"},
     {78, "Solace"},
+    {79, "Brindisi (La Traviata)"},
+    {80, "Thunder and Lightning Polka"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
