@@ -85,11 +85,11 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 45, 'Alouette',                          'Traditional',   56,  580, 'alouette',                   56, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   57,  590, 'drunken_sailor',             57, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
     ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       58,  600, 'spring',                     58, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          59,  610, 'prelude_in_c',               59, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         60,  620, 'surprise_symphony',          60, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     61,  630, 'canon_in_d',                 61, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   62,  640, 'korobeiniki',                62, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         63,  650, 'mountain_king',              63, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         59,  610, 'mountain_king',              59, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          60,  620, 'prelude_in_c',               60, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         61,  630, 'surprise_symphony',          61, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     62,  640, 'canon_in_d',                 62, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   63,  650, 'korobeiniki',                63, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 82, 'Moment Musical No. 3',              'Schubert',      64,  660, 'moment_musical_3',           64, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
     ( 29, 'Oh! Susanna',                       'Foster',        65,  670, 'oh_susanna',                 65, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
     ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          66,  680, 'jesu_joy',                   66, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
