@@ -151,6 +151,9 @@ const ShippedSong kShipped[] = {
     {78, "Solace"},
     {79, "Brindisi (La Traviata)"},
     {80, "Thunder and Lightning Polka"},
+    {81, "Andante Grazioso (K. 331)"},
+    {82, "Moment Musical No. 3"},
+    {83, "Nearer, My God, to Thee"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
