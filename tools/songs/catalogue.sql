@@ -48,7 +48,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 53, 'O Come, All Ye Faithful',           'Wade',          19,  210, 'o_come_all_ye_faithful',     19, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        20,  220, 'new_world_finale',           20, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
     (  6, 'Swan Lake',                         'Tchaikovsky',   21,  230, 'swan_lake',                  21, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   22,  240, 'god_rest_ye',                22, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   22,  240, 'god_rest_ye',                22, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
     ( 15, 'Jingle Bells',                      'Pierpont',      23,  250, 'jingle_bells',               23, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
     ( 49, 'Jasmine Flower',                    'Traditional',   24,  260, 'jasmine_flower',             24, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
     ( 14, 'Ode to Joy',                        'Beethoven',     25,  270, 'ode_to_joy',                 25, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
