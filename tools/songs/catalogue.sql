@@ -47,61 +47,63 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 53, 'O Come, All Ye Faithful',           'Wade',          18,  200, 'o_come_all_ye_faithful',     18, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        19,  210, 'new_world_finale',           19, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
     (  6, 'Swan Lake',                         'Tchaikovsky',   20,  220, 'swan_lake',                  20, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   21,  230, 'god_rest_ye',                21, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
-    ( 15, 'Jingle Bells',                      'Pierpont',      22,  240, 'jingle_bells',               22, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
-    ( 49, 'Jasmine Flower',                    'Traditional',   23,  250, 'jasmine_flower',             23, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
-    ( 14, 'Ode to Joy',                        'Beethoven',     24,  260, 'ode_to_joy',                 24, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   25,  270, 'wooden_soldiers',            25, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         26,  280, 'morning_mood',               26, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 17, 'Clementine',                        'Traditional',   27,  290, 'clementine',                 27, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      28,  300, 'traumerei',                  28, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   29,  310, 'frere_jacques',              29, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   30,  320, 'last_rose_of_summer',        30, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   31,  330, 'arirang',                    31, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   32,  340, 'this_old_man',               32, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     33,  350, 'moonlight_sonata',           33, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   34,  360, 'deck_the_halls',             34, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   35,  370, 'old_macdonald',              35, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       36,  380, 'blue_danube',                36, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   37,  390, 'itsy_bitsy_spider',          37, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         38,  400, 'joy_to_the_world',           38, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   39,  410, 'row_your_boat',              39, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        40,  420, 'nocturne_op9_2',             40, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        41,  430, 'symphony_40',                41, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   42,  440, 'we_wish_you',                42, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   43,  450, 'pop_goes_the_weasel',        43, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 22, 'Minuet in G',                       'Bach',          44,  460, 'minuet_in_g',                44, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         45,  470, 'stars_and_stripes',          45, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        46,  480, 'the_entertainer',            46, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        47,  490, 'eine_kleine_nachtmusik',     47, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   48,  500, 'greensleeves',               48, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   49,  510, 'alouette',                   49, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   50,  520, 'drunken_sailor',             50, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       51,  530, 'spring',                     51, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          52,  540, 'prelude_in_c',               52, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         53,  550, 'surprise_symphony',          53, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     54,  560, 'canon_in_d',                 54, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   55,  570, 'korobeiniki',                55, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         56,  580, 'mountain_king',              56, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        57,  590, 'oh_susanna',                 57, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          58,  600, 'jesu_joy',                   58, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        59,  610, 'solace',                     59, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   60,  620, 'la_cucaracha',               60, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     61,  630, 'can_can',                    61, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       62,  640, 'william_tell',               62, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     63,  650, 'fur_elise',                  63, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        64,  660, 'turkish_march',              64, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   65,  670, 'yankee_doodle',              65, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        66,  680, 'minute_waltz',               66, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        67,  690, 'maple_leaf_rag',             67, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         68,  700, 'carmen_prelude',             68, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        69,  710, 'sonata_facile',              69, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          70,  720, 'toccata_in_d_minor',         70, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        71,  730, 'tambourin',                  71, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        72,  740, 'camptown_races',             72, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         73,  750, 'chopsticks',                 73, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     74,  760, 'symphony_5',                 74, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          75,  770, 'invention_1',                75, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          76,  780, 'prelude_in_c_minor',         76, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  77,  790, 'bumblebee',                  77, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   78,  800, 'irish_washerwoman',          78, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 80, 'Consolation No. 3',                 'Liszt',         21,  230, 'consolation_3',              21, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   22,  240, 'god_rest_ye',                22, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
+    ( 15, 'Jingle Bells',                      'Pierpont',      23,  250, 'jingle_bells',               23, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
+    ( 49, 'Jasmine Flower',                    'Traditional',   24,  260, 'jasmine_flower',             24, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
+    ( 14, 'Ode to Joy',                        'Beethoven',     25,  270, 'ode_to_joy',                 25, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   26,  280, 'wooden_soldiers',            26, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         27,  290, 'morning_mood',               27, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 17, 'Clementine',                        'Traditional',   28,  300, 'clementine',                 28, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      29,  310, 'traumerei',                  29, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   30,  320, 'frere_jacques',              30, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   31,  330, 'last_rose_of_summer',        31, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   32,  340, 'arirang',                    32, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   33,  350, 'this_old_man',               33, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     34,  360, 'moonlight_sonata',           34, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   35,  370, 'deck_the_halls',             35, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   36,  380, 'old_macdonald',              36, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       37,  390, 'blue_danube',                37, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   38,  400, 'itsy_bitsy_spider',          38, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         39,  410, 'joy_to_the_world',           39, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   40,  420, 'row_your_boat',              40, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 79, 'Bethena',                           'Joplin',        41,  430, 'bethena',                    41, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        42,  440, 'nocturne_op9_2',             42, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        43,  450, 'symphony_40',                43, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   44,  460, 'we_wish_you',                44, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   45,  470, 'pop_goes_the_weasel',        45, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 22, 'Minuet in G',                       'Bach',          46,  480, 'minuet_in_g',                46, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         47,  490, 'stars_and_stripes',          47, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        48,  500, 'the_entertainer',            48, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        49,  510, 'eine_kleine_nachtmusik',     49, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   50,  520, 'greensleeves',               50, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   51,  530, 'alouette',                   51, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   52,  540, 'drunken_sailor',             52, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       53,  550, 'spring',                     53, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          54,  560, 'prelude_in_c',               54, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         55,  570, 'surprise_symphony',          55, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     56,  580, 'canon_in_d',                 56, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   57,  590, 'korobeiniki',                57, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         58,  600, 'mountain_king',              58, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        59,  610, 'oh_susanna',                 59, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          60,  620, 'jesu_joy',                   60, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        61,  630, 'solace',                     61, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   62,  640, 'la_cucaracha',               62, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     63,  650, 'can_can',                    63, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       64,  660, 'william_tell',               64, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     65,  670, 'fur_elise',                  65, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        66,  680, 'turkish_march',              66, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   67,  690, 'yankee_doodle',              67, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        68,  700, 'minute_waltz',               68, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        69,  710, 'maple_leaf_rag',             69, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         70,  720, 'carmen_prelude',             70, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        71,  730, 'sonata_facile',              71, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          72,  740, 'toccata_in_d_minor',         72, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        73,  750, 'tambourin',                  73, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        74,  760, 'camptown_races',             74, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         75,  770, 'chopsticks',                 75, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     76,  780, 'symphony_5',                 76, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          77,  790, 'invention_1',                77, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          78,  800, 'prelude_in_c_minor',         78, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  79,  810, 'bumblebee',                  79, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   80,  820, 'irish_washerwoman',          80, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -149,6 +149,8 @@ const ShippedSong kShipped[] = {
     {76, "La Marseillaise"},
     {77, "New World Symphony (Finale)"},
     {78, "Solace"},
+    {79, "Bethena"},
+    {80, "Consolation No. 3"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
