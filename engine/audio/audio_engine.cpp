@@ -67,7 +67,7 @@ struct Sound {
     Uint8* mixBuffer() const { return chunk ? chunk->abuf : silence->data; }
 
     Mix_Chunk* chunk = nullptr;              // a stereo sound's samples, or null
-    std::unique_ptr<int16_t[]> mono;         // a mono sound's samples, one per frame
+    std::vector<int16_t> mono;               // a mono sound's samples, one per frame
     std::shared_ptr<const Silence> silence;  // a mono sound's stand-in for the mixer
     uint32_t bytes = 0;                      // length in device bytes, either way
 };
@@ -122,8 +122,11 @@ struct State {
     std::unordered_map<std::string, SoundPtr> cache;
     std::unordered_map<std::string, JobPtr> inflight;
     unsigned epoch = 1;
-    std::mutex decodeMutex;  // one decode at a time: the decoders share library state
-    std::shared_ptr<Silence> silence;  // the longest one yet; under decodeMutex
+    // One use of the mixer's loader at a time: its decoders share library state. MP3 files at
+    // the device's rate (the notes) decode without it, on any number of threads at once.
+    std::mutex loaderMutex;
+    std::mutex silenceMutex;
+    std::shared_ptr<Silence> silence;  // the longest one yet; under silenceMutex
 
     std::thread worker;
     std::mutex queueMutex;
@@ -133,6 +136,7 @@ struct State {
 
     AudioMeter meter;
     int deviceFrames = AudioEngine::kDeviceFrames;
+    bool endsWithTheProcess = false;
 
     // Input-to-first-block delays (ms), written by the audio thread.
     std::mutex latencyMutex;
@@ -249,52 +253,106 @@ void trimLeadingSilence(Mix_Chunk* chunk) {
 }
 #endif
 
-Mix_Chunk* loadChunk(const std::string& fullPath) {
+// A mono sound's stand-in for the mixer: zeros of at least `bytes`, shared by every mono sound.
+std::shared_ptr<const Silence> silenceOf(uint32_t bytes) {
+    State& s = st();
+    std::lock_guard<std::mutex> lock(s.silenceMutex);
+    if (!s.silence || s.silence->bytes < bytes) {
+        auto silence = std::make_shared<Silence>(bytes);
+        if (!silence->data) return nullptr;
+        s.silence = std::move(silence);
+    }
+    return s.silence;
+}
+
+#ifndef __EMSCRIPTEN__
+// A mono sound from its samples; null when there is no room for its stand-in.
+SoundPtr monoSound(std::vector<int16_t>&& samples) {
+    const uint64_t bytes = static_cast<uint64_t>(samples.size()) * kBytesPerFrame;
+    if (samples.empty() || bytes > UINT32_MAX) return nullptr;
+    std::shared_ptr<const Silence> silence = silenceOf(static_cast<uint32_t>(bytes));
+    if (!silence) return nullptr;
+    auto sound = std::make_shared<Sound>();
+    sound->bytes = static_cast<uint32_t>(bytes);
+    sound->silence = std::move(silence);
+    sound->mono = std::move(samples);
+    return sound;
+}
+
+// A mono MP3 at the device's rate (every note) decoded straight to the mono samples a Sound
+// keeps: no stereo copy is made only to be folded back. A stereo one at that rate comes back in
+// `stereoOut`. Null (and `stereoOut` empty) for anything else, which the mixer's loader takes.
+SoundPtr decodeMp3AsItIs(const uint8_t* data, std::size_t size, std::vector<int16_t>& stereoOut) {
+    if (!mp3::looksLikeMp3(data, size)) return nullptr;
+    std::vector<int16_t> samples;
+    int channels = 0;
+    std::string error;
+    if (!mp3::decodeAsItIs(data, size, AudioEngine::kSampleRate, samples, channels, error)) return nullptr;
+    if (channels == 1) return monoSound(std::move(samples));
+    if (channels == 2) stereoOut = std::move(samples);
+    return nullptr;
+}
+
+// Samples in the device's format as a chunk the mixer frees as its own.
+Mix_Chunk* chunkOf(const std::vector<int16_t>& samples) {
+    const std::size_t n = samples.size() * sizeof(int16_t);
+    if (n > UINT32_MAX) return nullptr;
+    // Allocated as the mixer's loader would, so Mix_FreeChunk frees it.
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    auto* buf = static_cast<Uint8*>(SDL_malloc(n));
+    if (!chunk || !buf) {
+        SDL_free(chunk);
+        SDL_free(buf);
+        return nullptr;
+    }
+    std::memcpy(buf, samples.data(), n);
+    chunk->allocated = 1;
+    chunk->abuf = buf;
+    chunk->alen = static_cast<Uint32>(n);
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+#endif
+
 #ifdef __EMSCRIPTEN__
+Mix_Chunk* loadChunk(const std::string& fullPath) {
     SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
+    std::lock_guard<std::mutex> lock(st().loaderMutex);
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     trimLeadingSilence(chunk);
     return chunk;
+}
 #else
-    std::size_t size = 0;
-    std::unique_ptr<void, decltype(&SDL_free)> bytes(SDL_LoadFile(fullPath.c_str(), &size), SDL_free);
-    if (!bytes) return nullptr;
-    const auto* data = static_cast<const uint8_t*>(bytes.get());
+// The file's bytes (`data`) as a chunk: MP3 through our decoder to the device's channels, or
+// whatever the mixer's loader reads.
+Mix_Chunk* loadChunk(const std::string& fullPath, const uint8_t* data, std::size_t size) {
+    std::lock_guard<std::mutex> lock(st().loaderMutex);
     if (mp3::looksLikeMp3(data, size)) {
         std::vector<int16_t> samples;
         std::string error;
-        if (mp3::decode(data, size, AudioEngine::kSampleRate, 2, samples, error)) {
-            const std::size_t n = samples.size() * sizeof(int16_t);
-            if (n > UINT32_MAX) return nullptr;
-            // Allocated as the mixer's loader would, so Mix_FreeChunk frees it.
-            auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-            auto* buf = static_cast<Uint8*>(SDL_malloc(n));
-            if (!chunk || !buf) {
-                SDL_free(chunk);
-                SDL_free(buf);
-                return nullptr;
-            }
-            std::memcpy(buf, samples.data(), n);
-            chunk->allocated = 1;
-            chunk->abuf = buf;
-            chunk->alen = static_cast<Uint32>(n);
-            chunk->volume = MIX_MAX_VOLUME;
-            return chunk;
-        }
+        if (mp3::decode(data, size, AudioEngine::kSampleRate, 2, samples, error)) return chunkOf(samples);
         if (!error.empty()) {
             SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "AudioEngine: %s: %s; trying the mixer's loader", fullPath.c_str(),
                         error.c_str());
         }
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.get(), static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
     return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-#endif
 }
+#endif
 
 SoundPtr decode(const std::string& fullPath) {
-    State& s = st();
-    std::lock_guard<std::mutex> lock(s.decodeMutex);
+#ifdef __EMSCRIPTEN__
     Mix_Chunk* chunk = loadChunk(fullPath);
+#else
+    std::size_t size = 0;
+    std::unique_ptr<void, decltype(&SDL_free)> bytes(SDL_LoadFile(fullPath.c_str(), &size), SDL_free);
+    if (!bytes) return nullptr;
+    const auto* data = static_cast<const uint8_t*>(bytes.get());
+    std::vector<int16_t> asItIs;
+    if (SoundPtr mono = decodeMp3AsItIs(data, size, asItIs)) return mono;
+    Mix_Chunk* chunk = asItIs.empty() ? loadChunk(fullPath, data, size) : chunkOf(asItIs);
+#endif
     if (!chunk) return nullptr;
     // The mixer refuses partial frames, and an empty looping chunk would spin the mixer forever.
     chunk->alen -= chunk->alen % kBytesPerFrame;
@@ -312,16 +370,13 @@ SoundPtr decode(const std::string& fullPath) {
         sound->chunk = chunk;
         return sound;
     }
-    if (!s.silence || s.silence->bytes < sound->bytes) {
-        auto silence = std::make_shared<Silence>(sound->bytes);
-        if (!silence->data) {
-            sound->chunk = chunk;  // no room for the stand-in: keep the chunk as it came
-            return sound;
-        }
-        s.silence = std::move(silence);
+    std::shared_ptr<const Silence> silence = silenceOf(sound->bytes);
+    if (!silence) {
+        sound->chunk = chunk;  // no room for the stand-in: keep the chunk as it came
+        return sound;
     }
-    sound->silence = s.silence;
-    sound->mono.reset(new int16_t[frames]);
+    sound->silence = std::move(silence);
+    sound->mono.resize(frames);
     for (i = 0; i < frames; ++i) sound->mono[i] = stereo[2 * i];
     Mix_FreeChunk(chunk);
     return sound;
@@ -397,6 +452,28 @@ void workerLoop() {
     }
 }
 
+#ifndef __EMSCRIPTEN__
+// A job the worker has not started yet, taken off its queue by a thread that decodes it itself.
+bool takeQueued(const JobPtr& job) {
+    State& s = st();
+    std::lock_guard<std::mutex> lock(s.queueMutex);
+    auto it = std::find(s.queue.begin(), s.queue.end(), job);
+    if (it == s.queue.end()) return false;
+    s.queue.erase(it);
+    return true;
+}
+
+// The last job of the queue (the worker takes the first), or null.
+JobPtr takeLastQueued() {
+    State& s = st();
+    std::lock_guard<std::mutex> lock(s.queueMutex);
+    if (s.queue.empty()) return nullptr;
+    JobPtr job = std::move(s.queue.back());
+    s.queue.pop_back();
+    return job;
+}
+#endif
+
 void startWorker() {
 #ifdef __EMSCRIPTEN__
     return;
@@ -433,6 +510,10 @@ SoundPtr soundFor(const std::string& fullPath) {
             job->done = true;
             deliver(job);
         }
+#endif
+#ifndef __EMSCRIPTEN__
+        // Not started yet: decoded here, rather than waiting for the worker to reach it.
+        if (takeQueued(job)) runJob(job);
 #endif
         {
             std::unique_lock<std::mutex> lock(job->mutex);
@@ -502,7 +583,7 @@ bool startChannel(int ch, uint32_t offset, int64_t inputStampNs = 0) {
         std::lock_guard<std::mutex> lock(v.posMutex);
         v.fullBuf = v.sound->mixBuffer();
         v.fullLen = v.sound->bytes;
-        v.mono = v.sound->mono.get();
+        v.mono = v.sound->mono.empty() ? nullptr : v.sound->mono.data();
         v.view.allocated = 0;
         v.view.abuf = v.fullBuf + offset;
         v.view.alen = v.fullLen - offset;
@@ -851,6 +932,8 @@ void AudioEngine::preload(const std::string& path, std::function<void(bool)> cal
 
 void AudioEngine::finishPreloads() {
 #ifndef __EMSCRIPTEN__
+    // The waiting thread decodes beside the worker, from the other end of its queue.
+    while (JobPtr job = takeLastQueued()) runJob(job);
     for (auto& [full, job] : st().inflight) {
         std::unique_lock<std::mutex> lock(job->mutex);
         job->doneCv.wait(lock, [&job = job] { return job->done; });
@@ -915,6 +998,8 @@ int AudioEngine::playingVoiceCount() {
     return n;
 }
 
+void AudioEngine::endsWithTheProcess() { st().endsWithTheProcess = true; }
+
 void AudioEngine::end() {
     State& s = st();
     stopWorker();
@@ -926,6 +1011,14 @@ void AudioEngine::end() {
         s.cache.clear();
         let_go::waitIdle();  // a chunk let go is freed through the mixer, which closes here
         Mix_SetPostMix(nullptr, nullptr);
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (s.endsWithTheProcess && s.device && driver && std::string(driver) == "dummy") {
+            // Paused, its thread mixes nothing more: nothing of the process it reads goes away.
+            SDL_PauseAudioDevice(s.device, 1);
+            s.open = false;
+            s.openFailed = true;  // and nothing opens another before the process is gone
+            return;
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -115,6 +115,10 @@ public:
     // Stops everything, drops the cache, waits for the preload worker (its undelivered callbacks
     // are dropped) and closes the device. The next call opens it again.
     static void end();
+    // The process ends after the next end(): a dummy device (headless) is then only paused, not
+    // closed, and goes with the process. Closing it waits for its mixing thread to wake, which
+    // sleeps two or three blocks at a time (about 12 ms, a tenth of a headless song's run).
+    static void endsWithTheProcess();
 
     static AudioMeter& meter();
 };

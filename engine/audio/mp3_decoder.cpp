@@ -25,6 +25,11 @@ bool decode(const uint8_t*, std::size_t, int, int, std::vector<int16_t>&, std::s
     error = "no MP3 decoder in this build";
     return false;
 }
+
+bool decodeAsItIs(const uint8_t*, std::size_t, int, std::vector<int16_t>&, int&, std::string& error) {
+    error = "no MP3 decoder in this build";
+    return false;
+}
 #else
 namespace {
 
@@ -75,18 +80,14 @@ bool drain(SDL_AudioStream* stream, std::vector<int16_t>& out) {
     }
 }
 
-}  // namespace
-
-bool decode(const uint8_t* data, std::size_t size, int rate, int channels, std::vector<int16_t>& out,
-            std::string& error) {
-    out.clear();
+// A decoder reading `memory`, set to give signed 16-bit samples at any rate, mono or stereo.
+std::unique_ptr<mpg123_handle, HandleFree> openDecoder(Memory& memory, std::string& error) {
     int err = MPG123_OK;
     std::unique_ptr<mpg123_handle, HandleFree> h(mpg123_new(nullptr, &err));
     if (!h) {
         error = mpg123_plain_strerror(err);
-        return false;
+        return nullptr;
     }
-    Memory memory{data, size};
     mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_format_none(h.get());
     const long* rates = nullptr;
@@ -96,8 +97,65 @@ bool decode(const uint8_t* data, std::size_t size, int rate, int channels, std::
     if (mpg123_replace_reader_handle(h.get(), readMemory, seekMemory, nullptr) != MPG123_OK ||
         mpg123_open_handle(h.get(), &memory) != MPG123_OK) {
         error = mpg123_strerror(h.get());
+        return nullptr;
+    }
+    return h;
+}
+
+}  // namespace
+
+bool decodeAsItIs(const uint8_t* data, std::size_t size, int rate, std::vector<int16_t>& out, int& channels,
+                  std::string& error) {
+    out.clear();
+    channels = 0;
+    Memory memory{data, size};
+    auto h = openDecoder(memory, error);
+    if (!h) return false;
+    long fileRate = 0;
+    int encoding = 0;
+    if (mpg123_getformat(h.get(), &fileRate, &channels, &encoding) != MPG123_OK) {
+        error = mpg123_strerror(h.get());
         return false;
     }
+    if (fileRate != rate) {
+        error.clear();  // as decode(): such a file is left to the mixer's loader
+        return false;
+    }
+    // Room for the whole file at once where its length is known (a gapless header says it), so
+    // the samples are written where they stay.
+    const off_t frames = mpg123_length(h.get());
+    if (frames > 0) out.reserve(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) + 4096);
+    constexpr std::size_t kBlockSamples = 8192;
+    for (;;) {
+        const std::size_t at = out.size();
+        out.resize(at + kBlockSamples);
+        size_t done = 0;
+        const int r = mpg123_read(h.get(), reinterpret_cast<unsigned char*>(out.data() + at), kBlockSamples * sizeof(int16_t), &done);
+        out.resize(at + done / sizeof(int16_t));
+        if (r == MPG123_DONE) break;
+        if (r == MPG123_NEW_FORMAT) {
+            long nextRate = 0;
+            int nextChannels = 0;
+            mpg123_getformat(h.get(), &nextRate, &nextChannels, &encoding);
+            if (nextRate != fileRate || nextChannels != channels) break;  // what came before is kept, as decode() keeps it
+            continue;
+        }
+        if (r != MPG123_OK) break;  // a damaged stream decodes as far as it can
+    }
+    out.resize(out.size() - out.size() % static_cast<std::size_t>(channels));
+    if (out.empty()) {
+        error = "no audio data";
+        return false;
+    }
+    return true;
+}
+
+bool decode(const uint8_t* data, std::size_t size, int rate, int channels, std::vector<int16_t>& out,
+            std::string& error) {
+    out.clear();
+    Memory memory{data, size};
+    auto h = openDecoder(memory, error);
+    if (!h) return false;
     std::unique_ptr<SDL_AudioStream, StreamFree> stream;
     std::vector<unsigned char> block(16384);
     for (;;) {

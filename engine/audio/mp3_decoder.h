@@ -20,4 +20,10 @@ bool looksLikeMp3(const uint8_t* data, std::size_t size);
 bool decode(const uint8_t* data, std::size_t size, int rate, int channels, std::vector<int16_t>& out,
             std::string& error);
 
+// The whole file in its own channels (1 or 2, in `channels`) as the decoder gives them, without
+// converting: what decode() returns for the file's own channel count, at a third of its cost (no
+// conversion stream, no copy, one allocation). The same failures as decode().
+bool decodeAsItIs(const uint8_t* data, std::size_t size, int rate, std::vector<int16_t>& out, int& channels,
+                  std::string& error);
+
 }  // namespace engine::mp3

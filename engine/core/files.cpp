@@ -10,11 +10,13 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -223,8 +225,33 @@ void FileUtils::setStepHook(StepHook hook) { g_stepHook.store(hook); }
 
 int FileUtils::lastWriteError() { return t_lastWriteError; }
 
+namespace {
+
+// Whether the regular file at `path` (not a link) holds exactly `data`.
+bool holdsExactly(const std::string& path, std::string_view data) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == data.size();
+    char buffer[16384];
+    for (size_t at = 0; same && at < data.size();) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, data.size() - at));
+        if (n < 0 && errno == EINTR) continue;
+        same = n > 0 && std::memcmp(buffer, data.data() + at, static_cast<size_t>(n)) == 0;
+        if (same) at += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return same;
+}
+
+}  // namespace
+
 bool FileUtils::writeFileAtomic(const std::string& fullPath, std::string_view data) const {
     t_lastWriteError = 0;
+    // A file that holds these bytes already is left as it is: written again, it would change
+    // nothing on the disk and cost two syncs (the store and the catalogue copy are saved with
+    // the same text at every start and exit).
+    if (!fullPath.empty() && holdsExactly(fullPath, data)) return true;
     const bool ok = writeFileAtomicOnce(fullPath, data);
     if (!ok && t_lastWriteError == 0) t_lastWriteError = errno ? errno : EIO;
     return ok;

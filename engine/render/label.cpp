@@ -274,6 +274,53 @@ void Label::layoutAt(float fontSize) {
     Node::setContentSize(Size(w, h));
 }
 
+namespace {
+
+// A line of text placed on a label's picture, in its pixels.
+struct PlacedLine {
+    std::string text;
+    int x, y;
+};
+
+// The label's picture: its lines, white, each at its place on a transparent canvas of w x h.
+SDL_Surface* paintLines(const std::string& fontPath, int pixelSize, const std::vector<PlacedLine>& lines, int w, int h) {
+    TTF_Font* font = FontCache::getInstance()->getFont(fontPath, pixelSize);
+    if (!font) return nullptr;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, 0);
+    SDL_LockSurface(canvas);
+    const SDL_Color white{255, 255, 255, 255};
+    // Lines are white: combining them by the larger coverage keeps descenders that reach into
+    // the next line.
+    for (const PlacedLine& line : lines) {
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.text.c_str(), white);
+        if (!rendered) continue;
+        SDL_Surface* src = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!src) continue;
+        SDL_LockSurface(src);
+        for (int y = 0; y < src->h; ++y) {
+            int dy = line.y + y;
+            if (dy < 0 || dy >= h) continue;
+            const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+            auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) + dy * canvas->pitch);
+            for (int x = 0; x < src->w; ++x) {
+                int dx = line.x + x;
+                if (dx < 0 || dx >= w) continue;
+                uint32_t a = std::max(srow[x] >> 24, drow[dx] >> 24);
+                drow[dx] = (a << 24) | 0x00FFFFFFu;
+            }
+        }
+        SDL_UnlockSurface(src);
+        SDL_FreeSurface(src);
+    }
+    SDL_UnlockSurface(canvas);
+    return canvas;
+}
+
+}  // namespace
+
 void Label::rasterise(float scale) {
     textureDirty_ = false;
     texturePixelScale_ = scale;
@@ -283,71 +330,42 @@ void Label::rasterise(float scale) {
     TTF_Font* font = FontCache::getInstance()->getFont(config_.fontFilePath, pixelSize);
     if (!renderer || !font || lines_.empty()) return;
 
-    struct Placed {
-        SDL_Surface* surface;
-        int x, y;
-    };
-    std::vector<Placed> placed;
+    // The picture's size and each line's place are measured here; its pixels are painted when
+    // it is first drawn (a frame really drawn, or a screenshot), not for draw lists nobody draws.
+    std::vector<PlacedLine> placed;
     const Size& cs = getContentSize();
     int cw = static_cast<int>(std::ceil(cs.width * scale)), ch = static_cast<int>(std::ceil(cs.height * scale));
     const bool boxed = dimensions_.width > 0.f && dimensions_.height > 0.f;
-    const SDL_Color white{255, 255, 255, 255};
     for (const Line& line : lines_) {
         if (line.text.empty()) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.text.c_str(), white);
-        if (!s) continue;
-        Placed p{s, static_cast<int>(std::lround(line.x * scale)), static_cast<int>(std::lround(line.y * scale))};
+        int w = 0, h = 0;
+        // A text of no width paints nothing (the renderer refuses it).
+        if (TTF_SizeUTF8(font, line.text.c_str(), &w, &h) != 0 || w <= 0 || h <= 0) continue;
+        PlacedLine p{line.text, static_cast<int>(std::lround(line.x * scale)), static_cast<int>(std::lround(line.y * scale))};
         if (!boxed) {
             // Rounding the font size to whole pixels can make a line a pixel wider than measured.
-            cw = std::max(cw, p.x + s->w);
-            ch = std::max(ch, p.y + s->h);
+            cw = std::max(cw, p.x + w);
+            ch = std::max(ch, p.y + h);
         }
-        placed.push_back(p);
+        placed.push_back(std::move(p));
     }
-    if (placed.empty() || cw <= 0 || ch <= 0) {
-        for (auto& p : placed) SDL_FreeSurface(p.surface);
-        return;
-    }
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (canvas) {
-        SDL_FillRect(canvas, nullptr, 0);
-        SDL_LockSurface(canvas);
-        // Lines are white: combining them by the larger coverage keeps descenders that reach into
-        // the next line.
-        for (const Placed& p : placed) {
-            SDL_Surface* src = SDL_ConvertSurfaceFormat(p.surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (!src) continue;
-            SDL_LockSurface(src);
-            for (int y = 0; y < src->h; ++y) {
-                int dy = p.y + y;
-                if (dy < 0 || dy >= ch) continue;
-                const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
-                auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) + dy * canvas->pitch);
-                for (int x = 0; x < src->w; ++x) {
-                    int dx = p.x + x;
-                    if (dx < 0 || dx >= cw) continue;
-                    uint32_t a = std::max(srow[x] >> 24, drow[dx] >> 24);
-                    drow[dx] = (a << 24) | 0x00FFFFFFu;
-                }
-            }
-            SDL_UnlockSurface(src);
-            SDL_FreeSurface(src);
-        }
-        SDL_UnlockSurface(canvas);
-        texture_ = Texture::createWithSurface(renderer, canvas);
-        SDL_FreeSurface(canvas);
-    }
-    for (auto& p : placed) SDL_FreeSurface(p.surface);
+    if (placed.empty() || cw <= 0 || ch <= 0) return;
+    texture_ = Texture::createPainted(renderer, cw, ch,
+                                      [path = config_.fontFilePath, pixelSize, lines = std::move(placed), cw, ch] {
+                                          return paintLines(path, pixelSize, lines, cw, ch);
+                                      });
     textureSizePoints_ = Size(static_cast<float>(cw) / scale, static_cast<float>(ch) / scale);
 }
 
 void Label::prepare() {
     if (!fontOk_ || lines_.empty()) return;
     const float scale = viewPixelScale();
-    if (textureDirty_ || scale != texturePixelScale_ || (texture_ && !texture_->getSDLTexture()) ||
+    if (textureDirty_ || scale != texturePixelScale_ || (texture_ && texture_->isReleased()) ||
         (texture_ && texture_->getSDLRenderer() != TextureCache::getInstance()->getRenderer())) {
         rasterise(scale);
     }
+    // Where frames are drawn, the text is painted now, ahead of the frame that shows it.
+    if (texture_ && TextureCache::getInstance()->loading() != TextureCache::Loading::OnDraw) texture_->drawable();
 }
 
 void Label::prepareAll(Node* root) {

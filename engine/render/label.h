@@ -9,6 +9,8 @@
 // The text is rasterised once, white on transparent, into the label's own texture at the window's
 // pixel scale (design points x View::getScale()), so it stays sharp when the view scales down;
 // the texture is rebuilt only when the text, font, size, box, alignment or pixel scale changes.
+// Its size and lines are measured as the draw list is built; its pixels are painted when it is
+// first drawn (headless: only for a screenshot), or ahead by prepare() where frames are drawn.
 // Text colour, node colour and opacity are applied when drawing, so changing them costs nothing.
 // The shadow is the same texture drawn first, offset (points, y up) in the shadow colour.
 //
@@ -106,6 +108,7 @@ public:
 
     // Rasterises the text now, at the view's pixel scale, rather than at its first draw: a
     // screen built ahead (behind a cover) then draws its first frame without making any text.
+    // Headless (pictures made on draw) it only measures: the painting waits for a screenshot.
     void prepare();
     // prepare() for every label under `root` (root included).
     static void prepareAll(Node* root);

@@ -327,8 +327,42 @@ std::shared_ptr<Texture> Texture::createForFile(SDL_Renderer* renderer, const st
     return t;
 }
 
+std::shared_ptr<Texture> Texture::createPainted(SDL_Renderer* renderer, int width, int height, Painter paint) {
+    if (!renderer || width <= 0 || height <= 0 || !paint) {
+        SDL_SetError("Texture: no renderer, no size or nothing to paint");
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->renderer_ = renderer;
+    t->width_ = width;
+    t->height_ = height;
+    t->painter_ = std::move(paint);
+    liveTextures().insert(t.get());
+    return t;
+}
+
 SDL_Texture* Texture::drawable() const {
-    if (released_ || !fromFile_) return texture_;
+    if (released_) return texture_;
+    if (painter_) {
+        const Painter paint = std::move(painter_);
+        painter_ = nullptr;
+        SDL_Surface* surface = paint();
+        std::shared_ptr<Texture> made;
+        if (surface && surface->w == width_ && surface->h == height_) made = createWithSurface(renderer_, surface);
+        else if (surface) SDL_SetError("painted %dx%d, not %dx%d", surface->w, surface->h, width_, height_);
+        if (surface) SDL_FreeSurface(surface);
+        if (made) {
+            texture_ = made->texture_;
+            storedWidth_ = made->storedWidth_;
+            storedHeight_ = made->storedHeight_;
+            hasAlpha_ = made->hasAlpha_;
+            made->texture_ = nullptr;
+        } else {
+            failed_ = true;
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "Texture: cannot paint a picture: %s", SDL_GetError());
+        }
+    }
+    if (!fromFile_) return texture_;
     const float scale = picture_scale::get();
     if (texture_ && picture_scale::scaledSize(width_, scale) == storedWidth_ &&
         picture_scale::scaledSize(height_, scale) == storedHeight_)
@@ -394,6 +428,7 @@ void Texture::releaseAllFor(SDL_Renderer* renderer) {
             t->texture_ = nullptr;
             t->released_ = true;
             t->decode_.reset();
+            t->painter_ = nullptr;
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +74,12 @@ public:
     static std::shared_ptr<Texture> createWithPrepared(SDL_Renderer* renderer, const Prepared& prepared,
                                                        const std::string& fullPath);
 
+    // A picture of `width` x `height` pixels painted when it is first drawn (drawable()): `paint`
+    // returns a surface of that size (null when it cannot), which is uploaded and freed. A text's
+    // picture is made this way, so that frames nobody rasterises (headless) never paint it.
+    using Painter = std::function<SDL_Surface*()>;
+    static std::shared_ptr<Texture> createPainted(SDL_Renderer* renderer, int width, int height, Painter paint);
+
     // A prepared picture uploaded a band of rows at a time (main thread), so that a large one
     // is spread over frames: step() until done(), then take() the texture. Failed (null
     // prepared pixels, no renderer) from the start or at a step: take() is null, SDL_GetError
@@ -105,8 +112,11 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // The SDL texture as it is now: null for a file's picture not drawn yet, and once released.
+    // The SDL texture as it is now: null for a file's or a painted picture not drawn yet, and
+    // once released.
     SDL_Texture* getSDLTexture() const { return texture_; }
+    // Its renderer went away (releaseAllFor): it draws nothing from then on.
+    bool isReleased() const { return released_; }
     // The SDL texture to draw with. A file's picture is made here when it has not been yet, or
     // made again when the picture scale has changed since (a resized window): once, at the size
     // it is drawn. Null when it cannot be made (logged once) or was released.
@@ -154,6 +164,7 @@ private:
     mutable bool released_ = false;
     mutable bool failed_ = false;
     mutable std::shared_ptr<Decode> decode_;
+    mutable Painter painter_;  // until the picture is painted
 };
 
 }  // namespace engine

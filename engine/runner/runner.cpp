@@ -200,8 +200,10 @@ bool Runner::frame(bool draw) {
     Director* director = Director::getInstance();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
-    const int64_t wallStart = input_time::nowNs();
-    double cpuStart = threadCpuMs();
+    const bool chained = config_.headless && chainedCpuMs_ >= 0.0;
+    const int64_t wallStart = chained ? chainedWallNs_ : input_time::nowNs();
+    const double cpuStart = chained ? chainedCpuMs_ : threadCpuMs();
+    chainedCpuMs_ = -1.0;
     auto polled = platform_.pollEvents();
     polled.quit = polled.quit || waited_.quit;
     if (waited_.lifecycle == SdlPlatform::Lifecycle::Background && polled.lifecycle == SdlPlatform::Lifecycle::Foreground) {
@@ -270,8 +272,14 @@ bool Runner::frame(bool draw) {
     if (draw && !config_.headless && !background_) platform_.renderFrame();
 
     if (stepped) {
-        report.addFrame(threadCpuMs() - cpuStart, static_cast<double>(input_time::nowNs() - wallStart) / 1e6);
+        const double cpuEnd = threadCpuMs();
+        const int64_t wallEnd = input_time::nowNs();
+        report.addFrame(cpuEnd - cpuStart, static_cast<double>(wallEnd - wallStart) / 1e6);
         report.noteScene(runningSceneName());
+        if (config_.headless) {
+            chainedCpuMs_ = cpuEnd;
+            chainedWallNs_ = wallEnd;
+        }
     }
     if (config_.quitAfter >= 0 && director->getTotalTime() + 1e-9 >= config_.quitAfter) {
         requestQuit("quit-after");

@@ -122,6 +122,10 @@ private:
     Application* app_ = nullptr;
     std::optional<ScriptRunner> script_;
     uint64_t lastCounter_ = 0;
+    // Headless frames follow one another with nothing between them: the clocks read as one
+    // frame ends are the next one's start (a thread's CPU clock is a system call).
+    double chainedCpuMs_ = -1.0;
+    int64_t chainedWallNs_ = 0;
     bool background_ = false;
     bool startFailed_ = false;
     int exitCode_ = kExitOk;

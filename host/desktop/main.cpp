@@ -12,6 +12,7 @@
 #include "app/BackHandler.h"
 #include "entry/GameOptions.h"
 #include "entry/FirstScene.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/core/data_lock.h"
 #include "engine/core/files.h"
 #include "engine/core/program.h"
@@ -55,6 +56,10 @@ static int endRun(int code) {
     // However the run ended (the window closed, Escape from home, SIGTERM, a script), the scenes
     // leave while the services they may call are still there.
     pellaro_app()->applicationWillTerminate();
+#ifndef __EMSCRIPTEN__
+    // The process ends with the teardown: a headless run's sound device goes with it.
+    engine::AudioEngine::endsWithTheProcess();
+#endif
     stopServices();
     sdk::Backend::install(nullptr);
     desktop::stopDesktopHost();

@@ -374,6 +374,42 @@ TEST_F(AudioEngineTest, Mp3DecodesToTheSamplesOfTheMixersLoader) {
         ASSERT_EQ(ours.size(), n);
         EXPECT_EQ(std::memcmp(ours.data(), theirs->abuf, theirs->alen), 0);
         Mix_FreeChunk(theirs);
+
+        // Decoded as it is (how the engine decodes its notes): the file's own channels, and
+        // the samples the conversion stream gives for that channel count.
+        std::vector<int16_t> asItIs, viaStream;
+        int channels = 0;
+        ASSERT_TRUE(engine::mp3::decodeAsItIs(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                              AudioEngine::kSampleRate, asItIs, channels, error))
+            << error;
+        EXPECT_EQ(channels, c.channels);
+        ASSERT_TRUE(engine::mp3::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                        AudioEngine::kSampleRate, c.channels, viaStream, error));
+        EXPECT_EQ(asItIs, viaStream);
+    }
+}
+
+// A start decodes its notes on the worker and on the thread that waits for them, both at once:
+// each note comes out whole and under its own name.
+TEST_F(AudioEngineTest, NotesPreloadedTogetherEachKeepTheirOwnSamples) {
+    const std::vector<double> lengths = {0.3, 0.9, 0.5, 1.3, 0.7, 1.1};
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const std::string base = "note" + std::to_string(i);
+        audio_.add(base + ".wav", test_support::sineWav(lengths[i], 220.0 * static_cast<double>(i + 1), 6000));
+        if (!encodeMp3(audio_.dir() / (base + ".wav"), audio_.dir() / (base + ".mp3"), "-b 128 -m m"))
+            GTEST_SKIP() << "lame is not installed";
+        names.push_back(base + ".mp3");
+    }
+    int reported = 0;
+    for (const std::string& name : names) AudioEngine::preload(name, [&](bool ok) { reported += ok ? 1 : 0; });
+    AudioEngine::finishPreloads();
+    engine::main_thread::drain();
+    EXPECT_EQ(reported, static_cast<int>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_TRUE(AudioEngine::isCached(names[i]));
+        EXPECT_NEAR(AudioEngine::getDurationForFile(names[i]), lengths[i], 0.06);  // the encoder pads a little
     }
 }
 
@@ -397,6 +433,10 @@ TEST(Mp3Decoder, RefusesWhatIsNotMp3AudioWithAReason) {
         std::vector<int16_t> out;
         std::string error;
         EXPECT_FALSE(engine::mp3::decode(data, c.bytes.size(), AudioEngine::kSampleRate, 2, out, error));
+        EXPECT_FALSE(error.empty());
+        int channels = 0;
+        error.clear();
+        EXPECT_FALSE(engine::mp3::decodeAsItIs(data, c.bytes.size(), AudioEngine::kSampleRate, out, channels, error));
         EXPECT_FALSE(error.empty());
     }
 }

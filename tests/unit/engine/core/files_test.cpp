@@ -170,6 +170,46 @@ TEST_F(FilesTest, AtomicWriteCreatesAndReplacesAndKeepsTheMode) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+int g_writeSteps = 0;
+
+// Saving what a file already holds touches nothing (no temporary, no rename, no sync); any other
+// bytes, the same length too, are written; a link is still replaced by a file.
+TEST_F(FilesTest, WritingWhatTheFileHoldsLeavesItAsItIs) {
+    const std::string target = dir.write("store.json", "{\"a\":1}");
+    const std::string elsewhere = dir.write("elsewhere.json", "{\"a\":1}");
+    const std::string link = dir / "link.json";
+    ASSERT_EQ(::symlink(elsewhere.c_str(), link.c_str()), 0);
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    struct Case {
+        const char* what;
+        std::string path, data;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same bytes", target, "{\"a\":1}", false},
+        {"other bytes of the same length", target, "{\"a\":2}", true},
+        {"a longer text", target, "{\"a\":22}", true},
+        {"the same bytes again", target, "{\"a\":22}", false},
+        {"a link to a file of the same bytes", link, "{\"a\":1}", true},
+    };
+    FileUtils::setStepHook([] { ++g_writeSteps; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_writeSteps = 0;
+        const auto before = inode(c.path);
+        ASSERT_TRUE(files->writeFileAtomic(c.path, c.data));
+        EXPECT_EQ(ScratchDir::read(c.path), c.data);
+        EXPECT_EQ(g_writeSteps > 0, c.written);
+        EXPECT_EQ(inode(c.path) != before, c.written);
+    }
+    FileUtils::setStepHook(nullptr);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ScratchDir::read(elsewhere), "{\"a\":1}");
+}
+
 // Runs fn in a child process and returns its exit status (or -signal).
 template <class Fn>
 int inChild(Fn fn) {

@@ -197,6 +197,44 @@ TEST_F(LabelTest, TextTextureIsRebuiltOnlyWhenTheTextChanges) {
     }
 }
 
+// Headless, frames are drawn only for screenshots: a label's picture is painted when it is drawn,
+// not when a draw list names it, and comes out as the one a window paints ahead.
+TEST_F(LabelTest, TextIsPaintedWhenDrawnAsWhenPaintedAhead) {
+    Label* lines = Label::createWithTTF("Gold rush\nx2 jyg", kLatinFont, 21.f);
+    lines->setAnchorPoint({0.f, 1.f});
+    lines->setPosition(4.f, 124.f);
+    root_->addChild(lines);
+    Label* boxed = Label::createWithTTF("a box of wrapped words", kLatinFont, 15.f, Size(90.f, 50.f),
+                                        TextHAlignment::RIGHT, TextVAlignment::CENTER);
+    boxed->setAnchorPoint({0.f, 0.f});
+    boxed->setPosition(150.f, 4.f);
+    root_->addChild(boxed);
+    Label* cjk = Label::createWithTTF("钢琴 피아노", kCjkFont, 17.f);
+    cjk->setAnchorPoint({0.f, 0.f});
+    cjk->setPosition(4.f, 10.f);
+    root_->addChild(cjk);
+
+    TextureCache* cache = TextureCache::getInstance();
+    const TextureCache::Loading before = cache->loading();
+    std::vector<Image> pictures;
+    for (TextureCache::Loading loading : {TextureCache::Loading::Now, TextureCache::Loading::OnDraw}) {
+        cache->setLoading(loading);
+        for (Label* l : {lines, boxed, cjk}) l->setFontSize(l->getFontSize() + 1.f);  // made again
+        drawList();
+        for (Label* l : {lines, boxed, cjk}) {
+            ASSERT_NE(l->getRenderedTexture(), nullptr);
+            EXPECT_EQ(l->getRenderedTexture()->getSDLTexture() != nullptr, loading == TextureCache::Loading::Now);
+        }
+        pictures.push_back(render());
+        for (Label* l : {lines, boxed, cjk}) {
+            EXPECT_NE(l->getRenderedTexture()->getSDLTexture(), nullptr);
+            l->setFontSize(l->getFontSize() - 1.f);
+        }
+    }
+    cache->setLoading(before);
+    EXPECT_EQ(pictures[0].rgba, pictures[1].rgba);
+}
+
 TEST_F(LabelTest, RasterisesAtTheWindowsPixelScale) {
     Label* l = Label::createWithTTF("Scale", kLatinFont, 40.f);
     drawList(l);
