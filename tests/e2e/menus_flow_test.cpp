@@ -206,6 +206,10 @@ TEST(MenusRun, MusicTabCategoriesSingerPageUnlocksAndFavourites) {
 }
 
 TEST(MenusRun, PreviewsPlayOneAtATimeTwoSecondsAfterThePress) {
+    // The second row of the list: the song at place 1, unlocked.
+    const int second = songAtPlace(1);
+    ASSERT_NE(second, -1);
+    const std::string demoSecond = "tap-node demo_" + std::to_string(second);
     struct Case {
         const char* name;
         std::vector<std::string> steps;
@@ -214,7 +218,7 @@ TEST(MenusRun, PreviewsPlayOneAtATimeTwoSecondsAfterThePress) {
         {"silent for the first 2 s", {"tap-node demo_0", "wait 1.9"}, false},
         {"heard after 2 s", {"tap-node demo_0", "wait 2.3"}, true},
         {"a second preview stops the first before it sounds",
-         {"tap-node demo_0", "wait 1", "tap-node demo_1", "wait 1.5"},
+         {"tap-node demo_0", "wait 1", demoSecond, "wait 1.5"},
          false},
         {"pressing it again stops it", {"tap-node demo_0", "wait 1", "tap-node demo_0", "wait 2"}, false},
         {"a tab switch stops it", {"tap-node demo_0", "wait 1", "tap-node home", "wait 2"}, false},
@@ -222,9 +226,9 @@ TEST(MenusRun, PreviewsPlayOneAtATimeTwoSecondsAfterThePress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir("menus-preview");
-        seedProfile(dir, [](UserProfile& p) {
+        seedProfile(dir, [second](UserProfile& p) {
             p.setTutorialDone();
-            p.unlock(1);
+            p.unlock(second);
         });
         std::string text = script({"wait-scene TopScene", "wait 1", "tap-node music", "wait 0.3"});
         for (const auto& s : c.steps) text += s + "\n";
@@ -281,6 +285,9 @@ TEST(MenusRun, HomeVideosGiveAGemAndPlayTheMusicBoxSongWithoutEnergy) {
 
 TEST(MenusRun, CoinPriceFetchedFromRemoteConfiguration) {
     TempDir dir("menus-price");
+    // "unlock_price1" is the price of the song at place 1.
+    const int id = songAtPlace(1);
+    ASSERT_NE(id, -1);
     seedProfile(dir, [](UserProfile& p) {
         p.setTutorialDone();
         p.addCoin(7);
@@ -291,13 +298,13 @@ TEST(MenusRun, CoinPriceFetchedFromRemoteConfiguration) {
                                                                 "wait-scene TopScene",
                                                                 "wait 1",
                                                                 "tap-node music",
-                                                                "tap-node unlock_coin_1",
-                                                                "wait-node play_1",
+                                                                "tap-node unlock_coin_" + std::to_string(id),
+                                                                "wait-node play_" + std::to_string(id),
                                                                 "quit",
                                                             }))});
     ASSERT_RUN_OK(r);
     EXPECT_EQ(profileInt(r, "coin"), 0);
-    const rapidjson::Value* s = song(r, 1);
+    const rapidjson::Value* s = song(r, id);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE((*s)["unlocked"].GetBool());
 }

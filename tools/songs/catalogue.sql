@@ -27,11 +27,11 @@ CREATE TABLE music (
 
 INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks) VALUES
     (  0, 'Twinkle Twinkle Little Star',       'Traditional',    0,    0, 'twinkle_twinkle',             0, 2),  --  48.4 s, 1.76 taps/s, peak 2.0
-    (  1, 'Largo (New World)',                 'Dvorak',         1,   30, 'largo',                       1, 1),  --  80.0 s, 0.69 taps/s, peak 1.1
-    ( 57, 'Gymnopédie No. 1',                  'Satie',          2,   40, 'gymnopedie',                  2, 1),  --  83.2 s, 0.70 taps/s, peak 1.4
-    ( 67, 'Kōjō no Tsuki',                     'Taki',           3,   50, 'kojo_no_tsuki',               3, 1),  -- 102.4 s, 0.94 taps/s, peak 1.4
-    ( 47, 'Kumbaya',                           'Traditional',    4,   60, 'kumbaya',                     4, 1),  --  96.0 s, 0.97 taps/s, peak 1.4
-    (  3, 'Amazing Grace',                     'Traditional',    5,   70, 'amazing_grace',               5, 1),  --  64.7 s, 1.02 taps/s, peak 1.6
+    ( 57, 'Gymnopédie No. 1',                  'Satie',          1,   30, 'gymnopedie',                  1, 1),  --  83.2 s, 0.70 taps/s, peak 1.4
+    ( 67, 'Kōjō no Tsuki',                     'Taki',           2,   40, 'kojo_no_tsuki',               2, 1),  -- 102.4 s, 0.94 taps/s, peak 1.4
+    ( 47, 'Kumbaya',                           'Traditional',    3,   50, 'kumbaya',                     3, 1),  --  96.0 s, 0.97 taps/s, peak 1.4
+    (  3, 'Amazing Grace',                     'Traditional',    4,   60, 'amazing_grace',               4, 1),  --  64.7 s, 1.02 taps/s, peak 1.6
+    (  1, 'Largo (New World)',                 'Dvorak',         5,   70, 'largo',                       5, 1),  --  62.4 s, 1.06 taps/s, peak 1.6
     (  2, 'Sakura Sakura',                     'Traditional',    6,   80, 'sakura_sakura',               6, 1),  --  89.6 s, 1.12 taps/s, peak 1.6
     ( 46, 'Michael, Row the Boat Ashore',      'Traditional',    7,   90, 'michael_row',                 7, 1),  --  57.6 s, 1.20 taps/s, peak 1.6
     (  7, 'Auld Lang Syne',                    'Traditional',    8,  100, 'auld_lang_syne',              8, 1),  --  64.7 s, 1.30 taps/s, peak 1.6

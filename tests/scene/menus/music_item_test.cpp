@@ -106,7 +106,7 @@ TEST_F(SongRow, UnlockSpendsExactlyThePriceOrLeavesTheProfileAlone) {
     struct Case {
         const char* name;
         bool withStars;
-        int balance;  // coins or stars held, against song 1's price
+        int balance;  // coins or stars held, against the price of the song at place 1
         bool unlocks;
     } cases[] = {
         {"coins: exactly the price", false, 19, true},
@@ -114,12 +114,14 @@ TEST_F(SongRow, UnlockSpendsExactlyThePriceOrLeavesTheProfileAlone) {
         {"stars: exactly the price", true, -1, true},
         {"stars: one short shows the message", true, -2, false},
     };
+    // The song at place 1 of the level list (songs_ is in catalogue order), whatever its id.
+    const int id = songs_->getSongs()[1]->id;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UserProfile::destroyInstance();
         profile()->initValue();
         MenuServices::resetRecord();
-        MusicMenuItem* row = show({1})[0];
+        MusicMenuItem* row = show({id})[0];
         const int starPrice = row->getStarPrice();
         ASSERT_GT(starPrice, 0);
         // Negative balances in the table are relative to the star price (-1: exactly it).
@@ -131,7 +133,7 @@ TEST_F(SongRow, UnlockSpendsExactlyThePriceOrLeavesTheProfileAlone) {
         EXPECT_FALSE(row->getPlayButton()->isVisible());
 
         tap(c.withStars ? row->getUnlockStarButton() : row->getUnlockButton());
-        EXPECT_EQ(profile()->isUnlocked(1), c.unlocks);
+        EXPECT_EQ(profile()->isUnlocked(id), c.unlocks);
         EXPECT_EQ(c.withStars ? profile()->getStar() : profile()->getCoin(), c.unlocks ? 0 : balance);
         EXPECT_EQ(row->getPlayButton()->isVisible(), c.unlocks);
         EXPECT_EQ(row->getDemoButton()->isVisible(), c.unlocks);
