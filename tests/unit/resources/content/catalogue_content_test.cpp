@@ -149,8 +149,10 @@ const ShippedSong kShipped[] = {
     {76, "La Marseillaise"},
     {77, "New World Symphony (Finale)"},
     {78, "Solace"},
-    {79, "Bethena"},
-    {80, "Consolation No. 3"},
+    {79, "Brindisi (La Traviata)"},
+    {80, "Thunder and Lightning Polka"},
+    {81, "Bethena"},
+    {82, "Consolation No. 3"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
