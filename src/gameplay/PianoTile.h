@@ -4,8 +4,8 @@
 // held for extra points), a gold tile (the bonus stream: any of them may be tapped, none fails)
 // and a hidden tile (an accompaniment note: no picture, no touches, plays itself when the clock
 // reaches it). Notes of the melody that start within the chord window of a main tile hang off it
-// as linked tiles; the main tile drives them, and only main and hidden tiles are in the play
-// scene's list.
+// as linked tiles; the main tile drives them, and only main tiles are in the board's list (the
+// board keeps its accompaniment as plain notes, TileBoard.h).
 //
 // A tile reads the song clock of the board that made it (given at creation; a tile made without
 // one stands at song second 0). All tiles share one speed and one hit line (the statics below),

@@ -3,50 +3,36 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "ads/Firebase.h"
+#include "ads/RemoteConfig.h"
+#include "ads/SceneAdTransition.h"
 #include "app/AppUtils.h"
 #include "app/LaneKeys.h"
-#include "app/SceneConfig.h"
-#include "app/SceneRegistry.h"
 #include "app/SceneRegistry.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "app/ZOrder.h"
-#include "ads/Firebase.h"
-#include "ads/RemoteConfig.h"
-#include "ads/SceneAdTransition.h"
 #include "audio/SoundManager.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/let_go.h"
-#include "engine/harness/report.h"
 #include "engine/render/label.h"
-#include "engine/render/layer_color.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
-#include "gameplay/PausePanel.h"
 #include "gameplay/PianoTile.h"
-#include "localization/NoteNames.h"
-#include "gameplay/ReplaySession.h"
-#include "popups/MenuWidgets.h"
+#include "gameplay/PlaySceneParts.h"
 #include "gameplay/ProgressBar.h"
-#include "gameplay/ResultData.h"
-#include "gameplay/RunAgain.h"
+#include "gameplay/ReplaySession.h"
 #include "gameplay/ResultScene.h"
 #include "gameplay/Starbar.h"
 #include "localization/Localization.h"
-#include "popups/PopupMessageUI.h"
-#include "popups/PopupRevive.h"
-#include "popups/ShopView.h"
-#include "profile/Encore.h"
+#include "localization/NoteNames.h"
 #include "profile/Practice.h"
-#include "profile/SongProfile.h"
 #include "profile/UserProfile.h"
 #include "songs/MidiFile.h"
-#include "songs/SongRecord.h"
 #include "songs/TileRule.h"
 
 using engine::Size;
@@ -54,29 +40,20 @@ using engine::Vec2;
 using Play = TexturePacker::Sprite_play;
 using State = RunState::State;
 
+using play_scene::kClap;
+using play_scene::kLabelZ;
+using play_scene::makeLabel;
+
 namespace {
 
 constexpr const char* kBackground = "background/bg_play.jpg";
-constexpr const char* kClap = PlayScene::kClapSound;
 constexpr int kBoardZ = ZOrder::kBoard;
 constexpr int kDecorationZ = ZOrder::kDecoration;
-constexpr int kLabelZ = ZOrder::kContent;
 static_assert(PlayScene::kHitLineRatio == LaneKeys::kHitLineRatio, "a lane key's finger starts at the hit line");
 
 std::function<void()>& leaveHandler() {
     static std::function<void()> handler;
     return handler;
-}
-
-PlayScene::RunSummary& summary() { return engine::RunReport::instance().state<PlayScene::RunSummary>(); }
-
-const std::string& fontCommon() { return Localization::getFontCommon(); }
-
-
-engine::Label* makeLabel(const std::string& text, float size, const engine::Color3B& colour) {
-    auto* label = engine::Label::createWithTTF(text, fontCommon(), size);
-    if (label) label->setTextColor(engine::Color4B(colour, 255));
-    return label;
 }
 
 }  // namespace
@@ -91,32 +68,33 @@ PlayScene* PlayScene::create(const SongStart& start) {
 
 void PlayScene::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
-const PlayScene::RunSummary& PlayScene::lastRun() { return summary(); }
+const PlayScene::RunSummary& PlayScene::lastRun() { return RunRecord::last(); }
 
-void PlayScene::record() {
-    RunSummary& s = summary();
-    if (_starbar) s.score = _starbar->getScore();
-    // The report's progress is the song's: the gold rush counts its own tiles.
-    if (_starbar && !_run.hasReachedGoldRush()) {
-        s.progress = _starbar->getProgress();
-        s.maxProgress = _starbar->getMaxProgress();
+RunRecord::Tally PlayScene::tally() const {
+    RunRecord::Tally t;
+    if (_starbar) {
+        t.counted = true;
+        t.score = _starbar->getScore();
+        t.progress = _starbar->getProgress();
+        t.maxProgress = _starbar->getMaxProgress();
     }
-    s.stars = _starCount;
+    t.goldRush = _run.hasReachedGoldRush();
+    t.stars = _starCount;
     if (_encore.on) {
-        s.encore = true;
-        s.encoreRounds = _encore.round + 1;
-        s.crowns = _encore.crowns;
-        s.endlessTiles = getEndlessTiles();
-        s.lastSpeed = _encore.speed;
+        t.encore = true;
+        t.encoreRound = _encore.round;
+        t.crowns = _encore.crowns;
+        t.endlessTiles = getEndlessTiles();
+        t.encoreSpeed = _encore.speed;
+        t.crownsBefore = _encore.crownsBefore;
+        t.tilesBest = _encore.tilesBest;
     }
-    showProgress();
+    return t;
 }
 
-void PlayScene::showProgress() {
-    if (!_progressBar || !_starbar) return;
-    // The gold rush after the song counts tiles of its own: the bar stays full.
-    if (_run.hasReachedGoldRush()) _progressBar->show(1, 1, 3);
-    else _progressBar->show(_starbar->getProgress(), _starbar->getMaxProgress(), _starCount);
+void PlayScene::record() {
+    _record.note(tally());
+    showProgress();
 }
 
 PlayScene::~PlayScene() { engine::TextureCache::getInstance()->removeTextureForKey(kBackground); }
@@ -144,10 +122,7 @@ void PlayScene::initState1() {
     // Decoded on the audio engine's worker while the scene comes in and the tiles run in.
     if (!_isRejected) PianoTile::prepareSounds(*_clip);
     PianoTile::_noteNames = NoteNames::current();
-    summary() = RunSummary();
-    summary().title = _title;
-    summary().rejected = _isRejected;
-    summary().practiceSpeed = _practiceSpeed;
+    _record.begin(_start, _title, _practiceSpeed, _isRejected);
     takeEncoreRequest();
     if (!_isRejected && !ReplaySession::instance().isWatching())
         profile->setIntegerForKey("appanalytics::playCount", profile->getIntegerForKey("appanalytics::playCount", 0) + 1);
@@ -275,51 +250,6 @@ void PlayScene::buildStage() {
     engine::Label::prepareAll(this);
 }
 
-void PlayScene::addPauseButton() {
-    _pauseButton = engine::Button::create(TexturePacker::Sprite_ui::pause_demo, TexturePacker::Sprite_ui::pause_demo_highlight,
-                                          "", engine::TextureResType::PLIST);
-    if (!_pauseButton) return;
-    _pauseButton->setName(kPauseButtonName);
-    const engine::Size size = _pauseButton->getContentSize();
-    // Top left, under the progress bar: away from the hit line, where taps land.
-    _pauseButton->setPosition(ScreenUtils::bottomLeft() +
-                              Vec2(kPauseButtonInset + size.width / 2.f,
-                                   AppUtils::safeArea().getMaxY() - ScreenUtils::minY - kPauseButtonDrop - size.height / 2.f));
-    _pauseButton->addClickEventListener([this](engine::Ref*) { pauseSong(); });
-    addChild(_pauseButton, kLabelZ);
-}
-
-void PlayScene::buildBanner() {
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* banner = Play::createPiano_lineSprite();
-    if (!banner) return;
-    banner->setName("banner");
-    banner->setColor(engine::Color3B(255, 255, 255));
-    banner->setContentSize(Size(visible.width, 400.f));
-    banner->setAnchorPoint(Vec2(0.5f, 0.f));
-    banner->setPosition(ScreenUtils::middleBottom());
-    addChild(banner, kLabelZ);
-
-    auto* content = engine::Node::create();
-    content->setPosition(2.f * visible.width, 0.f);
-    banner->addChild(content);
-    _bannerContent = content;
-    auto place = [content](engine::Node* node, float x, float y) {
-        if (!node) return;
-        node->setAnchorPoint(Vec2(0.f, 0.5f));
-        node->setPosition(x, y);
-        content->addChild(node);
-    };
-    place(makeLabel(_title, 80.f, engine::Color3B(0, 25, 51)), 100.f, 180.f);
-    place(makeLabel(_singer, 50.f, engine::Color3B(64, 64, 64)), 100.f, 80.f);
-    UserProfile* profile = UserProfile::getInstance();
-    char best[16];
-    const int songId = _start.songId;
-    std::snprintf(best, sizeof best, "%d", songId >= 0 ? profile->getSongProfileById(songId)->point : 0);
-    place(makeLabel(best, 80.f, engine::Color3B(64, 64, 64)), 250.f, 320.f);
-    place(Play::createTrophySprite(), 100.f, 320.f);
-}
-
 void PlayScene::startBanner() {
     if (!_bannerContent) {
         // Without the sheet there is no banner to slide in; the song still begins.
@@ -415,126 +345,6 @@ void PlayScene::runIn(float dt) {
     showProgress();
     unschedule(kRunInKey);
     if (!_run.isStarted() && _start.songId == kFirstSongId && !_encore.on) showFirstSongLine();
-}
-
-std::string PlayScene::firstSongLineText() {
-    // Two short sentences read best one over the other than wrapped wherever the width ends.
-    std::string text = Localization::getString("play.firstsong");
-    for (const char* stop : {". ", "\xe3\x80\x82", "! "}) {  // "。" closes a Japanese sentence
-        const std::size_t at = text.find(stop);
-        const std::size_t end = at == std::string::npos ? at : at + std::char_traits<char>::length(stop);
-        if (end == std::string::npos || end >= text.size()) continue;
-        text = text.substr(0, stop[0] == '.' || stop[0] == '!' ? at + 1 : end) + "\n" + text.substr(end);
-        break;
-    }
-    // Where there is a keyboard, the keys play too.
-    if (LaneKeys::hasKeyboard())
-        text += "\n" + Localization::getStringFmt("play.firstsong.keys", LaneKeys::shown(LaneKeys::current()).c_str());
-    return text;
-}
-
-void PlayScene::showFirstSongLine() { showLineOverExpectedTile(kFirstSongLineName, firstSongLineText()); }
-
-void PlayScene::showLineOverExpectedTile(const std::string& name, const std::string& textShown) {
-    if (!getExpectedTile() || !_board || getChildByName(name)) return;
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    engine::TTFConfig font(fontCommon(), kFirstSongLineFontSize);
-    engine::Label* text = engine::Label::createWithTTF(font, textShown, engine::TextHAlignment::CENTER,
-                                                       visible.width - 120.f);
-    if (!text) return;
-    text->setTextColor(engine::Color4B(engine::Color3B::WHITE, 255));
-    const Size textSize = text->getContentSize();
-    const Size box(visible.width - 80.f, textSize.height + 50.f);
-
-    // Just over the tile, whose hint points at where to tap; above the tiles coming down.
-    auto* line = engine::Node::create();
-    line->setName(name);
-    line->setContentSize(box);
-    line->setAnchorPoint(Vec2(0.5f, 0.f));
-    line->setCascadeOpacityEnabled(true);
-    const engine::Rect tile = getExpectedTile()->getBoundingBox();
-    const Vec2 top = _board->convertToWorldSpace(Vec2(visible.width / 2.f, tile.getMaxY()));
-    line->setPosition(convertToNodeSpace(top) + Vec2(0.f, 30.f));
-    if (auto* backing = engine::Scale9Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::common_button,
-                                                                        engine::Rect(40.f, 40.f, 20.f, 20.f))) {
-        backing->setContentSize(box);
-        backing->setAnchorPoint(Vec2(0.f, 0.f));
-        backing->setColor(engine::Color3B(20, 30, 60));
-        backing->setOpacity(215);
-        line->addChild(backing);
-    }
-    text->setPosition(box.width / 2.f, box.height / 2.f);
-    line->addChild(text, 1);
-    line->setOpacity(0);
-    line->runAction(engine::FadeIn::create(0.3f));
-    addChild(line, kLabelZ);
-}
-
-void PlayScene::showGoOn() {
-    if (!getExpectedTile()) return;
-    showLineOverExpectedTile(kGoOnLineName, Localization::getString("play.goon"));
-    // The tile to tap glows and fades, over and over, until it is tapped.
-    if (getExpectedTile()->getChildByName(kGoOnPulseName)) return;
-    auto* glow = engine::Scale9Sprite::createWithSpriteFrameName(Play::piano_tile, engine::Rect(4.f, 4.f, 260.f, 260.f));
-    if (!glow) return;
-    glow->setName(kGoOnPulseName);
-    const Size size = getExpectedTile()->getContentSize();
-    glow->setContentSize(size);
-    glow->setAnchorPoint(Vec2(0.5f, 0.5f));
-    glow->setPosition(size.width / 2.f, size.height / 2.f);
-    glow->setColor(engine::Color3B(90, 200, 255));
-    glow->setOpacity(0);
-    glow->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeTo::create(kGoOnPulseHalf, 190), engine::FadeTo::create(kGoOnPulseHalf, 0))));
-    getExpectedTile()->addChild(glow, 5);
-}
-
-void PlayScene::hideGoOn() {
-    if (engine::Node* line = getChildByName(kGoOnLineName)) {
-        line->setName("");
-        line->runAction(engine::Sequence::create(engine::FadeOut::create(0.2f), engine::RemoveSelf::create()));
-    }
-    for (PianoTile* tile : _tileBoard.liveTiles())
-        if (engine::Node* glow = tile->getChildByName(kGoOnPulseName)) glow->removeFromParent();
-}
-
-void PlayScene::showKeycaps() {
-    if (!LaneKeys::hasKeyboard() || !_board || getChildByName(kKeycapsName)) return;
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* caps = engine::Node::create();
-    caps->setName(kKeycapsName);
-    // Over the song's banner while it is up, down to the bottom once it goes.
-    caps->setPosition(ScreenUtils::bottomLeft() + Vec2(0.f, getChildByName("banner") ? kKeycapsOverBanner : 0.f));
-    caps->setCascadeOpacityEnabled(true);
-    const LaneKeys::Names& names = LaneKeys::current();
-    for (int lane = 1; lane <= LaneKeys::kLanes; ++lane) {
-        engine::Node* cap = LaneKeys::makeKeycap(names[static_cast<std::size_t>(lane - 1)], kKeycapSide);
-        if (!cap) break;
-        cap->setName("keycap." + std::to_string(lane));
-        cap->setPosition((static_cast<float>(lane) - 0.5f) * visible.width / LaneKeys::kLanes, kKeycapLift);
-        caps->addChild(cap);
-    }
-    caps->setOpacity(190);
-    // Over the tiles and the banner, under the popups.
-    addChild(caps, kLabelZ + 1);
-}
-
-void PlayScene::laneKeyPressed() {
-    if (_keycapsStay) return;
-    if (engine::Node* caps = getChildByName(kKeycapsName)) {
-        caps->setName("");
-        caps->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
-    }
-}
-
-void PlayScene::updateKeycaps() {
-    // The keys may change while the song is up (a script's keys): the caps follow.
-    engine::Node* caps = getChildByName(kKeycapsName);
-    if (!caps) return;
-    const LaneKeys::Names& names = LaneKeys::current();
-    for (int lane = 1; lane <= LaneKeys::kLanes; ++lane)
-        LaneKeys::setKeycapName(caps->getChildByName("keycap." + std::to_string(lane)),
-                                names[static_cast<std::size_t>(lane - 1)]);
 }
 
 void PlayScene::update(float dt) {
@@ -665,49 +475,6 @@ void PlayScene::onScore(PianoTile* tile, int points) {
     record();
 }
 
-void PlayScene::announceStar() {
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    auto* node = engine::Node::create();
-    node->setName("starAnnouncement");
-    node->setPosition(visible.width / 2.f, 0.8f * visible.height);
-    for (int i = 0; i < _starCount; ++i) {
-        auto* star = engine::Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::star_big_active);
-        if (!star) break;
-        star->setPosition((static_cast<float>(i) - static_cast<float>(_starCount - 1) / 2.f) * 250.f, 0.f);
-        node->addChild(star);
-    }
-    node->setCascadeOpacityEnabled(true);
-    node->setOpacity(0);
-    node->setScale(1.25f);
-    node->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.5f),
-        engine::Spawn::create(engine::ScaleTo::create(0.25f, 0.7f), engine::FadeIn::create(0.2f)),
-        engine::DelayTime::create(0.3f),
-        engine::Spawn::create(engine::ScaleTo::create(0.25f, 1.25f), engine::FadeOut::create(0.2f)),
-        engine::RemoveSelf::create()));
-    addChild(node, kLabelZ);
-}
-
-void PlayScene::onFailed(PianoTile* tile) {
-    if (tile) ReplaySession::instance().tileMissed(tile->getLane(), tile->getSecond());
-    ++summary().failures;
-    record();
-    // A second tile slipping by in the same frame changes nothing: the board already stands for
-    // the one offer. Nor does a miss on the way out: the run is over.
-    const State under = _run.underneath();
-    if (under == State::ShowingMiss || under == State::Failed || _run.isGoingToResult()) return;
-    // A tile missed fails once it has left the board: the board rolls back (as a revive does) so
-    // the player sees the very tile, standing above the bottom edge and blinking red, before the
-    // offer. A wrong tap fails the expected tile where it stands, in sight.
-    const bool showMiss = tile && tile == getExpectedTile() && tile->isFinished();
-    moveTo(showMiss ? State::ShowingMiss : State::Failed);
-    if (showMiss) {
-        schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey);
-        return;
-    }
-    scheduleOnce([this](float) { showRevivePopup(); }, kMissShowSeconds, kRevivePopupKey);
-}
-
 void PlayScene::clearTiles() { _tileBoard.clear(); }
 
 void PlayScene::moveTo(State state) {
@@ -716,7 +483,7 @@ void PlayScene::moveTo(State state) {
 
 void PlayScene::finish() {
     clearTiles();
-    summary().completed = true;
+    _record.completed();
     record();
     completeSong();
 }
@@ -764,88 +531,6 @@ void PlayScene::goldRush() {
                  kGoldRushTextKey);
 }
 
-void PlayScene::showGoldRushText() {
-    if (!_scoreLabel) return;
-    auto* text = makeLabel(Localization::getString("top.bonus.title"), 300.f, engine::Color3B(255, 127, 0));
-    if (!text) return;
-    text->setName(kGoldRushTextName);
-    text->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
-    const Size label = _scoreLabel->getContentSize();
-    text->setPosition(label.width / 2.f, label.height / 2.f - 400.f);
-    text->setOpacity(255);
-    text->setScale(0.5f);
-    text->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(1.0f, 1.0f), engine::FadeOut::create(1.0f)),
-        engine::RemoveSelf::create()));
-    _scoreLabel->addChild(text);
-}
-
-void PlayScene::showRevivePopup() {
-    if (_run.isGoingToResult() || getChildByName("revivePopup")) return;
-    ReplaySession& replay = ReplaySession::instance();
-    if (replay.offerShown()) {
-        // A watched run answers the offer as the recorded one did, and pays nothing for it.
-        replay.setOfferAnswer([this](bool revive) {
-            if (revive) {
-                ReplaySession::instance().revived("replay");
-                startRevive();
-            } else {
-                ReplaySession::instance().offerClosed();
-                gotoResult();
-            }
-        });
-        return;
-    }
-    prefetchResultPictures();
-    PopupRevive* popup = PopupRevive::create();
-    if (!popup) {
-        // Without the offer there is no way on: the run ends as if it had been declined.
-        gotoResult();
-        return;
-    }
-    popup->setName("revivePopup");
-    popup->setOnCloseCallback([this] {
-        ReplaySession::instance().offerClosed();
-        gotoResult();
-    });
-    popup->setOnReviveCallback([this] {
-        ReplaySession::instance().revived("offer");
-        startRevive();
-    });
-    addChild(popup, kPopupZ);
-}
-
-void PlayScene::startRevive() {
-    moveTo(State::Rewinding);
-    scheduleOnce([this](float) { schedule([this](float dt) { rewind(dt); }, kRewindTick, kReviveRewindKey); },
-                 kReviveDelay, kReviveDelayKey);
-}
-
-void PlayScene::showReplayBanner() {
-    auto* banner = makeLabel(Localization::getString("replay.banner"), 64.f, engine::Color3B(255, 255, 255));
-    if (!banner) return;
-    banner->setName("replay.banner");
-    banner->enableShadow(engine::Color4B(0, 0, 0, 255), Size(2.f, -2.f));
-    banner->setAnchorPoint(Vec2(0.5f, 1.f));
-    // Below the score, which sits at the top of the board.
-    banner->setPosition(ScreenUtils::middleTop() - Vec2(0.f, 300.f));
-    addChild(banner, kLabelZ + 1);
-
-    // How fast the watch goes: 1x, 2x, 4x, round again.
-    auto* speed = MenuWidgets::makeButton(TexturePacker::Sprite_ui::common_button, TexturePacker::Sprite_ui::common_button);
-    if (!speed) return;
-    speed->setName("replay.speed");
-    MenuWidgets::sliceButton(speed, engine::Rect(40.f, 40.f, 20.f, 20.f), Size(170.f, 110.f));
-    const engine::Color3B ink(20, 30, 60);
-    MenuWidgets::setTitle(speed, "1x", 56.f, ink);
-    speed->setPosition(ScreenUtils::middleTop() - Vec2(-330.f, 335.f));
-    speed->addClickEventListener([speed, ink](engine::Ref*) {
-        const int now = ReplaySession::instance().nextWatchSpeed();
-        MenuWidgets::setTitle(speed, std::to_string(now) + "x", 56.f, ink);
-    });
-    addChild(speed, kLabelZ + 1);
-}
-
 bool PlayScene::isQuietStretch() const {
     // Nothing to play on the board: a rest in the melody, the wait before the gold rush.
     if (!_run.isStarted() || _run.isWaitingForTap() || _run.isScriptedMotion() || _run.isPaused()) return false;
@@ -854,159 +539,7 @@ bool PlayScene::isQuietStretch() const {
 
 void PlayScene::endReplayRun(bool toResult) {
     const int score = _starbar ? _starbar->getScore() : 0;
-    ReplaySession::instance().runEnded(score, _starCount, summary().completed, toResult);
-}
-
-void PlayScene::rewind(float dt) {
-    if (!getExpectedTile()) {
-        unschedule(kReviveRewindKey);
-        return;
-    }
-    const float target = getExpectedTile()->getSecond();
-    auto direction = [target](float clock) { return clock > target ? -1.f : 1.f; };
-    SongClock& clock = _tileBoard.clock();
-    const float d = direction(clock.now());
-    const float candidate = clock.now() + kRewindRate * dt * d;
-    if (direction(candidate) == d) {
-        clock.set(candidate);
-        _tileBoard.updateLive(dt);
-        return;
-    }
-    const float step = target - clock.now();
-    clock.set(target);
-    _tileBoard.updateLive(step);
-    unschedule(kReviveRewindKey);
-
-    if (_run.underneath() == State::ShowingMiss) {
-        moveTo(State::Failed);
-        getExpectedTile()->showMissed(kMissBlinkSeconds);
-        scheduleOnce([this](float) { showRevivePopup(); }, kMissBlinkSeconds + kMissStandSeconds, kRevivePopupKey);
-        return;
-    }
-    moveTo(State::WaitingForTap);
-    getExpectedTile()->revive();
-    int progress = 0;
-    for (PianoTile* t = _tileBoard.tiles().empty() ? nullptr : _tileBoard.tiles().front(); t && t != getExpectedTile(); t = t->getNext()) {
-        t->setDone();
-        progress += t->getTileCount();
-    }
-    if (_starbar) _starbar->setProgress(progress);
-    record();
-    showGoOn();
-}
-
-// --- pause ----------------------------------------------------------------------------------------
-
-bool PlayScene::canPause() const {
-    // Before the tiles are built there is nothing to stop (and the banner's arrival would start
-    // the run-in under the panel); the revive offer holds the board still by itself.
-    return _board && !_tileBoard.tiles().empty() && !_run.isGoingToResult() && !_isRejected && !_run.isPaused() &&
-           !getChildByName("revivePopup");
-}
-
-void PlayScene::pauseSong() {
-    if (_run.isGoingToResult()) return;
-    if (_run.isCountingIn()) {
-        // The scene is still paused under the count-in: back to the panel.
-        removeChildByName(kCountInName);
-    } else {
-        if (!canPause()) return;
-        // The scene's own callbacks stop: the song clock and the tiles (update), the run-in and
-        // the rewinds, the offer's, the gold rush's and the result's timers.
-        engine::Node::pause();
-        SoundManager::getInstance()->pause(kClap);
-    }
-    _run.go(State::Paused);
-    if (_pauseButton) _pauseButton->setVisible(false);
-    PausePanel* panel = PausePanel::create({[this] { resumeSong(); }, [this] { restartSong(); }, [this] { leaveSong(); }});
-    if (panel) addChild(panel, kPopupZ);
-}
-
-void PlayScene::resumeSong() {
-    if (!_run.isPaused() || _run.isGoingToResult()) return;
-    _run.go(State::CountingIn);
-    removeChildByName(PausePanel::kName);
-    auto* count = makeLabel("3", kCountInFontSize, engine::Color3B(255, 255, 255));
-    if (!count) {
-        endCountIn();
-        return;
-    }
-    count->setName(kCountInName);
-    count->enableShadow(engine::Color4B(0, 0, 0, 255), Size(4.f, -4.f));
-    count->setAnchorPoint(Vec2(0.5f, 0.5f));
-    count->setPosition(ScreenUtils::middle());
-    // The label's own actions: the scene's are paused until the count ends.
-    count->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("2"); }),
-        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([count] { count->setString("1"); }),
-        engine::DelayTime::create(kCountInStep), engine::CallFunc::create([this] { endCountIn(); }),
-        engine::RemoveSelf::create()));
-    addChild(count, kPopupZ);
-}
-
-void PlayScene::endCountIn() {
-    // Back to the state the pause interrupted.
-    if (_run.isCountingIn() && !_run.isGoingToResult()) _run.go(_run.underneath());
-    if (_pauseButton) _pauseButton->setVisible(true);
-    engine::Node::resume();
-    SoundManager::getInstance()->resume(kClap);
-}
-
-void PlayScene::restartSong() {
-    if (_run.isGoingToResult()) return;  // already on the way out
-    if (endWatching()) return;
-    // The same start again, paid as a replay from the result screen is (RunAgain.h); an encore
-    // starts again from its first round.
-    std::optional<SongStart> again = run_again::pay(_start);
-    if (!again) {
-        PopupMessageUI* popup = PopupMessageUI::create(Localization::getString("popup.not_enough.energy"), [this] {
-            if (ShopView* shop = ShopView::create(ShopView::SHOP_ENERGY)) addChild(shop, kPopupZ + 2);
-        });
-        if (popup) addChild(popup, kPopupZ + 1);
-        return;
-    }
-    again->encore = _encore.on;
-    PlayScene* play = PlayScene::create(*again);
-    if (!play) return;
-    SceneAdTransition* cover = SceneAdTransition::createReplaceScene(play, false);
-    if (!cover) return;
-    _run.go(State::GoingToResult);  // nothing of this run is recorded from here on
-    BaseScene::replaceScene(cover, true);
-}
-
-bool PlayScene::endWatching() {
-    // A watched run is left as it ends: back where the watching started, nothing paid or spent.
-    if (!ReplaySession::instance().isWatching()) return false;
-    if (!_run.isGoingToResult()) _run.go(State::GoingToResult);
-    endReplayRun(true);
-    return true;
-}
-
-void PlayScene::leaveSong() {
-    if (_run.isGoingToResult()) return;
-    if (endWatching()) return;
-    auto* top = dynamic_cast<BaseScene*>(SceneRegistry::createScene(SceneRegistry::SceneId::Top));
-    SceneAdTransition* cover = top ? SceneAdTransition::createReplaceScene(top, false) : nullptr;
-    if (!cover) return;
-    // The play was counted when the song started; nothing else of the run is recorded.
-    _run.go(State::GoingToResult);
-    BaseScene::replaceScene(cover, true);
-}
-
-bool PlayScene::onBack() {
-    if (_run.isPaused()) resumeSong();
-    else pauseSong();
-    return true;
-}
-
-void PlayScene::onFocusLost() {
-    ReplaySession::instance().focusLost();
-    if (_run.isCountingIn() || canPause()) pauseSong();
-}
-
-void PlayScene::onFocusGained() {
-    // Coming back resumes every sound; the loop of a paused gold rush waits for the count-in.
-    if (_run.isPaused() || _run.isCountingIn()) SoundManager::getInstance()->pause(kClap);
+    ReplaySession::instance().runEnded(score, _starCount, RunRecord::last().completed, toResult);
 }
 
 void PlayScene::prefetchResultPictures() {
@@ -1028,47 +561,9 @@ void PlayScene::gotoResult() {
         return;
     }
     endReplayRun(true);
-    UserProfile* profile = UserProfile::getInstance();
-    const int score = _starbar ? _starbar->getScore() : 0;
-    const int songId = _start.songId;
-    int earlierBest = 0;
-    // A clip from outside the catalogue earns nothing in the catalogue's records.
-    if (songId >= 0) {
-        const SongProfile* song = profile->getSongProfileById(songId);
-        earlierBest = song ? song->point : 0;
-    }
-    if (_practiceSpeed > 0) {
-        // Practice keeps no score and no stars: only that the song was practised.
-        if (songId >= 0) Practice::markPractised(songId);
-    } else if (_encore.on) {
-        // An encore's record is its own (crowns, tiles); the song's stars and best score stay.
-        recordEncore();
-    } else if (songId >= 0) {
-        profile->setStar(songId, _starCount);
-        // Stars of the player's own songs stay out of the wallet: the economy is the catalogue's.
-        if (songId < SongRecord::kFirstOwnSongId) profile->addStar(_starCount);
-        profile->setScoreForCurrentSong(score);
-    }
-
-    ResultData data;
-    data.songId = songId;
-    data.start = _start;
-    data.practiceSpeed = _practiceSpeed;
-    data.songTitle = _title;
-    data.score = score;
-    data.stars = _practiceSpeed > 0 || _encore.on ? 0 : _starCount;
-    // A practice run or an encore is no record: the best stays the song's own.
-    const bool keepsBest = _practiceSpeed > 0 || _encore.on;
-    data.best = keepsBest ? earlierBest : std::max(earlierBest, score);
-    data.isFailed = !_run.hasReachedGoldRush();
-    // A failed run may set the best, but it is no record to celebrate: the screen says "Best: N".
-    data.isRecord = !keepsBest && !data.isFailed && earlierBest > 0 && score > earlierBest;
-    if (_encore.on) {
-        data.isEncore = true;
-        data.crowns = _encore.crowns;
-        data.endlessTiles = getEndlessTiles();
-        data.isEncoreBest = _encore.crowns > _encore.crownsBefore || data.endlessTiles > _encore.tilesBest;
-    }
+    // An encore's record is its own (crowns, tiles), raised here; the song's stars and best stay.
+    if (_practiceSpeed == 0 && _encore.on) recordEncore();
+    const ResultData data = _record.keep(tally());
     record();
     // The result screen plays no notes: the song's go before its pictures come (a note still
     // sounding plays to its end).

@@ -21,6 +21,7 @@
 #include "app/BaseScene.h"
 #include "app/ZOrder.h"
 #include "engine/core/touch.h"
+#include "gameplay/RunRecord.h"
 #include "gameplay/RunState.h"
 #include "gameplay/TileBoard.h"
 #include "songs/SongStart.h"
@@ -175,24 +176,7 @@ public:
     const SongStart& songStart() const { return _start; }
 
     // How the latest run went, for the run report.
-    struct RunSummary {
-        std::string title;
-        bool rejected = false;   // the clip could not make a song
-        bool completed = false;  // the last tile left the board
-        int failures = 0;
-        int score = 0;
-        int progress = 0;
-        int maxProgress = 0;
-        int stars = 0;
-        int practiceSpeed = 0;  // per cent; 0 for a normal run
-        // An encore: the rounds begun, the crowns earned, the tiles played in all of them and
-        // the speed of the latest round.
-        bool encore = false;
-        int encoreRounds = 0;
-        int crowns = 0;
-        int endlessTiles = 0;
-        float lastSpeed = 0.f;
-    };
+    using RunSummary = RunRecord::Summary;
     static const RunSummary& lastRun();
 
     // The first song's line over its start tile, in the player's language, a sentence a line.
@@ -253,15 +237,42 @@ public:
     PlayScene() = default;
 
 private:
-    void runIn(float dt);
-    void addPauseButton();
-    void endCountIn();
-    void rewind(float dt);
-    void showGoldRushText();
+    // --- the song (PlayScene.cpp) ----------------------------------------------------------------
     void buildStage();
-    void buildBanner();
     // The banner slides in with the song's title while the board is built.
     void startBanner();
+    // The board is built a slice a frame (buildSlice) while the banner slides in; finishTiles
+    // makes the phase the board's and sets its clock for how the phase begins.
+    void buildSlice();
+    void finishTiles(bool start);
+    // The banner is in and the board is wanted: the run-in starts now, or once it is built.
+    void startBoard();
+    void runIn(float dt);
+    engine::Vec2 toBoard(engine::Touch* touch) const;
+    void leave();
+    // The flow's moves, none once the run is on its way out (what else a move does still happens).
+    void moveTo(RunState::State state);
+    // The run's numbers now, for its record; record() hands them on and shows the progress.
+    RunRecord::Tally tally() const;
+    void record();
+    void endReplayRun(bool toResult);
+    // Watching: no tile to play on the board, a stretch the watch goes through fast.
+    bool isQuietStretch() const;
+
+    // --- the pause panel (PlayScenePause.cpp) ------------------------------------------------------
+    void addPauseButton();
+    void endCountIn();
+    // A watched run is left as it ends (true): nothing paid or spent.
+    bool endWatching();
+
+    // --- the miss and the revive (PlaySceneRevive.cpp) --------------------------------------------
+    void startRevive();
+    // Rolls the board back to the expected tile: to show a missed tile before the offer, or to
+    // wait for a tap on it after a revive.
+    void rewind(float dt);
+
+    // --- what the board shows over the tiles (PlaySceneHud.cpp) ------------------------------------
+    void buildBanner();
     // The first song teaches: a line over the start tile until the first tap.
     void showFirstSongLine();
     // A line of text on a dark backing just over the expected tile, named `name`, fading in.
@@ -273,36 +284,23 @@ private:
     void laneKeyPressed();
     void updateKeycaps();
     void announceStar();
-    void leave();
-    void record();
-    void startRevive();
+    void showGoldRushText();
     void showReplayBanner();
-    // Watching: no tile to play on the board, a stretch the watch goes through fast.
-    bool isQuietStretch() const;
-    void endReplayRun(bool toResult);
-    bool endWatching();
     // The bar across the top follows the star bar's progress and the stars earned.
     void showProgress();
-    // Encore: from the song start or the watched replay; each round's end goes straight on.
+
+    // --- encore (PlaySceneEncore.cpp) --------------------------------------------------------------
+    // From the song start or the watched replay; each round's end goes straight on.
     void takeEncoreRequest();
     void nextEncoreRound();
     void showEncoreBanner();
     void showEncoreHud();
     // The song's best encore raised to this run's (crowns and tiles), once a crown or the end comes.
     void recordEncore();
-    engine::Vec2 toBoard(engine::Touch* touch) const;
-
-    // The board is built a slice a frame (buildSlice) while the banner slides in; finishTiles
-    // makes the phase the board's and sets its clock for how the phase begins.
-    void buildSlice();
-    void finishTiles(bool start);
-    // The banner is in and the board is wanted: the run-in starts now, or once it is built.
-    void startBoard();
-    bool _isStartWanted = false;
-    // The flow's moves, none once the run is on its way out (what else a move does still happens).
-    void moveTo(RunState::State state);
 
     RunState _run;
+    RunRecord _record;
+    bool _isStartWanted = false;  // the banner is in before the board is built
     engine::Node* _board = nullptr;
     std::unique_ptr<MidiFile> _clip;
     TileBoard _tileBoard;
