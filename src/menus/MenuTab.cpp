@@ -35,6 +35,18 @@ int PracticeSpeeds::cycle(int songId) {
     return next;
 }
 
+engine::Node* createRowBackground(const Size& size) {
+    engine::Node* card = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), size);
+    if (card) {
+        card->setOpacity(222);
+        card->setColor(engine::Color3B::WHITE);
+    } else {
+        card = engine::Node::create();
+        card->setContentSize(size);
+    }
+    return card;
+}
+
 void setLeftCentre(engine::Node* row, const Rect& centre) {
     if (auto* left = dynamic_cast<engine::Scale9Sprite*>(row ? row->getChildByName("leftSprite") : nullptr)) {
         left->setCapInsets(centre);
@@ -60,14 +72,7 @@ engine::Node* createCommonItem(const std::string& title, const std::string& desc
     const float rowWidth = static_cast<Size>(ScreenUtils::visibleSize).width - 40;
     const Size rowSize(rowWidth, MusicMenuItem::kRowHeight);
 
-    engine::Node* row = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), rowSize);
-    if (row) {
-        row->setOpacity(222);
-        row->setColor(engine::Color3B::WHITE);
-    } else {
-        row = engine::Node::create();
-        row->setContentSize(rowSize);
-    }
+    engine::Node* row = createRowBackground(rowSize);
     row->setAnchorPoint(Vec2(0.5f, 0.5f));
 
     if (!leftFrame.empty()) {

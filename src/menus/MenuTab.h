@@ -73,5 +73,8 @@ private:
 engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
                                const std::string& buttonText, const std::string& leftFrame,
                                const std::function<void(engine::Ref*)>& callback);
+// The white card a list row of the menus stands on: the common button's picture stretched to
+// `size` at opacity 222, or an empty node of that size where the picture is missing.
+engine::Node* createRowBackground(const engine::Size& size);
 // The stretchable centre of a row's left picture ("leftSprite"), where it has one.
 void setLeftCentre(engine::Node* row, const engine::Rect& centre);
