@@ -47,7 +47,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 53, 'O Come, All Ye Faithful',           'Wade',          18,  200, 'o_come_all_ye_faithful',     18, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        19,  210, 'new_world_finale',           19, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
     (  6, 'Swan Lake',                         'Tchaikovsky',   20,  220, 'swan_lake',                  20, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 82, 'Consolation No. 3',                 'Liszt',         21,  230, 'consolation_3',              21, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
+    ( 84, 'Consolation No. 3',                 'Liszt',         21,  230, 'consolation_3',              21, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
     ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   22,  240, 'god_rest_ye',                22, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
     ( 15, 'Jingle Bells',                      'Pierpont',      23,  250, 'jingle_bells',               23, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
     ( 49, 'Jasmine Flower',                    'Traditional',   24,  260, 'jasmine_flower',             24, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
@@ -64,48 +64,50 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 50, 'Deck the Halls',                    'Traditional',   35,  370, 'deck_the_halls',             35, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
     ( 48, 'Old MacDonald Had a Farm',          'Traditional',   36,  380, 'old_macdonald',              36, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
     ( 19, 'The Blue Danube',                   'Strauss',       37,  390, 'blue_danube',                37, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   38,  400, 'itsy_bitsy_spider',          38, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         39,  410, 'joy_to_the_world',           39, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   40,  420, 'row_your_boat',              40, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       41,  430, 'thunder_and_lightning',      41, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 81, 'Bethena',                           'Joplin',        42,  440, 'bethena',                    42, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        43,  450, 'nocturne_op9_2',             43, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        44,  460, 'symphony_40',                44, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   45,  470, 'we_wish_you',                45, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   46,  480, 'pop_goes_the_weasel',        46, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         47,  490, 'brindisi',                   47, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          48,  500, 'minuet_in_g',                48, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         49,  510, 'stars_and_stripes',          49, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        50,  520, 'the_entertainer',            50, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        51,  530, 'eine_kleine_nachtmusik',     51, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   52,  540, 'greensleeves',               52, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   53,  550, 'alouette',                   53, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   54,  560, 'drunken_sailor',             54, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       55,  570, 'spring',                     55, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          56,  580, 'prelude_in_c',               56, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         57,  590, 'surprise_symphony',          57, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     58,  600, 'canon_in_d',                 58, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   59,  610, 'korobeiniki',                59, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         60,  620, 'mountain_king',              60, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        61,  630, 'oh_susanna',                 61, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          62,  640, 'jesu_joy',                   62, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        63,  650, 'solace',                     63, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   64,  660, 'la_cucaracha',               64, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     65,  670, 'can_can',                    65, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       66,  680, 'william_tell',               66, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     67,  690, 'fur_elise',                  67, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        68,  700, 'turkish_march',              68, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   69,  710, 'yankee_doodle',              69, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        70,  720, 'minute_waltz',               70, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        71,  730, 'maple_leaf_rag',             71, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         72,  740, 'carmen_prelude',             72, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        73,  750, 'sonata_facile',              73, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          74,  760, 'toccata_in_d_minor',         74, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        75,  770, 'tambourin',                  75, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        76,  780, 'camptown_races',             76, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         77,  790, 'chopsticks',                 77, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     78,  800, 'symphony_5',                 78, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          79,  810, 'invention_1',                79, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          80,  820, 'prelude_in_c_minor',         80, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  81,  830, 'bumblebee',                  81, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   82,  840, 'irish_washerwoman',          82, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        38,  400, 'andante_grazioso',           38, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   39,  410, 'itsy_bitsy_spider',          39, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         40,  420, 'joy_to_the_world',           40, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   41,  430, 'row_your_boat',              41, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       42,  440, 'thunder_and_lightning',      42, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 83, 'Bethena',                           'Joplin',        43,  450, 'bethena',                    43, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        44,  460, 'nocturne_op9_2',             44, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        45,  470, 'symphony_40',                45, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   46,  480, 'we_wish_you',                46, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   47,  490, 'pop_goes_the_weasel',        47, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         48,  500, 'brindisi',                   48, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          49,  510, 'minuet_in_g',                49, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         50,  520, 'stars_and_stripes',          50, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        51,  530, 'the_entertainer',            51, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        52,  540, 'eine_kleine_nachtmusik',     52, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   53,  550, 'greensleeves',               53, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   54,  560, 'alouette',                   54, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   55,  570, 'drunken_sailor',             55, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       56,  580, 'spring',                     56, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          57,  590, 'prelude_in_c',               57, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         58,  600, 'surprise_symphony',          58, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     59,  610, 'canon_in_d',                 59, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   60,  620, 'korobeiniki',                60, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         61,  630, 'mountain_king',              61, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      62,  640, 'moment_musical_3',           62, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        63,  650, 'oh_susanna',                 63, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          64,  660, 'jesu_joy',                   64, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        65,  670, 'solace',                     65, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   66,  680, 'la_cucaracha',               66, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     67,  690, 'can_can',                    67, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       68,  700, 'william_tell',               68, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     69,  710, 'fur_elise',                  69, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        70,  720, 'turkish_march',              70, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   71,  730, 'yankee_doodle',              71, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        72,  740, 'minute_waltz',               72, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        73,  750, 'maple_leaf_rag',             73, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         74,  760, 'carmen_prelude',             74, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        75,  770, 'sonata_facile',              75, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          76,  780, 'toccata_in_d_minor',         76, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        77,  790, 'tambourin',                  77, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        78,  800, 'camptown_races',             78, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         79,  810, 'chopsticks',                 79, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     80,  820, 'symphony_5',                 80, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          81,  830, 'invention_1',                81, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          82,  840, 'prelude_in_c_minor',         82, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  83,  850, 'bumblebee',                  83, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   84,  860, 'irish_washerwoman',          84, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -151,8 +151,10 @@ const ShippedSong kShipped[] = {
     {78, "Solace"},
     {79, "Brindisi (La Traviata)"},
     {80, "Thunder and Lightning Polka"},
-    {81, "Bethena"},
-    {82, "Consolation No. 3"},
+    {81, "Andante Grazioso (K. 331)"},
+    {82, "Moment Musical No. 3"},
+    {83, "Bethena"},
+    {84, "Consolation No. 3"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
