@@ -30,84 +30,85 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 57, 'Gymnopédie No. 1',                  'Satie',          1,   30, 'gymnopedie',                  1, 1),  --  83.2 s, 0.70 taps/s, peak 1.4
     ( 67, 'Kōjō no Tsuki',                     'Taki',           2,   40, 'kojo_no_tsuki',               2, 1),  -- 102.4 s, 0.94 taps/s, peak 1.4
     ( 47, 'Kumbaya',                           'Traditional',    3,   50, 'kumbaya',                     3, 1),  --  96.0 s, 0.97 taps/s, peak 1.4
-    (  3, 'Amazing Grace',                     'Traditional',    4,   60, 'amazing_grace',               4, 1),  --  64.7 s, 1.02 taps/s, peak 1.6
-    (  1, 'Largo (New World)',                 'Dvorak',         5,   70, 'largo',                       5, 1),  --  62.4 s, 1.06 taps/s, peak 1.6
-    (  2, 'Sakura Sakura',                     'Traditional',    6,   80, 'sakura_sakura',               6, 1),  --  89.6 s, 1.12 taps/s, peak 1.6
-    ( 46, 'Michael, Row the Boat Ashore',      'Traditional',    7,   90, 'michael_row',                 7, 1),  --  57.6 s, 1.20 taps/s, peak 1.6
-    (  7, 'Auld Lang Syne',                    'Traditional',    8,  100, 'auld_lang_syne',              8, 1),  --  64.7 s, 1.30 taps/s, peak 1.6
-    (  8, 'Scarborough Fair',                  'Traditional',    9,  110, 'scarborough_fair',            9, 1),  --  60.8 s, 1.16 taps/s, peak 1.8
-    ( 76, 'La Marseillaise',                   'Rouget-de-Lisle',  10,  120, 'la_marseillaise',            10, 1),  --  90.6 s, 1.16 taps/s, peak 1.8
-    ( 63, 'My Bonnie Lies over the Ocean',     'Traditional',   11,  130, 'my_bonnie',                  11, 1),  -- 101.3 s, 1.17 taps/s, peak 1.8
-    ( 10, 'Silent Night',                      'Gruber',        12,  140, 'silent_night',               12, 1),  --  76.8 s, 1.20 taps/s, peak 1.8
-    ( 44, 'Au Clair de la Lune',               'Traditional',   13,  150, 'au_clair_de_la_lune',        13, 1),  --  64.0 s, 1.38 taps/s, peak 1.6
-    (  5, 'When the Saints',                   'Traditional',   14,  160, 'when_the_saints',            14, 1),  --  76.4 s, 1.31 taps/s, peak 1.8
-    ( 11, 'Brahms'' Lullaby',                  'Brahms',        15,  170, 'lullaby',                    15, 1),  --  76.8 s, 1.33 taps/s, peak 1.8
-    (  4, 'Mary Had a Little Lamb',            'Traditional',   16,  180, 'mary_had_a_little_lamb',     16, 1),  --  57.6 s, 1.36 taps/s, peak 1.9
-    ( 12, 'London Bridge',                     'Traditional',   17,  190, 'london_bridge',              17, 1),  --  51.2 s, 1.42 taps/s, peak 1.8
-    ( 53, 'O Come, All Ye Faithful',           'Wade',          18,  200, 'o_come_all_ye_faithful',     18, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
-    ( 77, 'New World Symphony (Finale)',       'Dvorak',        19,  210, 'new_world_finale',           19, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
-    (  6, 'Swan Lake',                         'Tchaikovsky',   20,  220, 'swan_lake',                  20, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 84, 'Consolation No. 3',                 'Liszt',         21,  230, 'consolation_3',              21, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   22,  240, 'god_rest_ye',                22, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
-    ( 15, 'Jingle Bells',                      'Pierpont',      23,  250, 'jingle_bells',               23, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
-    ( 49, 'Jasmine Flower',                    'Traditional',   24,  260, 'jasmine_flower',             24, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
-    ( 14, 'Ode to Joy',                        'Beethoven',     25,  270, 'ode_to_joy',                 25, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   26,  280, 'wooden_soldiers',            26, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         27,  290, 'morning_mood',               27, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 17, 'Clementine',                        'Traditional',   28,  300, 'clementine',                 28, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      29,  310, 'traumerei',                  29, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   30,  320, 'frere_jacques',              30, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   31,  330, 'last_rose_of_summer',        31, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   32,  340, 'arirang',                    32, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   33,  350, 'this_old_man',               33, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     34,  360, 'moonlight_sonata',           34, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   35,  370, 'deck_the_halls',             35, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   36,  380, 'old_macdonald',              36, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       37,  390, 'blue_danube',                37, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        38,  400, 'andante_grazioso',           38, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   39,  410, 'itsy_bitsy_spider',          39, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         40,  420, 'joy_to_the_world',           40, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   41,  430, 'row_your_boat',              41, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       42,  440, 'thunder_and_lightning',      42, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 83, 'Bethena',                           'Joplin',        43,  450, 'bethena',                    43, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        44,  460, 'nocturne_op9_2',             44, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        45,  470, 'symphony_40',                45, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   46,  480, 'we_wish_you',                46, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   47,  490, 'pop_goes_the_weasel',        47, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         48,  500, 'brindisi',                   48, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          49,  510, 'minuet_in_g',                49, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         50,  520, 'stars_and_stripes',          50, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        51,  530, 'the_entertainer',            51, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        52,  540, 'eine_kleine_nachtmusik',     52, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   53,  550, 'greensleeves',               53, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   54,  560, 'alouette',                   54, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   55,  570, 'drunken_sailor',             55, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       56,  580, 'spring',                     56, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          57,  590, 'prelude_in_c',               57, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         58,  600, 'surprise_symphony',          58, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     59,  610, 'canon_in_d',                 59, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   60,  620, 'korobeiniki',                60, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         61,  630, 'mountain_king',              61, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 82, 'Moment Musical No. 3',              'Schubert',      62,  640, 'moment_musical_3',           62, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        63,  650, 'oh_susanna',                 63, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          64,  660, 'jesu_joy',                   64, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        65,  670, 'solace',                     65, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   66,  680, 'la_cucaracha',               66, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     67,  690, 'can_can',                    67, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       68,  700, 'william_tell',               68, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     69,  710, 'fur_elise',                  69, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        70,  720, 'turkish_march',              70, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   71,  730, 'yankee_doodle',              71, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        72,  740, 'minute_waltz',               72, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        73,  750, 'maple_leaf_rag',             73, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         74,  760, 'carmen_prelude',             74, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        75,  770, 'sonata_facile',              75, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          76,  780, 'toccata_in_d_minor',         76, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        77,  790, 'tambourin',                  77, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        78,  800, 'camptown_races',             78, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         79,  810, 'chopsticks',                 79, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     80,  820, 'symphony_5',                 80, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          81,  830, 'invention_1',                81, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          82,  840, 'prelude_in_c_minor',         82, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  83,  850, 'bumblebee',                  83, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   84,  860, 'irish_washerwoman',          84, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 83, 'Nearer, My God, to Thee',           'Mason',          4,   60, 'nearer_my_god',               4, 1),  --  85.3 s, 1.03 taps/s, peak 1.4
+    (  3, 'Amazing Grace',                     'Traditional',    5,   70, 'amazing_grace',               5, 1),  --  64.7 s, 1.02 taps/s, peak 1.6
+    (  1, 'Largo (New World)',                 'Dvorak',         6,   80, 'largo',                       6, 1),  --  62.4 s, 1.06 taps/s, peak 1.6
+    (  2, 'Sakura Sakura',                     'Traditional',    7,   90, 'sakura_sakura',               7, 1),  --  89.6 s, 1.12 taps/s, peak 1.6
+    ( 46, 'Michael, Row the Boat Ashore',      'Traditional',    8,  100, 'michael_row',                 8, 1),  --  57.6 s, 1.20 taps/s, peak 1.6
+    (  7, 'Auld Lang Syne',                    'Traditional',    9,  110, 'auld_lang_syne',              9, 1),  --  64.7 s, 1.30 taps/s, peak 1.6
+    (  8, 'Scarborough Fair',                  'Traditional',   10,  120, 'scarborough_fair',           10, 1),  --  60.8 s, 1.16 taps/s, peak 1.8
+    ( 76, 'La Marseillaise',                   'Rouget-de-Lisle',  11,  130, 'la_marseillaise',            11, 1),  --  90.6 s, 1.16 taps/s, peak 1.8
+    ( 63, 'My Bonnie Lies over the Ocean',     'Traditional',   12,  140, 'my_bonnie',                  12, 1),  -- 101.3 s, 1.17 taps/s, peak 1.8
+    ( 10, 'Silent Night',                      'Gruber',        13,  150, 'silent_night',               13, 1),  --  76.8 s, 1.20 taps/s, peak 1.8
+    ( 44, 'Au Clair de la Lune',               'Traditional',   14,  160, 'au_clair_de_la_lune',        14, 1),  --  64.0 s, 1.38 taps/s, peak 1.6
+    (  5, 'When the Saints',                   'Traditional',   15,  170, 'when_the_saints',            15, 1),  --  76.4 s, 1.31 taps/s, peak 1.8
+    ( 11, 'Brahms'' Lullaby',                  'Brahms',        16,  180, 'lullaby',                    16, 1),  --  76.8 s, 1.33 taps/s, peak 1.8
+    (  4, 'Mary Had a Little Lamb',            'Traditional',   17,  190, 'mary_had_a_little_lamb',     17, 1),  --  57.6 s, 1.36 taps/s, peak 1.9
+    ( 12, 'London Bridge',                     'Traditional',   18,  200, 'london_bridge',              18, 1),  --  51.2 s, 1.42 taps/s, peak 1.8
+    ( 53, 'O Come, All Ye Faithful',           'Wade',          19,  210, 'o_come_all_ye_faithful',     19, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
+    ( 77, 'New World Symphony (Finale)',       'Dvorak',        20,  220, 'new_world_finale',           20, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
+    (  6, 'Swan Lake',                         'Tchaikovsky',   21,  230, 'swan_lake',                  21, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
+    ( 85, 'Consolation No. 3',                 'Liszt',         22,  240, 'consolation_3',              22, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   23,  250, 'god_rest_ye',                23, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
+    ( 15, 'Jingle Bells',                      'Pierpont',      24,  260, 'jingle_bells',               24, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
+    ( 49, 'Jasmine Flower',                    'Traditional',   25,  270, 'jasmine_flower',             25, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
+    ( 14, 'Ode to Joy',                        'Beethoven',     26,  280, 'ode_to_joy',                 26, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   27,  290, 'wooden_soldiers',            27, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         28,  300, 'morning_mood',               28, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 17, 'Clementine',                        'Traditional',   29,  310, 'clementine',                 29, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      30,  320, 'traumerei',                  30, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   31,  330, 'frere_jacques',              31, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   32,  340, 'last_rose_of_summer',        32, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   33,  350, 'arirang',                    33, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   34,  360, 'this_old_man',               34, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     35,  370, 'moonlight_sonata',           35, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   36,  380, 'deck_the_halls',             36, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   37,  390, 'old_macdonald',              37, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       38,  400, 'blue_danube',                38, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        39,  410, 'andante_grazioso',           39, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   40,  420, 'itsy_bitsy_spider',          40, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         41,  430, 'joy_to_the_world',           41, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   42,  440, 'row_your_boat',              42, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       43,  450, 'thunder_and_lightning',      43, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 84, 'Bethena',                           'Joplin',        44,  460, 'bethena',                    44, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        45,  470, 'nocturne_op9_2',             45, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        46,  480, 'symphony_40',                46, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   47,  490, 'we_wish_you',                47, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   48,  500, 'pop_goes_the_weasel',        48, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         49,  510, 'brindisi',                   49, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          50,  520, 'minuet_in_g',                50, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         51,  530, 'stars_and_stripes',          51, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        52,  540, 'the_entertainer',            52, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        53,  550, 'eine_kleine_nachtmusik',     53, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   54,  560, 'greensleeves',               54, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   55,  570, 'alouette',                   55, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   56,  580, 'drunken_sailor',             56, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       57,  590, 'spring',                     57, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 33, 'Prelude in C',                      'Bach',          58,  600, 'prelude_in_c',               58, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         59,  610, 'surprise_symphony',          59, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     60,  620, 'canon_in_d',                 60, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   61,  630, 'korobeiniki',                61, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         62,  640, 'mountain_king',              62, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      63,  650, 'moment_musical_3',           63, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        64,  660, 'oh_susanna',                 64, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          65,  670, 'jesu_joy',                   65, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        66,  680, 'solace',                     66, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   67,  690, 'la_cucaracha',               67, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     68,  700, 'can_can',                    68, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       69,  710, 'william_tell',               69, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     70,  720, 'fur_elise',                  70, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        71,  730, 'turkish_march',              71, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   72,  740, 'yankee_doodle',              72, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        73,  750, 'minute_waltz',               73, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        74,  760, 'maple_leaf_rag',             74, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         75,  770, 'carmen_prelude',             75, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        76,  780, 'sonata_facile',              76, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          77,  790, 'toccata_in_d_minor',         77, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        78,  800, 'tambourin',                  78, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        79,  810, 'camptown_races',             79, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         80,  820, 'chopsticks',                 80, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     81,  830, 'symphony_5',                 81, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          82,  840, 'invention_1',                82, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          83,  850, 'prelude_in_c_minor',         83, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  84,  860, 'bumblebee',                  84, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   85,  870, 'irish_washerwoman',          85, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

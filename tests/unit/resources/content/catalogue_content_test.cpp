@@ -153,8 +153,9 @@ const ShippedSong kShipped[] = {
     {80, "Thunder and Lightning Polka"},
     {81, "Andante Grazioso (K. 331)"},
     {82, "Moment Musical No. 3"},
-    {83, "Bethena"},
-    {84, "Consolation No. 3"},
+    {83, "Nearer, My God, to Thee"},
+    {84, "Bethena"},
+    {85, "Consolation No. 3"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
