@@ -49,7 +49,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        20,  220, 'new_world_finale',           20, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
     (  6, 'Swan Lake',                         'Tchaikovsky',   21,  230, 'swan_lake',                  21, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
     ( 85, 'Consolation No. 3',                 'Liszt',         22,  240, 'consolation_3',              22, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   23,  250, 'god_rest_ye',                23, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   23,  250, 'god_rest_ye',                23, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
     ( 15, 'Jingle Bells',                      'Pierpont',      24,  260, 'jingle_bells',               24, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
     ( 49, 'Jasmine Flower',                    'Traditional',   25,  270, 'jasmine_flower',             25, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
     ( 14, 'Ode to Joy',                        'Beethoven',     26,  280, 'ode_to_joy',                 26, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
