@@ -84,11 +84,11 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 45, 'Alouette',                          'Traditional',   55,  570, 'alouette',                   55, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   56,  580, 'drunken_sailor',             56, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
     ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       57,  590, 'spring',                     57, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          58,  600, 'prelude_in_c',               58, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         59,  610, 'surprise_symphony',          59, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     60,  620, 'canon_in_d',                 60, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   61,  630, 'korobeiniki',                61, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         62,  640, 'mountain_king',              62, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         58,  600, 'mountain_king',              58, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          59,  610, 'prelude_in_c',               59, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         60,  620, 'surprise_symphony',          60, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     61,  630, 'canon_in_d',                 61, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   62,  640, 'korobeiniki',                62, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 82, 'Moment Musical No. 3',              'Schubert',      63,  650, 'moment_musical_3',           63, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
     ( 29, 'Oh! Susanna',                       'Foster',        64,  660, 'oh_susanna',                 64, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
     ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          65,  670, 'jesu_joy',                   65, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
