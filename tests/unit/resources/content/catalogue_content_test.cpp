@@ -154,8 +154,11 @@ const ShippedSong kShipped[] = {
     {81, "Andante Grazioso (K. 331)"},
     {82, "Moment Musical No. 3"},
     {83, "Nearer, My God, to Thee"},
-    {84, "Bethena"},
-    {85, "Consolation No. 3"},
+    {84, "Good King Wenceslas"},
+    {85, "The Loreley"},
+    {86, "Old French Song"},
+    {87, "Bethena"},
+    {88, "Consolation No. 3"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
