@@ -82,11 +82,11 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 45, 'Alouette',                          'Traditional',   53,  550, 'alouette',                   53, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   54,  560, 'drunken_sailor',             54, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
     ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       55,  570, 'spring',                     55, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          56,  580, 'prelude_in_c',               56, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         57,  590, 'surprise_symphony',          57, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     58,  600, 'canon_in_d',                 58, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   59,  610, 'korobeiniki',                59, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         60,  620, 'mountain_king',              60, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         56,  580, 'mountain_king',              56, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          57,  590, 'prelude_in_c',               57, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         58,  600, 'surprise_symphony',          58, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     59,  610, 'canon_in_d',                 59, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   60,  620, 'korobeiniki',                60, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
     ( 82, 'Moment Musical No. 3',              'Schubert',      61,  630, 'moment_musical_3',           61, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
     ( 29, 'Oh! Susanna',                       'Foster',        62,  640, 'oh_susanna',                 62, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
     ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          63,  650, 'jesu_joy',                   63, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
