@@ -53,7 +53,7 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 15, 'Jingle Bells',                      'Pierpont',      24,  260, 'jingle_bells',               24, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
     ( 49, 'Jasmine Flower',                    'Traditional',   25,  270, 'jasmine_flower',             25, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
     ( 14, 'Ode to Joy',                        'Beethoven',     26,  280, 'ode_to_joy',                 26, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 87, 'Ave Maria',                         'Schubert',      27,  290, 'ave_maria',                  27, 2),  --  76.8 s, 1.24 taps/s, peak 2.6
+    ( 89, 'Ave Maria',                         'Schubert',      27,  290, 'ave_maria',                  27, 2),  --  76.8 s, 1.24 taps/s, peak 2.6
     ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   28,  300, 'wooden_soldiers',            28, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
     ( 16, 'Morning Mood',                      'Grieg',         29,  310, 'morning_mood',               29, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
     ( 85, 'The Loreley',                       'Silcher',       30,  320, 'loreley',                    30, 2),  --  77.2 s, 1.68 taps/s, peak 2.2

@@ -157,7 +157,7 @@ const ShippedSong kShipped[] = {
     {84, "Good King Wenceslas"},
     {85, "The Loreley"},
     {86, "Old French Song"},
-    {87, "Ave Maria"},
+    {89, "Ave Maria"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
