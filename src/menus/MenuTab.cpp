@@ -1,11 +1,13 @@
 #include "menus/MenuTab.h"
 
+#include "app/AppUtils.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "menus/MusicMenuItem.h"
 #include "popups/MenuWidgets.h"
 
@@ -33,6 +35,23 @@ int PracticeSpeeds::cycle(int songId) {
     const int next = now == 0 ? 50 : now == 50 ? 75 : 0;
     _speeds[songId] = next;
     return next;
+}
+
+engine::ScrollView* MenuTab::createList(const std::string& name, float heightInset, float topInset, float innerHeight,
+                                        bool scrollBar) {
+    const Size visible = ScreenUtils::visibleSize;
+    const float W = visible.width, H = visible.height;
+    const float T = static_cast<float>(ScreenUtils::maxY) - AppUtils::safeArea().getMaxY();
+    engine::ScrollView* list = engine::ScrollView::create();
+    list->setName(name);
+    list->setDirection(engine::ScrollView::Direction::VERTICAL);
+    if (!scrollBar) list->setScrollBarEnabled(false);
+    list->setBounceEnabled(true);
+    list->setContentSize(Size(W, H - heightInset - T));
+    list->setAnchorPoint(Vec2(0.5f, 1));
+    list->setPosition(W / 2, H - topInset - T);
+    list->setInnerContainerSize(Size(W, innerHeight));
+    return list;
 }
 
 engine::Node* createRowBackground(const Size& size) {

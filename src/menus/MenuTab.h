@@ -13,6 +13,7 @@
 
 namespace engine {
 class Ref;
+class ScrollView;
 }  // namespace engine
 
 struct SongRecord;
@@ -47,6 +48,13 @@ class MenuTab : public engine::Node {
 public:
     // Rows of the menu's lists stand this far apart (the rows are 280 points high).
     static constexpr float kRowSpacing = 300.f;
+
+    // A vertical list with bounce, (visible width) x (visible height - heightInset - top inset),
+    // anchored middle-top at (visible width / 2, visible height - topInset - top inset), its
+    // content `innerHeight` high; the top inset is how far the safe area's top edge stands below
+    // the visible top.
+    static engine::ScrollView* createList(const std::string& name, float heightInset, float topInset, float innerHeight,
+                                          bool scrollBar);
 
 protected:
     bool initTab(MenuTabHost& host, const std::string& name);

@@ -59,17 +59,7 @@ std::vector<const SongRecord*> favoriteRecords(const SongList& songs) {
 }  // namespace
 
 engine::ScrollView* MusicTab::createMusicList(const std::string& name, float heightInset, float topInsetY, int rows) {
-    const Size visible = visibleSize();
-    const float W = visible.width, H = visible.height, T = topInset();
-    engine::ScrollView* list = engine::ScrollView::create();
-    list->setName(name);
-    list->setDirection(engine::ScrollView::Direction::VERTICAL);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(W, H - heightInset - T));
-    list->setAnchorPoint(Vec2(0.5f, 1));
-    list->setPosition(W / 2, H - topInsetY - T);
-    list->setInnerContainerSize(Size(W, kRowSpacing * static_cast<float>(rows)));
-    return list;
+    return createList(name, heightInset, topInsetY, kRowSpacing * static_cast<float>(rows), true);
 }
 
 void MusicTab::placeRow(engine::Node* row, engine::ScrollView* list, int index) {

@@ -46,67 +46,70 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     (  4, 'Mary Had a Little Lamb',            'Traditional',   17,  190, 'mary_had_a_little_lamb',     17, 1),  --  57.6 s, 1.36 taps/s, peak 1.9
     ( 12, 'London Bridge',                     'Traditional',   18,  200, 'london_bridge',              18, 1),  --  51.2 s, 1.42 taps/s, peak 1.8
     ( 53, 'O Come, All Ye Faithful',           'Wade',          19,  210, 'o_come_all_ye_faithful',     19, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
-    ( 77, 'New World Symphony (Finale)',       'Dvorak',        20,  220, 'new_world_finale',           20, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
-    (  6, 'Swan Lake',                         'Tchaikovsky',   21,  230, 'swan_lake',                  21, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   22,  240, 'god_rest_ye',                22, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
-    ( 15, 'Jingle Bells',                      'Pierpont',      23,  250, 'jingle_bells',               23, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
-    ( 49, 'Jasmine Flower',                    'Traditional',   24,  260, 'jasmine_flower',             24, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
-    ( 14, 'Ode to Joy',                        'Beethoven',     25,  270, 'ode_to_joy',                 25, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   26,  280, 'wooden_soldiers',            26, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         27,  290, 'morning_mood',               27, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 17, 'Clementine',                        'Traditional',   28,  300, 'clementine',                 28, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      29,  310, 'traumerei',                  29, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   30,  320, 'frere_jacques',              30, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   31,  330, 'last_rose_of_summer',        31, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   32,  340, 'arirang',                    32, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   33,  350, 'this_old_man',               33, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     34,  360, 'moonlight_sonata',           34, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   35,  370, 'deck_the_halls',             35, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   36,  380, 'old_macdonald',              36, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       37,  390, 'blue_danube',                37, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        38,  400, 'andante_grazioso',           38, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   39,  410, 'itsy_bitsy_spider',          39, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         40,  420, 'joy_to_the_world',           40, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   41,  430, 'row_your_boat',              41, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       42,  440, 'thunder_and_lightning',      42, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        43,  450, 'nocturne_op9_2',             43, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        44,  460, 'symphony_40',                44, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   45,  470, 'we_wish_you',                45, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   46,  480, 'pop_goes_the_weasel',        46, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         47,  490, 'brindisi',                   47, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          48,  500, 'minuet_in_g',                48, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         49,  510, 'stars_and_stripes',          49, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        50,  520, 'the_entertainer',            50, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        51,  530, 'eine_kleine_nachtmusik',     51, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   52,  540, 'greensleeves',               52, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   53,  550, 'alouette',                   53, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   54,  560, 'drunken_sailor',             54, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       55,  570, 'spring',                     55, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          56,  580, 'prelude_in_c',               56, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         57,  590, 'surprise_symphony',          57, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     58,  600, 'canon_in_d',                 58, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   59,  610, 'korobeiniki',                59, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         60,  620, 'mountain_king',              60, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 82, 'Moment Musical No. 3',              'Schubert',      61,  630, 'moment_musical_3',           61, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        62,  640, 'oh_susanna',                 62, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          63,  650, 'jesu_joy',                   63, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        64,  660, 'solace',                     64, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   65,  670, 'la_cucaracha',               65, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     66,  680, 'can_can',                    66, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       67,  690, 'william_tell',               67, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     68,  700, 'fur_elise',                  68, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        69,  710, 'turkish_march',              69, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   70,  720, 'yankee_doodle',              70, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        71,  730, 'minute_waltz',               71, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        72,  740, 'maple_leaf_rag',             72, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         73,  750, 'carmen_prelude',             73, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        74,  760, 'sonata_facile',              74, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          75,  770, 'toccata_in_d_minor',         75, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        76,  780, 'tambourin',                  76, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        77,  790, 'camptown_races',             77, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         78,  800, 'chopsticks',                 78, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     79,  810, 'symphony_5',                 79, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          80,  820, 'invention_1',                80, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          81,  830, 'prelude_in_c_minor',         81, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  82,  840, 'bumblebee',                  82, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   83,  850, 'irish_washerwoman',          83, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 84, 'Good King Wenceslas',               'Traditional',   20,  220, 'good_king_wenceslas',        20, 1),  --  72.5 s, 1.46 taps/s, peak 1.8
+    ( 77, 'New World Symphony (Finale)',       'Dvorak',        21,  230, 'new_world_finale',           21, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
+    (  6, 'Swan Lake',                         'Tchaikovsky',   22,  240, 'swan_lake',                  22, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   23,  250, 'god_rest_ye',                23, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
+    ( 15, 'Jingle Bells',                      'Pierpont',      24,  260, 'jingle_bells',               24, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
+    ( 49, 'Jasmine Flower',                    'Traditional',   25,  270, 'jasmine_flower',             25, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
+    ( 14, 'Ode to Joy',                        'Beethoven',     26,  280, 'ode_to_joy',                 26, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   27,  290, 'wooden_soldiers',            27, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         28,  300, 'morning_mood',               28, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 85, 'The Loreley',                       'Silcher',       29,  310, 'loreley',                    29, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
+    ( 17, 'Clementine',                        'Traditional',   30,  320, 'clementine',                 30, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      31,  330, 'traumerei',                  31, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   32,  340, 'frere_jacques',              32, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   33,  350, 'last_rose_of_summer',        33, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    ( 86, 'Old French Song',                   'Tchaikovsky',   34,  360, 'old_french_song',            34, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   35,  370, 'arirang',                    35, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   36,  380, 'this_old_man',               36, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     37,  390, 'moonlight_sonata',           37, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   38,  400, 'deck_the_halls',             38, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   39,  410, 'old_macdonald',              39, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       40,  420, 'blue_danube',                40, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        41,  430, 'andante_grazioso',           41, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   42,  440, 'itsy_bitsy_spider',          42, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         43,  450, 'joy_to_the_world',           43, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   44,  460, 'row_your_boat',              44, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       45,  470, 'thunder_and_lightning',      45, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        46,  480, 'nocturne_op9_2',             46, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        47,  490, 'symphony_40',                47, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   48,  500, 'we_wish_you',                48, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   49,  510, 'pop_goes_the_weasel',        49, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         50,  520, 'brindisi',                   50, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          51,  530, 'minuet_in_g',                51, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         52,  540, 'stars_and_stripes',          52, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        53,  550, 'the_entertainer',            53, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        54,  560, 'eine_kleine_nachtmusik',     54, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   55,  570, 'greensleeves',               55, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   56,  580, 'alouette',                   56, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   57,  590, 'drunken_sailor',             57, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       58,  600, 'spring',                     58, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         59,  610, 'mountain_king',              59, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          60,  620, 'prelude_in_c',               60, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         61,  630, 'surprise_symphony',          61, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     62,  640, 'canon_in_d',                 62, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   63,  650, 'korobeiniki',                63, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      64,  660, 'moment_musical_3',           64, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        65,  670, 'oh_susanna',                 65, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          66,  680, 'jesu_joy',                   66, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        67,  690, 'solace',                     67, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   68,  700, 'la_cucaracha',               68, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     69,  710, 'can_can',                    69, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       70,  720, 'william_tell',               70, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     71,  730, 'fur_elise',                  71, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        72,  740, 'turkish_march',              72, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   73,  750, 'yankee_doodle',              73, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        74,  760, 'minute_waltz',               74, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        75,  770, 'maple_leaf_rag',             75, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         76,  780, 'carmen_prelude',             76, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        77,  790, 'sonata_facile',              77, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          78,  800, 'toccata_in_d_minor',         78, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        79,  810, 'tambourin',                  79, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        80,  820, 'camptown_races',             80, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         81,  830, 'chopsticks',                 81, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     82,  840, 'symphony_5',                 82, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          83,  850, 'invention_1',                83, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          84,  860, 'prelude_in_c_minor',         84, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  85,  870, 'bumblebee',                  85, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   86,  880, 'irish_washerwoman',          86, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -154,6 +154,9 @@ const ShippedSong kShipped[] = {
     {81, "Andante Grazioso (K. 331)"},
     {82, "Moment Musical No. 3"},
     {83, "Nearer, My God, to Thee"},
+    {84, "Good King Wenceslas"},
+    {85, "The Loreley"},
+    {86, "Old French Song"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
