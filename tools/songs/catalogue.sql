@@ -49,67 +49,69 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 84, 'Good King Wenceslas',               'Traditional',   20,  220, 'good_king_wenceslas',        20, 1),  --  72.5 s, 1.46 taps/s, peak 1.8
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        21,  230, 'new_world_finale',           21, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
     (  6, 'Swan Lake',                         'Tchaikovsky',   22,  240, 'swan_lake',                  22, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   23,  250, 'god_rest_ye',                23, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
-    ( 15, 'Jingle Bells',                      'Pierpont',      24,  260, 'jingle_bells',               24, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
-    ( 49, 'Jasmine Flower',                    'Traditional',   25,  270, 'jasmine_flower',             25, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
-    ( 14, 'Ode to Joy',                        'Beethoven',     26,  280, 'ode_to_joy',                 26, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   27,  290, 'wooden_soldiers',            27, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         28,  300, 'morning_mood',               28, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 85, 'The Loreley',                       'Silcher',       29,  310, 'loreley',                    29, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
-    ( 17, 'Clementine',                        'Traditional',   30,  320, 'clementine',                 30, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      31,  330, 'traumerei',                  31, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   32,  340, 'frere_jacques',              32, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   33,  350, 'last_rose_of_summer',        33, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    ( 86, 'Old French Song',                   'Tchaikovsky',   34,  360, 'old_french_song',            34, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   35,  370, 'arirang',                    35, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   36,  380, 'this_old_man',               36, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     37,  390, 'moonlight_sonata',           37, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   38,  400, 'deck_the_halls',             38, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   39,  410, 'old_macdonald',              39, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       40,  420, 'blue_danube',                40, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        41,  430, 'andante_grazioso',           41, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   42,  440, 'itsy_bitsy_spider',          42, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         43,  450, 'joy_to_the_world',           43, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   44,  460, 'row_your_boat',              44, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       45,  470, 'thunder_and_lightning',      45, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        46,  480, 'nocturne_op9_2',             46, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        47,  490, 'symphony_40',                47, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   48,  500, 'we_wish_you',                48, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   49,  510, 'pop_goes_the_weasel',        49, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         50,  520, 'brindisi',                   50, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          51,  530, 'minuet_in_g',                51, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         52,  540, 'stars_and_stripes',          52, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        53,  550, 'the_entertainer',            53, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        54,  560, 'eine_kleine_nachtmusik',     54, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   55,  570, 'greensleeves',               55, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   56,  580, 'alouette',                   56, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   57,  590, 'drunken_sailor',             57, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       58,  600, 'spring',                     58, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         59,  610, 'mountain_king',              59, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
-    ( 33, 'Prelude in C',                      'Bach',          60,  620, 'prelude_in_c',               60, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         61,  630, 'surprise_symphony',          61, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     62,  640, 'canon_in_d',                 62, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   63,  650, 'korobeiniki',                63, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 82, 'Moment Musical No. 3',              'Schubert',      64,  660, 'moment_musical_3',           64, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        65,  670, 'oh_susanna',                 65, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          66,  680, 'jesu_joy',                   66, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        67,  690, 'solace',                     67, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   68,  700, 'la_cucaracha',               68, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     69,  710, 'can_can',                    69, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       70,  720, 'william_tell',               70, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     71,  730, 'fur_elise',                  71, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        72,  740, 'turkish_march',              72, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   73,  750, 'yankee_doodle',              73, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        74,  760, 'minute_waltz',               74, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        75,  770, 'maple_leaf_rag',             75, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         76,  780, 'carmen_prelude',             76, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        77,  790, 'sonata_facile',              77, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          78,  800, 'toccata_in_d_minor',         78, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        79,  810, 'tambourin',                  79, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        80,  820, 'camptown_races',             80, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         81,  830, 'chopsticks',                 81, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     82,  840, 'symphony_5',                 82, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          83,  850, 'invention_1',                83, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          84,  860, 'prelude_in_c_minor',         84, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  85,  870, 'bumblebee',                  85, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   86,  880, 'irish_washerwoman',          86, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 88, 'Consolation No. 3',                 'Liszt',         23,  250, 'consolation_3',              23, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   24,  260, 'god_rest_ye',                24, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
+    ( 15, 'Jingle Bells',                      'Pierpont',      25,  270, 'jingle_bells',               25, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
+    ( 49, 'Jasmine Flower',                    'Traditional',   26,  280, 'jasmine_flower',             26, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
+    ( 14, 'Ode to Joy',                        'Beethoven',     27,  290, 'ode_to_joy',                 27, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   28,  300, 'wooden_soldiers',            28, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         29,  310, 'morning_mood',               29, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 85, 'The Loreley',                       'Silcher',       30,  320, 'loreley',                    30, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
+    ( 17, 'Clementine',                        'Traditional',   31,  330, 'clementine',                 31, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      32,  340, 'traumerei',                  32, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   33,  350, 'frere_jacques',              33, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   34,  360, 'last_rose_of_summer',        34, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    ( 86, 'Old French Song',                   'Tchaikovsky',   35,  370, 'old_french_song',            35, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   36,  380, 'arirang',                    36, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   37,  390, 'this_old_man',               37, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     38,  400, 'moonlight_sonata',           38, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   39,  410, 'deck_the_halls',             39, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   40,  420, 'old_macdonald',              40, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       41,  430, 'blue_danube',                41, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        42,  440, 'andante_grazioso',           42, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   43,  450, 'itsy_bitsy_spider',          43, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         44,  460, 'joy_to_the_world',           44, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   45,  470, 'row_your_boat',              45, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       46,  480, 'thunder_and_lightning',      46, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 87, 'Bethena',                           'Joplin',        47,  490, 'bethena',                    47, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        48,  500, 'nocturne_op9_2',             48, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        49,  510, 'symphony_40',                49, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   50,  520, 'we_wish_you',                50, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   51,  530, 'pop_goes_the_weasel',        51, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         52,  540, 'brindisi',                   52, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          53,  550, 'minuet_in_g',                53, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         54,  560, 'stars_and_stripes',          54, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        55,  570, 'the_entertainer',            55, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        56,  580, 'eine_kleine_nachtmusik',     56, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   57,  590, 'greensleeves',               57, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   58,  600, 'alouette',                   58, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   59,  610, 'drunken_sailor',             59, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       60,  620, 'spring',                     60, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         61,  630, 'mountain_king',              61, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          62,  640, 'prelude_in_c',               62, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         63,  650, 'surprise_symphony',          63, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     64,  660, 'canon_in_d',                 64, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   65,  670, 'korobeiniki',                65, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      66,  680, 'moment_musical_3',           66, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        67,  690, 'oh_susanna',                 67, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          68,  700, 'jesu_joy',                   68, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        69,  710, 'solace',                     69, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   70,  720, 'la_cucaracha',               70, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     71,  730, 'can_can',                    71, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       72,  740, 'william_tell',               72, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     73,  750, 'fur_elise',                  73, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        74,  760, 'turkish_march',              74, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   75,  770, 'yankee_doodle',              75, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        76,  780, 'minute_waltz',               76, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        77,  790, 'maple_leaf_rag',             77, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         78,  800, 'carmen_prelude',             78, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        79,  810, 'sonata_facile',              79, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          80,  820, 'toccata_in_d_minor',         80, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        81,  830, 'tambourin',                  81, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        82,  840, 'camptown_races',             82, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         83,  850, 'chopsticks',                 83, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     84,  860, 'symphony_5',                 84, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          85,  870, 'invention_1',                85, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          86,  880, 'prelude_in_c_minor',         86, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  87,  890, 'bumblebee',                  87, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   88,  900, 'irish_washerwoman',          88, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

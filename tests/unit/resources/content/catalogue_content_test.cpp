@@ -157,6 +157,8 @@ const ShippedSong kShipped[] = {
     {84, "Good King Wenceslas"},
     {85, "The Loreley"},
     {86, "Old French Song"},
+    {87, "Bethena"},
+    {88, "Consolation No. 3"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
