@@ -159,6 +159,7 @@ const ShippedSong kShipped[] = {
     {86, "Old French Song"},
     {87, "Bethena"},
     {88, "Consolation No. 3"},
+    {89, "Ave Maria"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
