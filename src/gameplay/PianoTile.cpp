@@ -94,11 +94,17 @@ bool PianoTile::initWithNote(const MidiNote& note, bool visible, const SongClock
     if (!visible) return true;
 
     Size size(kTileWidth, _duration * _speed);
-    _picture = makeTilePicture(Play::piano_tile, size);
-    if (_picture) addChild(_picture);
     setContentSize(size);
     setAnchorPoint(Vec2(0.5f, 0.f));
     setPositionY(_perfectPosY + _start * _speed);
+    return true;
+}
+
+void PianoTile::dress() {
+    if (!isVisibleTile() || _picture) return;
+    const Size size = tileSize();
+    _picture = makeTilePicture(Play::piano_tile, size);
+    if (_picture) addChild(_picture);
     const std::string name = NoteNames::nameOf(_key, _noteNames);
     if (!name.empty()) {
         // In the tile's bottom-left corner, where the eye is as it reaches the hit line and clear
@@ -112,7 +118,16 @@ bool PianoTile::initWithNote(const MidiNote& note, bool visible, const SongClock
             addChild(label, 2);
         }
     }
-    return true;
+    if (!_picture) return;
+    layOutPicture(size);
+    if (_flags & kStartHint) addStartHint();
+}
+
+void PianoTile::undress() {
+    // Everything the tile showed goes: the picture, the note name, and what a touch or a miss
+    // put over it (the touch overlay, the red cover), or a long song keeps one per tile played.
+    _picture = nullptr;
+    removeAllChildrenWithCleanup(true);
 }
 
 PianoTile::~PianoTile() {
@@ -147,6 +162,12 @@ bool PianoTile::isPlayAll() const {
 Size PianoTile::tileSize() const { return Size(kTileWidth, _duration * _speed); }
 
 void PianoTile::setStart() {
+    _flags |= kStartHint;
+    addStartHint();
+    for (PianoTile* linked : _linkedTiles) linked->setStart();
+}
+
+void PianoTile::addStartHint() {
     if (_picture && !_picture->getChildByName("startHint")) {
         if (auto* hint = engine::Sprite::createWithSpriteFrameName(Play::start_play)) {
             hint->setName("startHint");
@@ -158,7 +179,6 @@ void PianoTile::setStart() {
             _picture->addChild(hint);
         }
     }
-    for (PianoTile* linked : _linkedTiles) linked->setStart();
 }
 
 void PianoTile::setDone() {
@@ -184,32 +204,7 @@ void PianoTile::normalize() {
     _leaveTime = _start + _duration + _perfectPosY / _speed;
 
     const Size size = tileSize();
-    if (_picture) {
-        if (isGoldRush()) {
-            _picture->setSpriteFrame(Play::piano_tile_gold);
-            _picture->setCapInsets(kTileInsets);
-            _picture->setColor(engine::Color3B(255, 255, 0));
-            if (auto* mark = engine::Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::note)) {
-                mark->setName("gold");
-                mark->setPosition(size.width / 2.f, size.height / 2.f);
-                _picture->addChild(mark);
-            }
-        } else if (isLongTile()) {
-            _picture->setSpriteFrame(Play::piano_tile);
-            _picture->setCapInsets(kTileInsets);
-            addHead(_picture, size, _duration);
-        }
-        if (_star > 0) {
-            if (auto* crown = engine::Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::crown_active)) {
-                crown->setName("star");
-                crown->setAnchorPoint(Vec2(0.5f, 0.f));
-                crown->setPosition(_picture->getContentSize().width / 2.f, 45.f);
-                _picture->addChild(crown);
-            }
-        }
-        _picture->setContentSize(size);
-        _picture->setPosition(size.width / 2.f, size.height / 2.f);
-    }
+    if (_picture) layOutPicture(size);
     setContentSize(size);
     setPositionY(_perfectPosY + _start * _speed);
 
@@ -218,21 +213,38 @@ void PianoTile::normalize() {
         linked->_duration = _duration;
         linked->_appearTime = _appearTime;
         linked->_leaveTime = _leaveTime;
-        if (isLongTile()) {
-            linked->_flags |= kLong;
-            if (linked->_picture) {
-                linked->_picture->setSpriteFrame(Play::piano_tile);
-                linked->_picture->setCapInsets(kTileInsets);
-                addHead(linked->_picture, size, _duration);
-            }
-        }
-        if (linked->_picture) {
-            linked->_picture->setContentSize(size);
-            linked->_picture->setPosition(size.width / 2.f, size.height / 2.f);
-        }
+        if (isLongTile()) linked->_flags |= kLong;
+        if (linked->_picture) linked->layOutPicture(size);
         linked->setContentSize(size);
         linked->setPositionY(getPositionY());
     }
+}
+
+void PianoTile::layOutPicture(const Size& size) {
+    if (isGoldRush()) {
+        _picture->setSpriteFrame(Play::piano_tile_gold);
+        _picture->setCapInsets(kTileInsets);
+        _picture->setColor(engine::Color3B(255, 255, 0));
+        if (auto* mark = engine::Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::note)) {
+            mark->setName("gold");
+            mark->setPosition(size.width / 2.f, size.height / 2.f);
+            _picture->addChild(mark);
+        }
+    } else if (isLongTile()) {
+        _picture->setSpriteFrame(Play::piano_tile);
+        _picture->setCapInsets(kTileInsets);
+        addHead(_picture, size, _duration);
+    }
+    if (_star > 0) {
+        if (auto* crown = engine::Sprite::createWithSpriteFrameName(TexturePacker::Sprite_ui::crown_active)) {
+            crown->setName("star");
+            crown->setAnchorPoint(Vec2(0.5f, 0.f));
+            crown->setPosition(_picture->getContentSize().width / 2.f, 45.f);
+            _picture->addChild(crown);
+        }
+    }
+    _picture->setContentSize(size);
+    _picture->setPosition(size.width / 2.f, size.height / 2.f);
 }
 
 void PianoTile::updatePosX() {
@@ -345,7 +357,7 @@ void PianoTile::updateLongTile(float dt, const Vec2& position) {
     if (effect->getTag() >= halfSeconds) return;
     const int shown = effect->getTag() + 1;
     effect->setTag(shown);
-    if (_onScore) _onScore(this, 1);
+    if (_listeners && _listeners->onScore) _listeners->onScore(this, 1);
 
     char text[16];
     std::snprintf(text, sizeof text, "+%d", shown);
@@ -478,13 +490,13 @@ void PianoTile::playNote() {
     _soundStarted = true;
     if (_star > 0) flyMark("star");
     else if (isGoldRush()) flyMark("gold");
-    if (_onScore) _onScore(this, 1);
+    if (_listeners && _listeners->onScore) _listeners->onScore(this, 1);
 }
 
 void PianoTile::failed() {
     _flags |= kFailed;
-    if (!_onFailed) return;
-    _onFailed(this);
+    if (!_listeners || !_listeners->onFailed) return;
+    _listeners->onFailed(this);
     runAction(engine::Blink::create(0.75f, 5));
     for (PianoTile* linked : _linkedTiles) linked->runAction(engine::Blink::create(0.75f, 5));
     // The lowest key of the piano as the miss's thud: a sound of the game's, on the effects.

@@ -37,7 +37,7 @@ public:
     static void playKey(int key, float velocity);
     static float _speed;        // pixels per song second
     static float _perfectPosY;  // hit line, board coordinates
-    // The names the visible tiles made from now on show at their foot (the play scene sets the
+    // The names the visible tiles dressed from now on show at their foot (the play scene sets the
     // player's choice as a song starts).
     static NoteNameStyle _noteNames;
     static constexpr const char* kNoteNameLabel = "noteName";
@@ -57,6 +57,7 @@ public:
         kGoldRush = 0x800,
         kTouchDown = 0x1000,
         kTouchUp = 0x2000,
+        kStartHint = 0x4000,
     };
 
     static PianoTile* create(const MidiNote& note, bool visible, const SongClock* clock = nullptr);
@@ -110,7 +111,13 @@ public:
     bool isFinished() const { return _leaveTime < songTime(); }
     // The song seconds now at the hit line, on the clock this tile reads.
     float songTime() const { return _clock ? _clock->now() : 0.f; }
+    // The picture is there only while the tile is on the board (dress): a tile waiting to come
+    // into play, or gone by, is its data alone.
     engine::Scale9Sprite* getPicture() const { return _picture; }
+    // Makes the tile's picture (and its note name) as the board lays it out: the board calls it
+    // as the tile comes into play, and undress() as it leaves.
+    void dress();
+    void undress();
 
     // --- per frame and layout ---------------------------------------------------------------------
     void normalize();
@@ -139,13 +146,21 @@ public:
     // (with its chord notes); revive() takes the cover off.
     void showMissed(float seconds);
 
-    void setOnScoreCallback(ScoreCallback callback) { _onScore = std::move(callback); }
-    void setOnFailedCallback(FailedCallback callback) { _onFailed = std::move(callback); }
+    // Who hears of the tile's scores and misses: one set shared by every tile of a board (a
+    // long song has a hundred thousand tiles), which must outlive them. Null: nobody.
+    struct Listeners {
+        ScoreCallback onScore;
+        FailedCallback onFailed;
+    };
+    void setListeners(const Listeners* listeners) { _listeners = listeners; }
 
     PianoTile() = default;
 
 private:
     engine::Size tileSize() const;
+    // What the layout puts on the picture: the gold or long tile's marks, the star, the size.
+    void layOutPicture(const engine::Size& size);
+    void addStartHint();
     void addLongIndicator();
     void releaseTouch();
     void playSound();
@@ -172,6 +187,5 @@ private:
     float _playDelay = -1.f;
     bool _isLinked = false;
     bool _soundStarted = false;  // the note is sounding (or has), whether or not it scored yet
-    ScoreCallback _onScore;
-    FailedCallback _onFailed;
+    const Listeners* _listeners = nullptr;
 };

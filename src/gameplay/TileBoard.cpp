@@ -42,6 +42,8 @@ struct TileBoard::Build {
     PianoTile* previousMain = nullptr;
     PianoTile* firstMain = nullptr;
     int firstMainMs = 0;  // its note's start, for the accompaniment rule
+    bool chainFromFirst = false;  // the tiles being made follow on from the first main tile
+    float shortestGap = kDefaultGap;  // between two tiles of that chain
     int progressTotal = 0;
     std::vector<PianoTile*> starCandidates;
     std::vector<PianoTile*> tiles;         // retained
@@ -67,7 +69,14 @@ struct TileBoard::Build {
     std::size_t laidOut = 0;
 };
 
-TileBoard::TileBoard() = default;
+TileBoard::TileBoard() {
+    _tileListeners.onScore = [this](PianoTile* t, int points) {
+        if (_hooks.onScore) _hooks.onScore(t, points);
+    };
+    _tileListeners.onFailed = [this](PianoTile* t) {
+        if (_hooks.onFailed) _hooks.onFailed(t);
+    };
+}
 
 TileBoard::~TileBoard() {
     if (_build) {
@@ -121,15 +130,11 @@ void TileBoard::makeTile(Build& b, const MidiTrack* track, bool visible) {
     if (!b.firstMain) {
         b.firstMain = tile;
         b.firstMainMs = track ? track->getNote(i)->getTick() : 0;
+        b.chainFromFirst = true;
     }
     // Held by the build, then by the board's list: a tile is on the board node only while it is live.
     const bool chord = b.previousMain && role == songs::MelodyRole::Chord;
-    tile->setOnScoreCallback([this](PianoTile* t, int points) {
-        if (_hooks.onScore) _hooks.onScore(t, points);
-    });
-    tile->setOnFailedCallback([this](PianoTile* t) {
-        if (_hooks.onFailed) _hooks.onFailed(t);
-    });
+    tile->setListeners(&_tileListeners);
     ++b.progressTotal;
     if (chord) {
         b.previousMain->addLinkedTile(tile);
@@ -138,6 +143,9 @@ void TileBoard::makeTile(Build& b, const MidiTrack* track, bool visible) {
     if (b.previousMain) {
         b.previousMain->setNext(tile);
         tile->setPrev(b.previousMain);
+        // The shortest gap of the chain from the first main tile, which sets the board's speed:
+        // kept as the tiles are made, not walked through a hundred thousand tiles in one frame.
+        if (b.chainFromFirst) b.shortestGap = std::min(b.shortestGap, tile->getSecond() - b.previousMain->getSecond());
     }
     tile->retain();
     b.tiles.push_back(tile);
@@ -162,6 +170,7 @@ bool TileBoard::build(std::size_t notes, std::size_t layouts, std::size_t orderi
         if (!b.trackBegun) {
             b.trackBegun = true;
             b.previousMain = nullptr;
+            b.chainFromFirst = false;  // a later track's tiles are not on the first tile's chain
             b.trackStarts.push_back(b.tiles.size());
             // Gold tiles are all main tiles; the melody's notes take the song rule's roles.
             b.roles = b.goldRush || !visible ? std::vector<songs::MelodyRole>() : songs::melodyRoles(noteStarts(*track));
@@ -182,9 +191,7 @@ bool TileBoard::build(std::size_t notes, std::size_t layouts, std::size_t orderi
         const engine::Size visibleSize = engine::Director::getInstance()->getVisibleSize();
         PianoTile::_perfectPosY = kHitLineRatio * visibleSize.height;
 
-        float gap = kDefaultGap;
-        for (PianoTile* t = b.firstMain; t && t->getNext(); t = t->getNext())
-            gap = std::min(gap, t->getNext()->getSecond() - t->getSecond());
+        const float gap = b.shortestGap;
         PianoTile::_speed = gap < 1.0f ? kBaseSpeed / gap : kBaseSpeed;
 
         const int n = static_cast<int>(b.starCandidates.size());
@@ -256,14 +263,24 @@ void TileBoard::finishBuild() {
     if (!_tiles.empty()) _expectedTile = _tiles.front();
 }
 
+// A tile has its picture only while it is on the board: a long song's tiles waiting to come
+// into play (or gone by) are their data alone.
 void TileBoard::putOnBoard(PianoTile* tile) {
+    tile->dress();
     _node->addChild(tile);
-    for (PianoTile* linked : tile->getLinkedTiles()) _node->addChild(linked);
+    for (PianoTile* linked : tile->getLinkedTiles()) {
+        linked->dress();
+        _node->addChild(linked);
+    }
 }
 
 void TileBoard::takeOffBoard(PianoTile* tile) {
-    for (PianoTile* linked : tile->getLinkedTiles()) linked->removeFromParent();
+    for (PianoTile* linked : tile->getLinkedTiles()) {
+        linked->removeFromParent();
+        linked->undress();
+    }
     tile->removeFromParent();
+    tile->undress();
 }
 
 bool TileBoard::isTileOver(const PianoTile* tile) {

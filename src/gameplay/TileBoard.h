@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/PianoTile.h"
 #include "gameplay/SongClock.h"
 
 namespace engine {
@@ -26,7 +27,6 @@ class Node;
 
 class MidiFile;
 class MidiTrack;
-class PianoTile;
 
 class TileBoard {
 public:
@@ -120,6 +120,8 @@ private:
     SongClock _clock;
     engine::Node* _node = nullptr;
     Hooks _hooks;
+    // What every tile of the board calls (through _hooks), shared rather than held by each.
+    PianoTile::Listeners _tileListeners;
     std::unique_ptr<Build> _build;
     const MidiFile* _clip = nullptr;  // the clip being built, while it is
     bool _goldRush = false;

@@ -35,18 +35,8 @@ bool HomeTab::init(MenuTabHost& owner, const SongList& songs) {
     UserProfile* profile = UserProfile::getInstance();
     const SongRecord* homeSong = songs.getSongById(profile->getHomeSongId());
 
-    const Size visible = ScreenUtils::visibleSize;
-    const float W = visible.width, H = visible.height;
-    const float T = static_cast<float>(ScreenUtils::maxY) - AppUtils::safeArea().getMaxY();
-    engine::ScrollView* list = engine::ScrollView::create();
-    list->setName("home_list");
-    list->setDirection(engine::ScrollView::Direction::VERTICAL);
-    list->setScrollBarEnabled(false);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(W, H - 465 - T));
-    list->setAnchorPoint(Vec2(0.5f, 1));
-    list->setPosition(W / 2, H - 170 - T);
-    list->setInnerContainerSize(Size(W, 1950 + kRowSpacing * static_cast<float>(box.ids.size())));
+    engine::ScrollView* list =
+        createList("home_list", 465, 170, 1950 + kRowSpacing * static_cast<float>(box.ids.size()), false);
     addChild(list);
     const Size inner = list->getInnerContainerSize();
     const float IW = inner.width, IH = inner.height;

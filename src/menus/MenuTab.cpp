@@ -1,11 +1,13 @@
 #include "menus/MenuTab.h"
 
+#include "app/AppUtils.h"
 #include "app/ScreenUtils.h"
 #include "app/TexturePacker.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "menus/MusicMenuItem.h"
 #include "popups/MenuWidgets.h"
 
@@ -35,6 +37,35 @@ int PracticeSpeeds::cycle(int songId) {
     return next;
 }
 
+engine::ScrollView* MenuTab::createList(const std::string& name, float heightInset, float topInset, float innerHeight,
+                                        bool scrollBar) {
+    const Size visible = ScreenUtils::visibleSize;
+    const float W = visible.width, H = visible.height;
+    const float T = static_cast<float>(ScreenUtils::maxY) - AppUtils::safeArea().getMaxY();
+    engine::ScrollView* list = engine::ScrollView::create();
+    list->setName(name);
+    list->setDirection(engine::ScrollView::Direction::VERTICAL);
+    if (!scrollBar) list->setScrollBarEnabled(false);
+    list->setBounceEnabled(true);
+    list->setContentSize(Size(W, H - heightInset - T));
+    list->setAnchorPoint(Vec2(0.5f, 1));
+    list->setPosition(W / 2, H - topInset - T);
+    list->setInnerContainerSize(Size(W, innerHeight));
+    return list;
+}
+
+engine::Node* createRowBackground(const Size& size) {
+    engine::Node* card = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), size);
+    if (card) {
+        card->setOpacity(222);
+        card->setColor(engine::Color3B::WHITE);
+    } else {
+        card = engine::Node::create();
+        card->setContentSize(size);
+    }
+    return card;
+}
+
 void setLeftCentre(engine::Node* row, const Rect& centre) {
     if (auto* left = dynamic_cast<engine::Scale9Sprite*>(row ? row->getChildByName("leftSprite") : nullptr)) {
         left->setCapInsets(centre);
@@ -60,14 +91,7 @@ engine::Node* createCommonItem(const std::string& title, const std::string& desc
     const float rowWidth = static_cast<Size>(ScreenUtils::visibleSize).width - 40;
     const Size rowSize(rowWidth, MusicMenuItem::kRowHeight);
 
-    engine::Node* row = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), rowSize);
-    if (row) {
-        row->setOpacity(222);
-        row->setColor(engine::Color3B::WHITE);
-    } else {
-        row = engine::Node::create();
-        row->setContentSize(rowSize);
-    }
+    engine::Node* row = createRowBackground(rowSize);
     row->setAnchorPoint(Vec2(0.5f, 0.5f));
 
     if (!leftFrame.empty()) {

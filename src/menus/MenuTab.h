@@ -13,6 +13,7 @@
 
 namespace engine {
 class Ref;
+class ScrollView;
 }  // namespace engine
 
 struct SongRecord;
@@ -48,6 +49,13 @@ public:
     // Rows of the menu's lists stand this far apart (the rows are 280 points high).
     static constexpr float kRowSpacing = 300.f;
 
+    // A vertical list with bounce, (visible width) x (visible height - heightInset - top inset),
+    // anchored middle-top at (visible width / 2, visible height - topInset - top inset), its
+    // content `innerHeight` high; the top inset is how far the safe area's top edge stands below
+    // the visible top.
+    static engine::ScrollView* createList(const std::string& name, float heightInset, float topInset, float innerHeight,
+                                          bool scrollBar);
+
 protected:
     bool initTab(MenuTabHost& host, const std::string& name);
     MenuTabHost& host() const { return *_host; }
@@ -73,5 +81,8 @@ private:
 engine::Node* createCommonItem(const std::string& title, const std::string& description, const std::string& icon,
                                const std::string& buttonText, const std::string& leftFrame,
                                const std::function<void(engine::Ref*)>& callback);
+// The white card a list row of the menus stands on: the common button's picture stretched to
+// `size` at opacity 222, or an empty node of that size where the picture is missing.
+engine::Node* createRowBackground(const engine::Size& size);
 // The stretchable centre of a row's left picture ("leftSprite"), where it has one.
 void setLeftCentre(engine::Node* row, const engine::Rect& centre);

@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "localization/Localization.h"
+#include "menus/MenuTab.h"
 #include "popups/MenuServices.h"
 #include "popups/MenuWidgets.h"
 #include "profile/Encore.h"
@@ -132,16 +133,8 @@ bool MusicMenuItem::init(const SongRecord* record) {
     const Size rowSize(W - 40, kRowHeight);
     setContentSize(rowSize);
 
-    engine::Scale9Sprite* bg = MenuWidgets::makeSliced(UI::common_button, kRowCaps, rowSize);
-    engine::Node* root = bg;
-    if (bg) {
-        bg->setName("item");
-        bg->setOpacity(222);
-        bg->setColor(engine::Color3B::WHITE);
-    } else {
-        root = engine::Node::create();
-        root->setContentSize(rowSize);
-    }
+    engine::Node* root = createRowBackground(rowSize);
+    root->setName("item");
     root->setAnchorPoint(Vec2(0, 0));
     root->setPosition(Vec2(0, 0));
 
@@ -379,33 +372,26 @@ void MusicMenuItem::toggleFavorite(engine::Ref*) {
 }
 
 void MusicMenuItem::unlock(engine::Ref*) {
-    const Wallet::Unlock paid = Wallet::unlock(_songId, Wallet::Currency::Coins, _coinPrice);
+    buy(Wallet::Currency::Coins, _coinPrice,
+        [] { MenuServices::openShop(engine::Director::getInstance()->getRunningScene(), 1, kPopupZ); });
+}
+
+void MusicMenuItem::unlockStar(engine::Ref*) {
+    buy(Wallet::Currency::Stars, _starPrice, [] {
+        MenuServices::showMessage(engine::Director::getInstance()->getRunningScene(),
+                                  Localization::getString("popup.not_enough.star"), nullptr, kPopupZ);
+    });
+}
+
+void MusicMenuItem::buy(Wallet::Currency currency, int price, const std::function<void()>& cannotPay) {
+    const Wallet::Unlock paid = Wallet::unlock(_songId, currency, price);
     // Another row of the song (in another list) may have unlocked it already: it is not bought twice.
     if (paid == Wallet::Unlock::AlreadyUnlocked) {
         setUnlock(true);
         return;
     }
     if (paid == Wallet::Unlock::CannotPay) {
-        MenuServices::openShop(engine::Director::getInstance()->getRunningScene(), 1, kPopupZ);
-        return;
-    }
-    playEffect(kUnlockSound);
-    setUnlock(true);
-    if (_unlockCallback) {
-        std::function<void(int)> callback = _unlockCallback;
-        callback(_songId);
-    }
-}
-
-void MusicMenuItem::unlockStar(engine::Ref*) {
-    const Wallet::Unlock paid = Wallet::unlock(_songId, Wallet::Currency::Stars, _starPrice);
-    if (paid == Wallet::Unlock::AlreadyUnlocked) {
-        setUnlock(true);
-        return;
-    }
-    if (paid == Wallet::Unlock::CannotPay) {
-        MenuServices::showMessage(engine::Director::getInstance()->getRunningScene(),
-                                  Localization::getString("popup.not_enough.star"), nullptr, kPopupZ);
+        cannotPay();
         return;
     }
     playEffect(kUnlockSound);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/node.h"
+#include "profile/Wallet.h"
 
 namespace engine {
 class Button;
@@ -93,6 +94,9 @@ public:
     static int coinPriceFor(int place, int catalogueFallback);
 
 private:
+    // Buys the song with `currency` at `price` (a song bought already on another row just shows
+    // unlocked); `cannotPay` says what the player is offered when the balance is short.
+    void buy(Wallet::Currency currency, int price, const std::function<void()>& cannotPay);
     void addEncore(engine::Node* root, float rowWidth);
     void addDifficultyMarks(engine::Node* parent, int difficulty, engine::Vec2 bottomCentre);
     void toggleFavorite(engine::Ref* sender);

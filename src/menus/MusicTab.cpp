@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "app/AppUtils.h"
 #include "app/BaseScene.h"
@@ -58,17 +59,7 @@ std::vector<const SongRecord*> favoriteRecords(const SongList& songs) {
 }  // namespace
 
 engine::ScrollView* MusicTab::createMusicList(const std::string& name, float heightInset, float topInsetY, int rows) {
-    const Size visible = visibleSize();
-    const float W = visible.width, H = visible.height, T = topInset();
-    engine::ScrollView* list = engine::ScrollView::create();
-    list->setName(name);
-    list->setDirection(engine::ScrollView::Direction::VERTICAL);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(W, H - heightInset - T));
-    list->setAnchorPoint(Vec2(0.5f, 1));
-    list->setPosition(W / 2, H - topInsetY - T);
-    list->setInnerContainerSize(Size(W, kRowSpacing * static_cast<float>(rows)));
-    return list;
+    return createList(name, heightInset, topInsetY, kRowSpacing * static_cast<float>(rows), true);
 }
 
 void MusicTab::placeRow(engine::Node* row, engine::ScrollView* list, int index) {
@@ -161,21 +152,28 @@ void MusicTab::onCategoryClicked(engine::Ref* sender) {
     if (engine::Node* view = panel->getChildByTag(clicked->getTag() + kViewTagBase)) view->setVisible(true);
 }
 
-engine::Node* MusicTab::createLevelMenu() {
-    // The catalogue's table order is the order of difficulty; ids stay what they were when each
-    // song was added, so a song that moves keeps its player's stars and favourite.
-    std::vector<const SongRecord*> records;
-    for (const auto& r : _songs->getSongs()) records.push_back(r.get());
-    engine::ScrollView* list = createMusicList("level_menu", 565, 270, static_cast<int>(records.size()));
-    list->setTag(kViewTagBase + 0);
+engine::ScrollView* MusicTab::createSongList(const std::string& name, int category,
+                                             const std::vector<const SongRecord*>& records,
+                                             const std::function<void(MusicMenuItem*, int)>& mark) {
+    engine::ScrollView* list = createMusicList(name, 565, 270, static_cast<int>(records.size()));
+    list->setTag(kViewTagBase + category);
     int row = 0;
     for (const SongRecord* r : records) {
         if (MusicMenuItem* item = createMusicItem(r)) {
+            if (mark) mark(item, row);
             placeRow(item, list, row++);
             list->addChild(item);
         }
     }
     return list;
+}
+
+engine::Node* MusicTab::createLevelMenu() {
+    // The catalogue's table order is the order of difficulty; ids stay what they were when each
+    // song was added, so a song that moves keeps its player's stars and favourite.
+    std::vector<const SongRecord*> records;
+    for (const auto& r : _songs->getSongs()) records.push_back(r.get());
+    return createSongList("level_menu", 0, records, nullptr);
 }
 
 std::string MusicTab::songCountText(int songs) {
@@ -264,19 +262,11 @@ void MusicTab::slideNode(engine::Node* node, float dx) {
 }
 
 engine::Node* MusicTab::createFavoriteMenu() {
-    const std::vector<const SongRecord*> favorites = favoriteRecords(*_songs);
-    engine::ScrollView* list = createMusicList("favorite_menu", 565, 270, static_cast<int>(favorites.size()));
-    list->setTag(kViewTagBase + 2);
-    int index = 0;
-    for (const SongRecord* r : favorites) {
-        if (MusicMenuItem* item = createMusicItem(r)) {
-            item->setName(itemName(index));
-            item->setTag(r->id);
-            placeRow(item, list, index++);
-            list->addChild(item);
-        }
-    }
-    return list;
+    // The rows are named by their place, so a favourite toggled later can be put in its place.
+    return createSongList("favorite_menu", 2, favoriteRecords(*_songs), [](MusicMenuItem* item, int index) {
+        item->setName(itemName(index));
+        item->setTag(item->getSongId());
+    });
 }
 
 engine::Node* MusicTab::createChartMenu() {
@@ -284,16 +274,7 @@ engine::Node* MusicTab::createChartMenu() {
     for (int id : UserProfile::getInstance()->getChartList()) {
         if (const SongRecord* r = _songs->getSongById(id)) chart.push_back(r);
     }
-    engine::ScrollView* list = createMusicList("chart_menu", 565, 270, static_cast<int>(chart.size()));
-    list->setTag(kViewTagBase + 3);
-    int row = 0;
-    for (const SongRecord* r : chart) {
-        if (MusicMenuItem* item = createMusicItem(r)) {
-            placeRow(item, list, row++);
-            list->addChild(item);
-        }
-    }
-    return list;
+    return createSongList("chart_menu", 3, chart, nullptr);
 }
 
 void MusicTab::onFavorite(int songId, bool favorite, bool reposition) {

@@ -8,6 +8,7 @@
 // - 300 k). The category views are the panel's children tagged 100 + their index.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ public:
 
 private:
     MusicMenuItem* createMusicItem(const SongRecord* record);
+    // A category's list of song rows, one per record in order; `mark` (may be empty) names or
+    // tags row k before it is placed.
+    engine::ScrollView* createSongList(const std::string& name, int category, const std::vector<const SongRecord*>& records,
+                                       const std::function<void(MusicMenuItem*, int)>& mark);
     void onCategoryClicked(engine::Ref* sender);
     void slideNode(engine::Node* node, float dx);
 

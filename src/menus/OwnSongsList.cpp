@@ -72,14 +72,7 @@ const SongRecord* OwnSongsList::record(int songId) const {
 engine::Node* OwnSongsList::createOwnSongRow(const SongRecord& song, const std::string& description) {
     const float W = static_cast<Size>(ScreenUtils::visibleSize).width;
     const Size rowSize(W - 40, MusicMenuItem::kRowHeight);
-    engine::Node* row = MenuWidgets::makeSliced(UI::common_button, Rect(40, 40, 20, 20), rowSize);
-    if (row) {
-        row->setOpacity(222);
-        row->setColor(engine::Color3B::WHITE);
-    } else {
-        row = engine::Node::create();
-        row->setContentSize(rowSize);
-    }
+    engine::Node* row = createRowBackground(rowSize);
     row->setName("own_" + std::to_string(song.id));
 
     if (engine::Label* name = MenuWidgets::makeLabel(song.title, 50, engine::Color3B{0, 25, 51})) {

@@ -172,21 +172,6 @@ void SettingsTab::stepVolume(SoundChannel channel, int direction, bool wrap) {
 bool SettingsTab::init(MenuTabHost& owner) {
     if (!initTab(owner, kName)) return false;
 
-    const Size visible = ScreenUtils::visibleSize;
-    const float W = visible.width;
-    const float H = visible.height;
-    const float T = ScreenUtils::maxY - AppUtils::safeArea().getMaxY();
-
-    engine::ScrollView* list = engine::ScrollView::create();
-    list->setName("settings_list");
-    list->setDirection(engine::ScrollView::Direction::VERTICAL);
-    list->setScrollBarEnabled(false);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(W, H - 545.f - T));
-    list->setAnchorPoint(Vec2(0.5f, 1.f));
-    list->setPosition(W / 2, H - 250.f - T);
-    addChild(list);
-
     struct Entry {
         std::string title;
         const std::string* icon;
@@ -226,7 +211,8 @@ bool SettingsTab::init(MenuTabHost& owner) {
     }
 
     const float rowsHeight = kRowStep * static_cast<float>(entries.size() - 1) + kRowHeight + 20.f;
-    list->setInnerContainerSize(Size(W, std::max(kMinListHeight, rowsHeight)));
+    engine::ScrollView* list = createList("settings_list", 545.f, 250.f, std::max(kMinListHeight, rowsHeight), false);
+    addChild(list);
     const Size inner = list->getInnerContainerSize();
     for (std::size_t k = 0; k < entries.size(); ++k) {
         engine::Button* row = createSettingButton(entries[k].title, *entries[k].icon);

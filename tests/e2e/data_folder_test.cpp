@@ -117,6 +117,11 @@ TEST(DataFolder, ASecondGameOnTheSameFolderIsRefused) {
     TempDir dir("second-game");
     const std::string data = dir.file("data");
     const std::string firstReport = dir.file("first.json");
+    // The first game stays on its result screen a while (engine time: a fraction of a second)
+    // rather than ending with its song: the folder's lock must be seen held before it is let go,
+    // and a song run ends in a few tens of milliseconds.
+    const std::string firstScript = dir.file("first.txt");
+    writeFile(firstScript, "wait-scene ResultScene 300\nwait 2000\nquit\n");
     const pid_t first = ::fork();
     ASSERT_GE(first, 0);
     if (first == 0) {
@@ -124,7 +129,8 @@ TEST(DataFolder, ASecondGameOnTheSameFolderIsRefused) {
         ::dup2(null, 1);
         ::dup2(null, 2);
         ::execl(PELLARO_GAME_BINARY, PELLARO_GAME_BINARY, "--headless", "--data-dir", data.c_str(), "--song", "0",
-                "--autoplay", "--report", firstReport.c_str(), static_cast<char*>(nullptr));
+                "--autoplay", "--script", firstScript.c_str(), "--report", firstReport.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Held still the moment it holds the lock, so the second game meets it whatever the load.

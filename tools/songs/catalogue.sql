@@ -30,80 +30,89 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 57, 'Gymnopédie No. 1',                  'Satie',          1,   30, 'gymnopedie',                  1, 1),  --  83.2 s, 0.70 taps/s, peak 1.4
     ( 67, 'Kōjō no Tsuki',                     'Taki',           2,   40, 'kojo_no_tsuki',               2, 1),  -- 102.4 s, 0.94 taps/s, peak 1.4
     ( 47, 'Kumbaya',                           'Traditional',    3,   50, 'kumbaya',                     3, 1),  --  96.0 s, 0.97 taps/s, peak 1.4
-    (  3, 'Amazing Grace',                     'Traditional',    4,   60, 'amazing_grace',               4, 1),  --  64.7 s, 1.02 taps/s, peak 1.6
-    (  1, 'Largo (New World)',                 'Dvorak',         5,   70, 'largo',                       5, 1),  --  62.4 s, 1.06 taps/s, peak 1.6
-    (  2, 'Sakura Sakura',                     'Traditional',    6,   80, 'sakura_sakura',               6, 1),  --  89.6 s, 1.12 taps/s, peak 1.6
-    ( 46, 'Michael, Row the Boat Ashore',      'Traditional',    7,   90, 'michael_row',                 7, 1),  --  57.6 s, 1.20 taps/s, peak 1.6
-    (  7, 'Auld Lang Syne',                    'Traditional',    8,  100, 'auld_lang_syne',              8, 1),  --  64.7 s, 1.30 taps/s, peak 1.6
-    (  8, 'Scarborough Fair',                  'Traditional',    9,  110, 'scarborough_fair',            9, 1),  --  60.8 s, 1.16 taps/s, peak 1.8
-    ( 76, 'La Marseillaise',                   'Rouget-de-Lisle',  10,  120, 'la_marseillaise',            10, 1),  --  90.6 s, 1.16 taps/s, peak 1.8
-    ( 63, 'My Bonnie Lies over the Ocean',     'Traditional',   11,  130, 'my_bonnie',                  11, 1),  -- 101.3 s, 1.17 taps/s, peak 1.8
-    ( 10, 'Silent Night',                      'Gruber',        12,  140, 'silent_night',               12, 1),  --  76.8 s, 1.20 taps/s, peak 1.8
-    ( 44, 'Au Clair de la Lune',               'Traditional',   13,  150, 'au_clair_de_la_lune',        13, 1),  --  64.0 s, 1.38 taps/s, peak 1.6
-    (  5, 'When the Saints',                   'Traditional',   14,  160, 'when_the_saints',            14, 1),  --  76.4 s, 1.31 taps/s, peak 1.8
-    ( 11, 'Brahms'' Lullaby',                  'Brahms',        15,  170, 'lullaby',                    15, 1),  --  76.8 s, 1.33 taps/s, peak 1.8
-    (  4, 'Mary Had a Little Lamb',            'Traditional',   16,  180, 'mary_had_a_little_lamb',     16, 1),  --  57.6 s, 1.36 taps/s, peak 1.9
-    ( 12, 'London Bridge',                     'Traditional',   17,  190, 'london_bridge',              17, 1),  --  51.2 s, 1.42 taps/s, peak 1.8
-    ( 53, 'O Come, All Ye Faithful',           'Wade',          18,  200, 'o_come_all_ye_faithful',     18, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
-    ( 77, 'New World Symphony (Finale)',       'Dvorak',        19,  210, 'new_world_finale',           19, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
-    (  6, 'Swan Lake',                         'Tchaikovsky',   20,  220, 'swan_lake',                  20, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   21,  230, 'god_rest_ye',                21, 2),  --  85.3 s, 1.57 taps/s, peak 2.0
-    ( 15, 'Jingle Bells',                      'Pierpont',      22,  240, 'jingle_bells',               22, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
-    ( 49, 'Jasmine Flower',                    'Traditional',   23,  250, 'jasmine_flower',             23, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
-    ( 14, 'Ode to Joy',                        'Beethoven',     24,  260, 'ode_to_joy',                 24, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   25,  270, 'wooden_soldiers',            25, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         26,  280, 'morning_mood',               26, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 17, 'Clementine',                        'Traditional',   27,  290, 'clementine',                 27, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      28,  300, 'traumerei',                  28, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   29,  310, 'frere_jacques',              29, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   30,  320, 'last_rose_of_summer',        30, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   31,  330, 'arirang',                    31, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   32,  340, 'this_old_man',               32, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     33,  350, 'moonlight_sonata',           33, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   34,  360, 'deck_the_halls',             34, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   35,  370, 'old_macdonald',              35, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       36,  380, 'blue_danube',                36, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   37,  390, 'itsy_bitsy_spider',          37, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         38,  400, 'joy_to_the_world',           38, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   39,  410, 'row_your_boat',              39, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       40,  420, 'thunder_and_lightning',      40, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        41,  430, 'nocturne_op9_2',             41, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        42,  440, 'symphony_40',                42, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   43,  450, 'we_wish_you',                43, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   44,  460, 'pop_goes_the_weasel',        44, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         45,  470, 'brindisi',                   45, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          46,  480, 'minuet_in_g',                46, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         47,  490, 'stars_and_stripes',          47, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        48,  500, 'the_entertainer',            48, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        49,  510, 'eine_kleine_nachtmusik',     49, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   50,  520, 'greensleeves',               50, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   51,  530, 'alouette',                   51, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   52,  540, 'drunken_sailor',             52, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       53,  550, 'spring',                     53, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 33, 'Prelude in C',                      'Bach',          54,  560, 'prelude_in_c',               54, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         55,  570, 'surprise_symphony',          55, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     56,  580, 'canon_in_d',                 56, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   57,  590, 'korobeiniki',                57, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         58,  600, 'mountain_king',              58, 3),  --  83.2 s, 2.45 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        59,  610, 'oh_susanna',                 59, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          60,  620, 'jesu_joy',                   60, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        61,  630, 'solace',                     61, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   62,  640, 'la_cucaracha',               62, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     63,  650, 'can_can',                    63, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       64,  660, 'william_tell',               64, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     65,  670, 'fur_elise',                  65, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        66,  680, 'turkish_march',              66, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   67,  690, 'yankee_doodle',              67, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        68,  700, 'minute_waltz',               68, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        69,  710, 'maple_leaf_rag',             69, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         70,  720, 'carmen_prelude',             70, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        71,  730, 'sonata_facile',              71, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          72,  740, 'toccata_in_d_minor',         72, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        73,  750, 'tambourin',                  73, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        74,  760, 'camptown_races',             74, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         75,  770, 'chopsticks',                 75, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     76,  780, 'symphony_5',                 76, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          77,  790, 'invention_1',                77, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          78,  800, 'prelude_in_c_minor',         78, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  79,  810, 'bumblebee',                  79, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   80,  820, 'irish_washerwoman',          80, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 83, 'Nearer, My God, to Thee',           'Mason',          4,   60, 'nearer_my_god',               4, 1),  --  85.3 s, 1.03 taps/s, peak 1.4
+    (  3, 'Amazing Grace',                     'Traditional',    5,   70, 'amazing_grace',               5, 1),  --  64.7 s, 1.02 taps/s, peak 1.6
+    (  1, 'Largo (New World)',                 'Dvorak',         6,   80, 'largo',                       6, 1),  --  62.4 s, 1.06 taps/s, peak 1.6
+    (  2, 'Sakura Sakura',                     'Traditional',    7,   90, 'sakura_sakura',               7, 1),  --  89.6 s, 1.12 taps/s, peak 1.6
+    ( 46, 'Michael, Row the Boat Ashore',      'Traditional',    8,  100, 'michael_row',                 8, 1),  --  57.6 s, 1.20 taps/s, peak 1.6
+    (  7, 'Auld Lang Syne',                    'Traditional',    9,  110, 'auld_lang_syne',              9, 1),  --  64.7 s, 1.30 taps/s, peak 1.6
+    (  8, 'Scarborough Fair',                  'Traditional',   10,  120, 'scarborough_fair',           10, 1),  --  60.8 s, 1.16 taps/s, peak 1.8
+    ( 76, 'La Marseillaise',                   'Rouget-de-Lisle',  11,  130, 'la_marseillaise',            11, 1),  --  90.6 s, 1.16 taps/s, peak 1.8
+    ( 63, 'My Bonnie Lies over the Ocean',     'Traditional',   12,  140, 'my_bonnie',                  12, 1),  -- 101.3 s, 1.17 taps/s, peak 1.8
+    ( 10, 'Silent Night',                      'Gruber',        13,  150, 'silent_night',               13, 1),  --  76.8 s, 1.20 taps/s, peak 1.8
+    ( 44, 'Au Clair de la Lune',               'Traditional',   14,  160, 'au_clair_de_la_lune',        14, 1),  --  64.0 s, 1.38 taps/s, peak 1.6
+    (  5, 'When the Saints',                   'Traditional',   15,  170, 'when_the_saints',            15, 1),  --  76.4 s, 1.31 taps/s, peak 1.8
+    ( 11, 'Brahms'' Lullaby',                  'Brahms',        16,  180, 'lullaby',                    16, 1),  --  76.8 s, 1.33 taps/s, peak 1.8
+    (  4, 'Mary Had a Little Lamb',            'Traditional',   17,  190, 'mary_had_a_little_lamb',     17, 1),  --  57.6 s, 1.36 taps/s, peak 1.9
+    ( 12, 'London Bridge',                     'Traditional',   18,  200, 'london_bridge',              18, 1),  --  51.2 s, 1.42 taps/s, peak 1.8
+    ( 53, 'O Come, All Ye Faithful',           'Wade',          19,  210, 'o_come_all_ye_faithful',     19, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
+    ( 84, 'Good King Wenceslas',               'Traditional',   20,  220, 'good_king_wenceslas',        20, 1),  --  72.5 s, 1.46 taps/s, peak 1.8
+    ( 77, 'New World Symphony (Finale)',       'Dvorak',        21,  230, 'new_world_finale',           21, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
+    (  6, 'Swan Lake',                         'Tchaikovsky',   22,  240, 'swan_lake',                  22, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
+    ( 88, 'Consolation No. 3',                 'Liszt',         23,  250, 'consolation_3',              23, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   24,  260, 'god_rest_ye',                24, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
+    ( 15, 'Jingle Bells',                      'Pierpont',      25,  270, 'jingle_bells',               25, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
+    ( 49, 'Jasmine Flower',                    'Traditional',   26,  280, 'jasmine_flower',             26, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
+    ( 14, 'Ode to Joy',                        'Beethoven',     27,  290, 'ode_to_joy',                 27, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
+    ( 89, 'Ave Maria',                         'Schubert',      28,  300, 'ave_maria',                  28, 2),  --  76.8 s, 1.24 taps/s, peak 2.6
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   29,  310, 'wooden_soldiers',            29, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         30,  320, 'morning_mood',               30, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 85, 'The Loreley',                       'Silcher',       31,  330, 'loreley',                    31, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
+    ( 17, 'Clementine',                        'Traditional',   32,  340, 'clementine',                 32, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      33,  350, 'traumerei',                  33, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   34,  360, 'frere_jacques',              34, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   35,  370, 'last_rose_of_summer',        35, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    ( 86, 'Old French Song',                   'Tchaikovsky',   36,  380, 'old_french_song',            36, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   37,  390, 'arirang',                    37, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   38,  400, 'this_old_man',               38, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     39,  410, 'moonlight_sonata',           39, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   40,  420, 'deck_the_halls',             40, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   41,  430, 'old_macdonald',              41, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       42,  440, 'blue_danube',                42, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        43,  450, 'andante_grazioso',           43, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   44,  460, 'itsy_bitsy_spider',          44, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         45,  470, 'joy_to_the_world',           45, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   46,  480, 'row_your_boat',              46, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       47,  490, 'thunder_and_lightning',      47, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 87, 'Bethena',                           'Joplin',        48,  500, 'bethena',                    48, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        49,  510, 'nocturne_op9_2',             49, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        50,  520, 'symphony_40',                50, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   51,  530, 'we_wish_you',                51, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   52,  540, 'pop_goes_the_weasel',        52, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         53,  550, 'brindisi',                   53, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          54,  560, 'minuet_in_g',                54, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         55,  570, 'stars_and_stripes',          55, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        56,  580, 'the_entertainer',            56, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        57,  590, 'eine_kleine_nachtmusik',     57, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   58,  600, 'greensleeves',               58, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   59,  610, 'alouette',                   59, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   60,  620, 'drunken_sailor',             60, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       61,  630, 'spring',                     61, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         62,  640, 'mountain_king',              62, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          63,  650, 'prelude_in_c',               63, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         64,  660, 'surprise_symphony',          64, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     65,  670, 'canon_in_d',                 65, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   66,  680, 'korobeiniki',                66, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      67,  690, 'moment_musical_3',           67, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        68,  700, 'oh_susanna',                 68, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          69,  710, 'jesu_joy',                   69, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        70,  720, 'solace',                     70, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   71,  730, 'la_cucaracha',               71, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     72,  740, 'can_can',                    72, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       73,  750, 'william_tell',               73, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     74,  760, 'fur_elise',                  74, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        75,  770, 'turkish_march',              75, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   76,  780, 'yankee_doodle',              76, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        77,  790, 'minute_waltz',               77, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        78,  800, 'maple_leaf_rag',             78, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         79,  810, 'carmen_prelude',             79, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        80,  820, 'sonata_facile',              80, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          81,  830, 'toccata_in_d_minor',         81, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        82,  840, 'tambourin',                  82, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        83,  850, 'camptown_races',             83, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         84,  860, 'chopsticks',                 84, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     85,  870, 'symphony_5',                 85, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          86,  880, 'invention_1',                86, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          87,  890, 'prelude_in_c_minor',         87, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  88,  900, 'bumblebee',                  88, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   89,  910, 'irish_washerwoman',          89, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

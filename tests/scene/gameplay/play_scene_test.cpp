@@ -246,7 +246,43 @@ TEST_F(PlayScene_, ChordNotesCountTowardProgressButNeverCarryAStar) {
         for (PianoTile* linked : t->getLinkedTiles()) EXPECT_EQ(linked->getStar(), 0);
     }
     EXPECT_EQ(stars, (std::vector<int>{0, 0, 1, 0, 0, 2, 0, 0, 0, 3}));
+    ASSERT_TRUE(stepUntil([&] { return mains[2]->getPicture() != nullptr; }));  // on the board
     EXPECT_NE(mains[2]->getPicture()->getChildByName("star"), nullptr);
+}
+
+// A tile is dressed (its picture, its chord partner's, its marks) only while it is on the board:
+// a long song's tiles cost their data alone until they come in, and again once they have left.
+TEST_F(PlayScene_, ATileHasItsPictureOnlyWhileOnTheBoard) {
+    std::vector<Note> melody;
+    for (int i = 0; i < 40; ++i) {
+        melody.push_back({60 + i % 12, 30 + i * 15, 5});
+        if (i % 4 == 0) melody.push_back({64 + i % 12, 32 + i * 15, 5});
+    }
+    start({melody});
+    ASSERT_TRUE(waitForTapState());
+    AutoPlayer::instance().setEnabled(true);
+    const auto mains = mainTiles();
+    const PianoTile* first = mains.front();
+    const PianoTile* last = mains.back();
+    for (const PianoTile* t : {first, last}) {
+        SCOPED_TRACE(t == first ? "the first tile" : "the last tile");
+        EXPECT_EQ(t->getPicture() != nullptr, t->getParent() != nullptr);
+        for (const PianoTile* linked : t->getLinkedTiles()) EXPECT_EQ(linked->getPicture() != nullptr, linked->getParent() != nullptr);
+    }
+    EXPECT_NE(first->getPicture(), nullptr);
+    EXPECT_NE(first->getPicture()->getChildByName("startHint"), nullptr);
+    EXPECT_EQ(last->getPicture(), nullptr) << "dressed long before it comes in";
+    ASSERT_TRUE(stepUntil([&] {
+        AutoPlayer::instance().step();
+        return last->getParent() != nullptr;
+    }, 2400));
+    EXPECT_NE(last->getPicture(), nullptr);
+    EXPECT_NE(last->getPicture()->getChildByName("star"), nullptr);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(first->getPicture(), nullptr) << "still dressed after it left";
+    EXPECT_TRUE(first->getChildren().empty()) << "what its touch put over it stays";
+    for (const PianoTile* linked : first->getLinkedTiles()) EXPECT_EQ(linked->getPicture(), nullptr);
+    AutoPlayer::instance().releaseAll();
 }
 
 TEST_F(PlayScene_, TheBoardScrollsAtTheSpeedOfTheShortestGap) {

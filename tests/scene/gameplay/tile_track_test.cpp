@@ -139,6 +139,35 @@ TEST_F(TileTrack, ALongClipBuiltOverFramesIsTheBoardBuiltAtOnce) {
     }
 }
 
+TEST_F(TileTrack, EachBoardsTilesFollowItsOwnClock) {
+    // Two boards of one clip, their clocks apart: a tile stands where its own board's clock puts
+    // it, whatever the other board's clock says.
+    start({evenMelody(6, 15)});
+    TileBoard early;
+    TileBoard late;
+    engine::Node* earlyNode = engine::Node::create();
+    engine::Node* lateNode = engine::Node::create();
+    early.setNode(earlyNode);
+    late.setNode(lateNode);
+    for (TileBoard* b : {&early, &late}) {
+        b->begin(scene->getClip(), false);
+        b->finishBuild();
+        ASSERT_FALSE(b->tiles().empty());
+    }
+    PianoTile* first = early.tiles().front();
+    early.clock().set(first->getSecond());
+    late.clock().set(first->getSecond() + 10.f);
+    early.updateLive(0.f);
+    late.updateLive(0.f);
+    EXPECT_FLOAT_EQ(first->songTime(), first->getSecond());
+    EXPECT_NEAR(first->getPositionY(), PianoTile::_perfectPosY, 0.5f) << "at the hit line on its board's clock";
+    EXPECT_FALSE(first->isFinished());
+    EXPECT_TRUE(late.tiles().front()->isFinished()) << "ten seconds on, the other board's first tile is gone";
+    EXPECT_EQ(first->getParent(), earlyNode);
+    late.clear();
+    early.clear();
+}
+
 TEST_F(TileTrack, TheGoldTrackIsAHundredShortTilesThatNeverFail) {
     start({evenMelody(5, 15)});
     ASSERT_TRUE(waitForTapState());

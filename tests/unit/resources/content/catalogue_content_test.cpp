@@ -151,6 +151,15 @@ const ShippedSong kShipped[] = {
     {78, "Solace"},
     {79, "Brindisi (La Traviata)"},
     {80, "Thunder and Lightning Polka"},
+    {81, "Andante Grazioso (K. 331)"},
+    {82, "Moment Musical No. 3"},
+    {83, "Nearer, My God, to Thee"},
+    {84, "Good King Wenceslas"},
+    {85, "The Loreley"},
+    {86, "Old French Song"},
+    {87, "Bethena"},
+    {88, "Consolation No. 3"},
+    {89, "Ave Maria"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
