@@ -54,64 +54,67 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 15, 'Jingle Bells',                      'Pierpont',      25,  270, 'jingle_bells',               25, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
     ( 49, 'Jasmine Flower',                    'Traditional',   26,  280, 'jasmine_flower',             26, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
     ( 14, 'Ode to Joy',                        'Beethoven',     27,  290, 'ode_to_joy',                 27, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   28,  300, 'wooden_soldiers',            28, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         29,  310, 'morning_mood',               29, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 85, 'The Loreley',                       'Silcher',       30,  320, 'loreley',                    30, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
-    ( 17, 'Clementine',                        'Traditional',   31,  330, 'clementine',                 31, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      32,  340, 'traumerei',                  32, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   33,  350, 'frere_jacques',              33, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   34,  360, 'last_rose_of_summer',        34, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    ( 86, 'Old French Song',                   'Tchaikovsky',   35,  370, 'old_french_song',            35, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   36,  380, 'arirang',                    36, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   37,  390, 'this_old_man',               37, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     38,  400, 'moonlight_sonata',           38, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   39,  410, 'deck_the_halls',             39, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   40,  420, 'old_macdonald',              40, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       41,  430, 'blue_danube',                41, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        42,  440, 'andante_grazioso',           42, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   43,  450, 'itsy_bitsy_spider',          43, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         44,  460, 'joy_to_the_world',           44, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   45,  470, 'row_your_boat',              45, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       46,  480, 'thunder_and_lightning',      46, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 87, 'Bethena',                           'Joplin',        47,  490, 'bethena',                    47, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        48,  500, 'nocturne_op9_2',             48, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        49,  510, 'symphony_40',                49, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   50,  520, 'we_wish_you',                50, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   51,  530, 'pop_goes_the_weasel',        51, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         52,  540, 'brindisi',                   52, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          53,  550, 'minuet_in_g',                53, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         54,  560, 'stars_and_stripes',          54, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        55,  570, 'the_entertainer',            55, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        56,  580, 'eine_kleine_nachtmusik',     56, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   57,  590, 'greensleeves',               57, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   58,  600, 'alouette',                   58, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   59,  610, 'drunken_sailor',             59, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       60,  620, 'spring',                     60, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         61,  630, 'mountain_king',              61, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
-    ( 33, 'Prelude in C',                      'Bach',          62,  640, 'prelude_in_c',               62, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         63,  650, 'surprise_symphony',          63, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     64,  660, 'canon_in_d',                 64, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   65,  670, 'korobeiniki',                65, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 82, 'Moment Musical No. 3',              'Schubert',      66,  680, 'moment_musical_3',           66, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        67,  690, 'oh_susanna',                 67, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          68,  700, 'jesu_joy',                   68, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        69,  710, 'solace',                     69, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   70,  720, 'la_cucaracha',               70, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     71,  730, 'can_can',                    71, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       72,  740, 'william_tell',               72, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     73,  750, 'fur_elise',                  73, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        74,  760, 'turkish_march',              74, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   75,  770, 'yankee_doodle',              75, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        76,  780, 'minute_waltz',               76, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        77,  790, 'maple_leaf_rag',             77, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         78,  800, 'carmen_prelude',             78, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        79,  810, 'sonata_facile',              79, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          80,  820, 'toccata_in_d_minor',         80, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        81,  830, 'tambourin',                  81, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        82,  840, 'camptown_races',             82, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         83,  850, 'chopsticks',                 83, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     84,  860, 'symphony_5',                 84, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          85,  870, 'invention_1',                85, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          86,  880, 'prelude_in_c_minor',         86, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  87,  890, 'bumblebee',                  87, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   88,  900, 'irish_washerwoman',          88, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 89, 'Ave Maria',                         'Schubert',      28,  300, 'ave_maria',                  28, 2),  --  76.8 s, 1.24 taps/s, peak 2.6
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   29,  310, 'wooden_soldiers',            29, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         30,  320, 'morning_mood',               30, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 85, 'The Loreley',                       'Silcher',       31,  330, 'loreley',                    31, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
+    ( 17, 'Clementine',                        'Traditional',   32,  340, 'clementine',                 32, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      33,  350, 'traumerei',                  33, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   34,  360, 'frere_jacques',              34, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   35,  370, 'last_rose_of_summer',        35, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    ( 90, 'Wedding Day at Troldhaugen',        'Grieg',         36,  380, 'wedding_day',                36, 2),  --  63.2 s, 1.84 taps/s, peak 2.4
+    ( 86, 'Old French Song',                   'Tchaikovsky',   37,  390, 'old_french_song',            37, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   38,  400, 'arirang',                    38, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   39,  410, 'this_old_man',               39, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     40,  420, 'moonlight_sonata',           40, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   41,  430, 'deck_the_halls',             41, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   42,  440, 'old_macdonald',              42, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       43,  450, 'blue_danube',                43, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        44,  460, 'andante_grazioso',           44, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   45,  470, 'itsy_bitsy_spider',          45, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         46,  480, 'joy_to_the_world',           46, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   47,  490, 'row_your_boat',              47, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       48,  500, 'thunder_and_lightning',      48, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 87, 'Bethena',                           'Joplin',        49,  510, 'bethena',                    49, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        50,  520, 'nocturne_op9_2',             50, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        51,  530, 'symphony_40',                51, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   52,  540, 'we_wish_you',                52, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   53,  550, 'pop_goes_the_weasel',        53, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         54,  560, 'brindisi',                   54, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          55,  570, 'minuet_in_g',                55, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         56,  580, 'stars_and_stripes',          56, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        57,  590, 'the_entertainer',            57, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        58,  600, 'eine_kleine_nachtmusik',     58, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   59,  610, 'greensleeves',               59, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   60,  620, 'alouette',                   60, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   61,  630, 'drunken_sailor',             61, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       62,  640, 'spring',                     62, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         63,  650, 'mountain_king',              63, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          64,  660, 'prelude_in_c',               64, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         65,  670, 'surprise_symphony',          65, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     66,  680, 'canon_in_d',                 66, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   67,  690, 'korobeiniki',                67, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      68,  700, 'moment_musical_3',           68, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        69,  710, 'oh_susanna',                 69, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          70,  720, 'jesu_joy',                   70, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        71,  730, 'solace',                     71, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   72,  740, 'la_cucaracha',               72, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     73,  750, 'can_can',                    73, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       74,  760, 'william_tell',               74, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     75,  770, 'fur_elise',                  75, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        76,  780, 'turkish_march',              76, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   77,  790, 'yankee_doodle',              77, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        78,  800, 'minute_waltz',               78, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        79,  810, 'maple_leaf_rag',             79, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         80,  820, 'carmen_prelude',             80, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        81,  830, 'sonata_facile',              81, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          82,  840, 'toccata_in_d_minor',         82, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        83,  850, 'tambourin',                  83, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        84,  860, 'camptown_races',             84, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         85,  870, 'chopsticks',                 85, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     86,  880, 'symphony_5',                 86, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          87,  890, 'invention_1',                87, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 91, 'Sonatina Op. 36 No. 1',             'Clementi',      88,  900, 'sonatina_op36_1',            88, 5),  --  60.8 s, 3.65 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          89,  910, 'prelude_in_c_minor',         89, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  90,  920, 'bumblebee',                  90, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   91,  930, 'irish_washerwoman',          91, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

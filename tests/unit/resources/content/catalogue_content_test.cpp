@@ -159,6 +159,9 @@ const ShippedSong kShipped[] = {
     {86, "Old French Song"},
     {87, "Bethena"},
     {88, "Consolation No. 3"},
+    {89, "Ave Maria"},
+    {90, "Wedding Day at Troldhaugen"},
+    {91, "Sonatina Op. 36 No. 1"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
