@@ -48,40 +48,40 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 53, 'O Come, All Ye Faithful',           'Wade',          19,  210, 'o_come_all_ye_faithful',     19, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
     ( 84, 'Good King Wenceslas',               'Traditional',   20,  220, 'good_king_wenceslas',        20, 1),  --  72.5 s, 1.46 taps/s, peak 1.8
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        21,  230, 'new_world_finale',           21, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
-    (  6, 'Swan Lake',                         'Tchaikovsky',   22,  240, 'swan_lake',                  22, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   23,  250, 'god_rest_ye',                23, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
-    ( 15, 'Jingle Bells',                      'Pierpont',      24,  260, 'jingle_bells',               24, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
-    ( 49, 'Jasmine Flower',                    'Traditional',   25,  270, 'jasmine_flower',             25, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
-    ( 14, 'Ode to Joy',                        'Beethoven',     26,  280, 'ode_to_joy',                 26, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   27,  290, 'wooden_soldiers',            27, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         28,  300, 'morning_mood',               28, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 85, 'The Loreley',                       'Silcher',       29,  310, 'loreley',                    29, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
-    ( 17, 'Clementine',                        'Traditional',   30,  320, 'clementine',                 30, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      31,  330, 'traumerei',                  31, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   32,  340, 'frere_jacques',              32, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   33,  350, 'last_rose_of_summer',        33, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    ( 86, 'Old French Song',                   'Tchaikovsky',   34,  360, 'old_french_song',            34, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   35,  370, 'arirang',                    35, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   36,  380, 'this_old_man',               36, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     37,  390, 'moonlight_sonata',           37, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   38,  400, 'deck_the_halls',             38, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   39,  410, 'old_macdonald',              39, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       40,  420, 'blue_danube',                40, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        41,  430, 'andante_grazioso',           41, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   42,  440, 'itsy_bitsy_spider',          42, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         43,  450, 'joy_to_the_world',           43, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   44,  460, 'row_your_boat',              44, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       45,  470, 'thunder_and_lightning',      45, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        46,  480, 'nocturne_op9_2',             46, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        47,  490, 'symphony_40',                47, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   48,  500, 'we_wish_you',                48, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   49,  510, 'pop_goes_the_weasel',        49, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         50,  520, 'brindisi',                   50, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          51,  530, 'minuet_in_g',                51, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         52,  540, 'stars_and_stripes',          52, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        53,  550, 'the_entertainer',            53, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        54,  560, 'eine_kleine_nachtmusik',     54, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   55,  570, 'greensleeves',               55, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 25, 'Greensleeves',                      'Traditional',   22,  240, 'greensleeves',               22, 2),  -- 102.9 s, 1.37 taps/s, peak 2.0
+    (  6, 'Swan Lake',                         'Tchaikovsky',   23,  250, 'swan_lake',                  23, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   24,  260, 'god_rest_ye',                24, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
+    ( 15, 'Jingle Bells',                      'Pierpont',      25,  270, 'jingle_bells',               25, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
+    ( 49, 'Jasmine Flower',                    'Traditional',   26,  280, 'jasmine_flower',             26, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
+    ( 14, 'Ode to Joy',                        'Beethoven',     27,  290, 'ode_to_joy',                 27, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   28,  300, 'wooden_soldiers',            28, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         29,  310, 'morning_mood',               29, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 85, 'The Loreley',                       'Silcher',       30,  320, 'loreley',                    30, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
+    ( 17, 'Clementine',                        'Traditional',   31,  330, 'clementine',                 31, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      32,  340, 'traumerei',                  32, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   33,  350, 'frere_jacques',              33, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   34,  360, 'last_rose_of_summer',        34, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    ( 86, 'Old French Song',                   'Tchaikovsky',   35,  370, 'old_french_song',            35, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   36,  380, 'arirang',                    36, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   37,  390, 'this_old_man',               37, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     38,  400, 'moonlight_sonata',           38, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   39,  410, 'deck_the_halls',             39, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   40,  420, 'old_macdonald',              40, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       41,  430, 'blue_danube',                41, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        42,  440, 'andante_grazioso',           42, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   43,  450, 'itsy_bitsy_spider',          43, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         44,  460, 'joy_to_the_world',           44, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   45,  470, 'row_your_boat',              45, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       46,  480, 'thunder_and_lightning',      46, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        47,  490, 'nocturne_op9_2',             47, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        48,  500, 'symphony_40',                48, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   49,  510, 'we_wish_you',                49, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   50,  520, 'pop_goes_the_weasel',        50, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         51,  530, 'brindisi',                   51, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          52,  540, 'minuet_in_g',                52, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         53,  550, 'stars_and_stripes',          53, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        54,  560, 'the_entertainer',            54, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        55,  570, 'eine_kleine_nachtmusik',     55, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
     ( 45, 'Alouette',                          'Traditional',   56,  580, 'alouette',                   56, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   57,  590, 'drunken_sailor',             57, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
     ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       58,  600, 'spring',                     58, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
