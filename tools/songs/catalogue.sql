@@ -69,14 +69,14 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 48, 'Old MacDonald Had a Farm',          'Traditional',   40,  420, 'old_macdonald',              40, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
     ( 19, 'The Blue Danube',                   'Strauss',       41,  430, 'blue_danube',                41, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
     ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        42,  440, 'andante_grazioso',           42, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   43,  450, 'itsy_bitsy_spider',          43, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         44,  460, 'joy_to_the_world',           44, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   45,  470, 'row_your_boat',              45, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       46,  480, 'thunder_and_lightning',      46, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        47,  490, 'nocturne_op9_2',             47, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        48,  500, 'symphony_40',                48, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   49,  510, 'we_wish_you',                49, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   50,  520, 'pop_goes_the_weasel',        50, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   43,  450, 'pop_goes_the_weasel',        43, 2),  --  76.8 s, 2.07 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   44,  460, 'itsy_bitsy_spider',          44, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         45,  470, 'joy_to_the_world',           45, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   46,  480, 'row_your_boat',              46, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       47,  490, 'thunder_and_lightning',      47, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        48,  500, 'nocturne_op9_2',             48, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        49,  510, 'symphony_40',                49, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   50,  520, 'we_wish_you',                50, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
     ( 79, 'Brindisi (La Traviata)',            'Verdi',         51,  530, 'brindisi',                   51, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
     ( 22, 'Minuet in G',                       'Bach',          52,  540, 'minuet_in_g',                52, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
     ( 69, 'The Stars and Stripes Forever',     'Sousa',         53,  550, 'stars_and_stripes',          53, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
