@@ -50,66 +50,71 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        21,  230, 'new_world_finale',           21, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
     ( 25, 'Greensleeves',                      'Traditional',   22,  240, 'greensleeves',               22, 2),  -- 102.9 s, 1.37 taps/s, peak 2.0
     (  6, 'Swan Lake',                         'Tchaikovsky',   23,  250, 'swan_lake',                  23, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   24,  260, 'god_rest_ye',                24, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
-    ( 15, 'Jingle Bells',                      'Pierpont',      25,  270, 'jingle_bells',               25, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
-    ( 49, 'Jasmine Flower',                    'Traditional',   26,  280, 'jasmine_flower',             26, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
-    ( 14, 'Ode to Joy',                        'Beethoven',     27,  290, 'ode_to_joy',                 27, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   28,  300, 'wooden_soldiers',            28, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         29,  310, 'morning_mood',               29, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 85, 'The Loreley',                       'Silcher',       30,  320, 'loreley',                    30, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
-    ( 17, 'Clementine',                        'Traditional',   31,  330, 'clementine',                 31, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      32,  340, 'traumerei',                  32, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   33,  350, 'frere_jacques',              33, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   34,  360, 'last_rose_of_summer',        34, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    ( 86, 'Old French Song',                   'Tchaikovsky',   35,  370, 'old_french_song',            35, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   36,  380, 'arirang',                    36, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   37,  390, 'this_old_man',               37, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     38,  400, 'moonlight_sonata',           38, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   39,  410, 'deck_the_halls',             39, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   40,  420, 'old_macdonald',              40, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       41,  430, 'blue_danube',                41, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        42,  440, 'andante_grazioso',           42, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   43,  450, 'pop_goes_the_weasel',        43, 2),  --  76.8 s, 2.07 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   44,  460, 'itsy_bitsy_spider',          44, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         45,  470, 'joy_to_the_world',           45, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   46,  480, 'row_your_boat',              46, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       47,  490, 'thunder_and_lightning',      47, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        48,  500, 'nocturne_op9_2',             48, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        49,  510, 'symphony_40',                49, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   50,  520, 'we_wish_you',                50, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         51,  530, 'brindisi',                   51, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          52,  540, 'minuet_in_g',                52, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         53,  550, 'stars_and_stripes',          53, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        54,  560, 'the_entertainer',            54, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        55,  570, 'eine_kleine_nachtmusik',     55, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 45, 'Alouette',                          'Traditional',   56,  580, 'alouette',                   56, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   57,  590, 'drunken_sailor',             57, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       58,  600, 'spring',                     58, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         59,  610, 'mountain_king',              59, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
-    ( 33, 'Prelude in C',                      'Bach',          60,  620, 'prelude_in_c',               60, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         61,  630, 'surprise_symphony',          61, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     62,  640, 'canon_in_d',                 62, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   63,  650, 'korobeiniki',                63, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 82, 'Moment Musical No. 3',              'Schubert',      64,  660, 'moment_musical_3',           64, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        65,  670, 'oh_susanna',                 65, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          66,  680, 'jesu_joy',                   66, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        67,  690, 'solace',                     67, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   68,  700, 'la_cucaracha',               68, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     69,  710, 'can_can',                    69, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       70,  720, 'william_tell',               70, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     71,  730, 'fur_elise',                  71, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        72,  740, 'turkish_march',              72, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   73,  750, 'yankee_doodle',              73, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        74,  760, 'minute_waltz',               74, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        75,  770, 'maple_leaf_rag',             75, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         76,  780, 'carmen_prelude',             76, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        77,  790, 'sonata_facile',              77, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          78,  800, 'toccata_in_d_minor',         78, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        79,  810, 'tambourin',                  79, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        80,  820, 'camptown_races',             80, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         81,  830, 'chopsticks',                 81, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     82,  840, 'symphony_5',                 82, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          83,  850, 'invention_1',                83, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          84,  860, 'prelude_in_c_minor',         84, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  85,  870, 'bumblebee',                  85, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   86,  880, 'irish_washerwoman',          86, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 88, 'Consolation No. 3',                 'Liszt',         24,  260, 'consolation_3',              24, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   25,  270, 'god_rest_ye',                25, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
+    ( 15, 'Jingle Bells',                      'Pierpont',      26,  280, 'jingle_bells',               26, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
+    ( 49, 'Jasmine Flower',                    'Traditional',   27,  290, 'jasmine_flower',             27, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
+    ( 14, 'Ode to Joy',                        'Beethoven',     28,  300, 'ode_to_joy',                 28, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
+    ( 89, 'Ave Maria',                         'Schubert',      29,  310, 'ave_maria',                  29, 2),  --  76.8 s, 1.24 taps/s, peak 2.6
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   30,  320, 'wooden_soldiers',            30, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         31,  330, 'morning_mood',               31, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 85, 'The Loreley',                       'Silcher',       32,  340, 'loreley',                    32, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
+    ( 17, 'Clementine',                        'Traditional',   33,  350, 'clementine',                 33, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      34,  360, 'traumerei',                  34, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   35,  370, 'frere_jacques',              35, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   36,  380, 'last_rose_of_summer',        36, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    ( 90, 'Wedding Day at Troldhaugen',        'Grieg',         37,  390, 'wedding_day',                37, 2),  --  63.2 s, 1.84 taps/s, peak 2.4
+    ( 86, 'Old French Song',                   'Tchaikovsky',   38,  400, 'old_french_song',            38, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   39,  410, 'arirang',                    39, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   40,  420, 'this_old_man',               40, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     41,  430, 'moonlight_sonata',           41, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   42,  440, 'deck_the_halls',             42, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   43,  450, 'old_macdonald',              43, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       44,  460, 'blue_danube',                44, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        45,  470, 'andante_grazioso',           45, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   46,  480, 'pop_goes_the_weasel',        46, 2),  --  76.8 s, 2.07 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   47,  490, 'itsy_bitsy_spider',          47, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         48,  500, 'joy_to_the_world',           48, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   49,  510, 'row_your_boat',              49, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       50,  520, 'thunder_and_lightning',      50, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 87, 'Bethena',                           'Joplin',        51,  530, 'bethena',                    51, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        52,  540, 'nocturne_op9_2',             52, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        53,  550, 'symphony_40',                53, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   54,  560, 'we_wish_you',                54, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         55,  570, 'brindisi',                   55, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          56,  580, 'minuet_in_g',                56, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         57,  590, 'stars_and_stripes',          57, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        58,  600, 'the_entertainer',            58, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        59,  610, 'eine_kleine_nachtmusik',     59, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 45, 'Alouette',                          'Traditional',   60,  620, 'alouette',                   60, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   61,  630, 'drunken_sailor',             61, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       62,  640, 'spring',                     62, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         63,  650, 'mountain_king',              63, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          64,  660, 'prelude_in_c',               64, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         65,  670, 'surprise_symphony',          65, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     66,  680, 'canon_in_d',                 66, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   67,  690, 'korobeiniki',                67, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      68,  700, 'moment_musical_3',           68, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        69,  710, 'oh_susanna',                 69, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          70,  720, 'jesu_joy',                   70, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        71,  730, 'solace',                     71, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   72,  740, 'la_cucaracha',               72, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     73,  750, 'can_can',                    73, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       74,  760, 'william_tell',               74, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     75,  770, 'fur_elise',                  75, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        76,  780, 'turkish_march',              76, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   77,  790, 'yankee_doodle',              77, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        78,  800, 'minute_waltz',               78, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        79,  810, 'maple_leaf_rag',             79, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         80,  820, 'carmen_prelude',             80, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        81,  830, 'sonata_facile',              81, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          82,  840, 'toccata_in_d_minor',         82, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        83,  850, 'tambourin',                  83, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        84,  860, 'camptown_races',             84, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         85,  870, 'chopsticks',                 85, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     86,  880, 'symphony_5',                 86, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          87,  890, 'invention_1',                87, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 91, 'Sonatina Op. 36 No. 1',             'Clementi',      88,  900, 'sonatina_op36_1',            88, 5),  --  60.8 s, 3.65 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          89,  910, 'prelude_in_c_minor',         89, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  90,  920, 'bumblebee',                  90, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   91,  930, 'irish_washerwoman',          91, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

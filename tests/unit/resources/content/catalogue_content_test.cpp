@@ -157,6 +157,11 @@ const ShippedSong kShipped[] = {
     {84, "Good King Wenceslas"},
     {85, "The Loreley"},
     {86, "Old French Song"},
+    {87, "Bethena"},
+    {88, "Consolation No. 3"},
+    {89, "Ave Maria"},
+    {90, "Wedding Day at Troldhaugen"},
+    {91, "Sonatina Op. 36 No. 1"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
