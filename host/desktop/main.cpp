@@ -182,6 +182,10 @@ static int runGame(int argc, char** argv) {
     // in its middle. A fixed threshold keeps each of them a mapping of its own, given back to the
     // system when it is freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Small blocks freed go back to the heap's bins at once rather than to its fast bins, which
+    // the next large request merges all at once: a frame that let go of a long song's tiles
+    // paid for thousands of them in the next frame that asked for a large block.
+    mallopt(M_MXFAST, 0);
 #endif
     // The engine's messages start "pellaro:", and the writable directory is
     // $XDG_DATA_HOME/pellaro-piano unless --data-dir names one.

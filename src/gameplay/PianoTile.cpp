@@ -124,11 +124,10 @@ void PianoTile::dress() {
 }
 
 void PianoTile::undress() {
-    if (_picture) {
-        _picture->removeFromParent();
-        _picture = nullptr;
-    }
-    removeChildByName(kNoteNameLabel);
+    // Everything the tile showed goes: the picture, the note name, and what a touch or a miss
+    // put over it (the touch overlay, the red cover), or a long song keeps one per tile played.
+    _picture = nullptr;
+    removeAllChildrenWithCleanup(true);
 }
 
 PianoTile::~PianoTile() {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <rapidjson/document.h>
@@ -245,7 +246,6 @@ std::optional<Replay> Replay::fromJson(const std::string& text, std::string* err
     if (!doc.HasMember("events") || !doc["events"].IsArray()) return fail("the replay has no events");
     if (doc["events"].Size() > kMaxEvents)
         return fail("the replay has more than " + std::to_string(kMaxEvents) + " events");
-    r.events.reserve(doc["events"].Size());
     lastFrame = 0;
     for (const auto& v : doc["events"].GetArray()) {
         ReplayEvent e;
@@ -294,22 +294,39 @@ std::string hashClipFile(const std::string& path) {
     return sha256(*bytes.bytes);
 }
 
+namespace {
+bool keepsDecisionText() {
+    static const bool keeps = std::getenv("PELLARO_REPLAY_DEBUG") != nullptr;
+    return keeps;
+}
+}  // namespace
+
+void ReplayDecisions::clear() {
+    _hash = engine::Fnv1a(kHashBasis);
+    _text.clear();
+}
+
+void ReplayDecisions::add(std::string_view decision) {
+    _hash.add(decision);
+    if (keepsDecisionText()) _text += decision;
+}
+
 void ReplayDecisions::tile(const char* what, int lane, float start, float songTime, int points) {
     // Song times as exact float bits: a decision a hair later is another decision.
     char buf[128];
-    std::snprintf(buf, sizeof buf, "%s %d %a %a %d\n", what, lane, static_cast<double>(start), static_cast<double>(songTime), points);
-    _text += buf;
+    const int n = std::snprintf(buf, sizeof buf, "%s %d %a %a %d\n", what, lane, static_cast<double>(start),
+                                static_cast<double>(songTime), points);
+    add(std::string_view(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1))));
 }
 
 void ReplayDecisions::line(const std::string& text) {
-    _text += text;
-    _text += '\n';
+    add(text);
+    add("\n");
 }
 
 std::string ReplayDecisions::hash(int score, int stars, const std::string& sounds) const {
     // FNV-1a, 64 bits: a fingerprint to compare runs by, not a seal against tampering.
-    engine::Fnv1a h(kHashBasis);
-    h.add(_text);
+    engine::Fnv1a h = _hash;
     h.add("score " + std::to_string(score) + "\nstars " + std::to_string(stars) + "\nsounds " + sounds + "\n");
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h.value()));

@@ -10,9 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/fnv1a.h"
 
 struct ReplayEvent {
     enum class Kind { Down, Move, Up, Cancel, Key, Focus, Revive, Close };
@@ -55,7 +59,9 @@ struct Replay {
     float step = 1.0f / 60.0f;                      // the usual step
     std::vector<std::pair<int, float>> otherSteps;  // (play frame, step) where it differed
     int frames = 0;
-    std::vector<ReplayEvent> events;  // in order of arrival
+    // In order of arrival. A deque: a long song's run records hundreds of thousands, and a
+    // vector copied them all whenever it grew, within one frame.
+    std::deque<ReplayEvent> events;
     // What it came to.
     std::string replayHash;
     int score = 0;
@@ -77,17 +83,23 @@ std::string hashClipFile(const std::string& path);
 // The run's decisions, in the order they were made, and their hash.
 class ReplayDecisions {
 public:
-    void clear() { _text.clear(); }
-    void tile(const char* what, int lane, float start, float songTime, int points);
-    void line(const std::string& text);
-    // Hash of every decision so far plus the score, stars and sounds given: 16 hex digits, FNV-1a
-    // from kHashBasis.
-    std::string hash(int score, int stars, const std::string& sounds) const;
     // The replay hash's own offset basis (not FNV's standard one, which has one digit more):
     // every stored replay and recorded "replayHash" was made from it.
     static constexpr uint64_t kHashBasis = 1469598103934665603ull;
+
+    void clear();
+    void tile(const char* what, int lane, float start, float songTime, int points);
+    void line(const std::string& text);
+    // Hash of every decision so far plus the score, stars and sounds given: 16 hex digits, FNV-1a
+    // from kHashBasis. The decisions are hashed as they are made, so a run's end does not hash a
+    // long song's hundred thousand of them in one frame.
+    std::string hash(int score, int stars, const std::string& sounds) const;
+    // The decisions as text, kept only when PELLARO_REPLAY_DEBUG is set (they are megabytes in a
+    // long song); "" otherwise.
     const std::string& text() const { return _text; }
 
 private:
+    void add(std::string_view decision);
+    engine::Fnv1a _hash{kHashBasis};
     std::string _text;
 };

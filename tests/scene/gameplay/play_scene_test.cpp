@@ -280,6 +280,7 @@ TEST_F(PlayScene_, ATileHasItsPictureOnlyWhileOnTheBoard) {
     EXPECT_NE(last->getPicture()->getChildByName("star"), nullptr);
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(first->getPicture(), nullptr) << "still dressed after it left";
+    EXPECT_TRUE(first->getChildren().empty()) << "what its touch put over it stays";
     for (const PianoTile* linked : first->getLinkedTiles()) EXPECT_EQ(linked->getPicture(), nullptr);
     AutoPlayer::instance().releaseAll();
 }
