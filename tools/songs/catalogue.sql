@@ -62,57 +62,59 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 71, 'Träumerei',                         'Schumann',      33,  350, 'traumerei',                  33, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
     ( 13, 'Frère Jacques',                     'Traditional',   34,  360, 'frere_jacques',              34, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
     ( 75, 'The Last Rose of Summer',           'Traditional',   35,  370, 'last_rose_of_summer',        35, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    ( 86, 'Old French Song',                   'Tchaikovsky',   36,  380, 'old_french_song',            36, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   37,  390, 'arirang',                    37, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   38,  400, 'this_old_man',               38, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     39,  410, 'moonlight_sonata',           39, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   40,  420, 'deck_the_halls',             40, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   41,  430, 'old_macdonald',              41, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       42,  440, 'blue_danube',                42, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        43,  450, 'andante_grazioso',           43, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   44,  460, 'itsy_bitsy_spider',          44, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         45,  470, 'joy_to_the_world',           45, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   46,  480, 'row_your_boat',              46, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       47,  490, 'thunder_and_lightning',      47, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 87, 'Bethena',                           'Joplin',        48,  500, 'bethena',                    48, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        49,  510, 'nocturne_op9_2',             49, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        50,  520, 'symphony_40',                50, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   51,  530, 'we_wish_you',                51, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   52,  540, 'pop_goes_the_weasel',        52, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         53,  550, 'brindisi',                   53, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          54,  560, 'minuet_in_g',                54, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         55,  570, 'stars_and_stripes',          55, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        56,  580, 'the_entertainer',            56, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        57,  590, 'eine_kleine_nachtmusik',     57, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   58,  600, 'greensleeves',               58, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
-    ( 45, 'Alouette',                          'Traditional',   59,  610, 'alouette',                   59, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   60,  620, 'drunken_sailor',             60, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       61,  630, 'spring',                     61, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         62,  640, 'mountain_king',              62, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
-    ( 33, 'Prelude in C',                      'Bach',          63,  650, 'prelude_in_c',               63, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         64,  660, 'surprise_symphony',          64, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     65,  670, 'canon_in_d',                 65, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   66,  680, 'korobeiniki',                66, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 82, 'Moment Musical No. 3',              'Schubert',      67,  690, 'moment_musical_3',           67, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        68,  700, 'oh_susanna',                 68, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          69,  710, 'jesu_joy',                   69, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        70,  720, 'solace',                     70, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   71,  730, 'la_cucaracha',               71, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     72,  740, 'can_can',                    72, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       73,  750, 'william_tell',               73, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     74,  760, 'fur_elise',                  74, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        75,  770, 'turkish_march',              75, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   76,  780, 'yankee_doodle',              76, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        77,  790, 'minute_waltz',               77, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        78,  800, 'maple_leaf_rag',             78, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         79,  810, 'carmen_prelude',             79, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        80,  820, 'sonata_facile',              80, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          81,  830, 'toccata_in_d_minor',         81, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        82,  840, 'tambourin',                  82, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        83,  850, 'camptown_races',             83, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         84,  860, 'chopsticks',                 84, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     85,  870, 'symphony_5',                 85, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          86,  880, 'invention_1',                86, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          87,  890, 'prelude_in_c_minor',         87, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  88,  900, 'bumblebee',                  88, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   89,  910, 'irish_washerwoman',          89, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 90, 'Wedding Day at Troldhaugen',        'Grieg',         36,  380, 'wedding_day',                36, 2),  --  63.2 s, 1.84 taps/s, peak 2.4
+    ( 86, 'Old French Song',                   'Tchaikovsky',   37,  390, 'old_french_song',            37, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   38,  400, 'arirang',                    38, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   39,  410, 'this_old_man',               39, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     40,  420, 'moonlight_sonata',           40, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   41,  430, 'deck_the_halls',             41, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   42,  440, 'old_macdonald',              42, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       43,  450, 'blue_danube',                43, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        44,  460, 'andante_grazioso',           44, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   45,  470, 'itsy_bitsy_spider',          45, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         46,  480, 'joy_to_the_world',           46, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   47,  490, 'row_your_boat',              47, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       48,  500, 'thunder_and_lightning',      48, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 87, 'Bethena',                           'Joplin',        49,  510, 'bethena',                    49, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        50,  520, 'nocturne_op9_2',             50, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        51,  530, 'symphony_40',                51, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   52,  540, 'we_wish_you',                52, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   53,  550, 'pop_goes_the_weasel',        53, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         54,  560, 'brindisi',                   54, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          55,  570, 'minuet_in_g',                55, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         56,  580, 'stars_and_stripes',          56, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        57,  590, 'the_entertainer',            57, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        58,  600, 'eine_kleine_nachtmusik',     58, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 25, 'Greensleeves',                      'Traditional',   59,  610, 'greensleeves',               59, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 45, 'Alouette',                          'Traditional',   60,  620, 'alouette',                   60, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   61,  630, 'drunken_sailor',             61, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       62,  640, 'spring',                     62, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         63,  650, 'mountain_king',              63, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          64,  660, 'prelude_in_c',               64, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         65,  670, 'surprise_symphony',          65, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     66,  680, 'canon_in_d',                 66, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   67,  690, 'korobeiniki',                67, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      68,  700, 'moment_musical_3',           68, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        69,  710, 'oh_susanna',                 69, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          70,  720, 'jesu_joy',                   70, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        71,  730, 'solace',                     71, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   72,  740, 'la_cucaracha',               72, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     73,  750, 'can_can',                    73, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       74,  760, 'william_tell',               74, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     75,  770, 'fur_elise',                  75, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        76,  780, 'turkish_march',              76, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   77,  790, 'yankee_doodle',              77, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        78,  800, 'minute_waltz',               78, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        79,  810, 'maple_leaf_rag',             79, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         80,  820, 'carmen_prelude',             80, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 35, 'Sonata Facile',                     'Mozart',        81,  830, 'sonata_facile',              81, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          82,  840, 'toccata_in_d_minor',         82, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        83,  850, 'tambourin',                  83, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        84,  860, 'camptown_races',             84, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         85,  870, 'chopsticks',                 85, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     86,  880, 'symphony_5',                 86, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          87,  890, 'invention_1',                87, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 91, 'Sonatina Op. 36 No. 1',             'Clementi',      88,  900, 'sonatina_op36_1',            88, 5),  --  60.8 s, 3.65 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          89,  910, 'prelude_in_c_minor',         89, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  90,  920, 'bumblebee',                  90, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   91,  930, 'irish_washerwoman',          91, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

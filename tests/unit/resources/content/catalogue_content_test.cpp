@@ -160,6 +160,8 @@ const ShippedSong kShipped[] = {
     {87, "Bethena"},
     {88, "Consolation No. 3"},
     {89, "Ave Maria"},
+    {90, "Wedding Day at Troldhaugen"},
+    {91, "Sonatina Op. 36 No. 1"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
