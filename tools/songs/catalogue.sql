@@ -48,44 +48,44 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 53, 'O Come, All Ye Faithful',           'Wade',          19,  210, 'o_come_all_ye_faithful',     19, 1),  --  85.9 s, 1.42 taps/s, peak 1.8
     ( 84, 'Good King Wenceslas',               'Traditional',   20,  220, 'good_king_wenceslas',        20, 1),  --  72.5 s, 1.46 taps/s, peak 1.8
     ( 77, 'New World Symphony (Finale)',       'Dvorak',        21,  230, 'new_world_finale',           21, 1),  --  76.8 s, 1.29 taps/s, peak 2.0
-    (  6, 'Swan Lake',                         'Tchaikovsky',   22,  240, 'swan_lake',                  22, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
-    ( 88, 'Consolation No. 3',                 'Liszt',         23,  250, 'consolation_3',              23, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
-    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   24,  260, 'god_rest_ye',                24, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
-    ( 15, 'Jingle Bells',                      'Pierpont',      25,  270, 'jingle_bells',               25, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
-    ( 49, 'Jasmine Flower',                    'Traditional',   26,  280, 'jasmine_flower',             26, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
-    ( 14, 'Ode to Joy',                        'Beethoven',     27,  290, 'ode_to_joy',                 27, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
-    ( 89, 'Ave Maria',                         'Schubert',      28,  300, 'ave_maria',                  28, 2),  --  76.8 s, 1.24 taps/s, peak 2.6
-    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   29,  310, 'wooden_soldiers',            29, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
-    ( 16, 'Morning Mood',                      'Grieg',         30,  320, 'morning_mood',               30, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
-    ( 85, 'The Loreley',                       'Silcher',       31,  330, 'loreley',                    31, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
-    ( 17, 'Clementine',                        'Traditional',   32,  340, 'clementine',                 32, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
-    ( 71, 'Träumerei',                         'Schumann',      33,  350, 'traumerei',                  33, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
-    ( 13, 'Frère Jacques',                     'Traditional',   34,  360, 'frere_jacques',              34, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
-    ( 75, 'The Last Rose of Summer',           'Traditional',   35,  370, 'last_rose_of_summer',        35, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
-    ( 90, 'Wedding Day at Troldhaugen',        'Grieg',         36,  380, 'wedding_day',                36, 2),  --  63.2 s, 1.84 taps/s, peak 2.4
-    ( 86, 'Old French Song',                   'Tchaikovsky',   37,  390, 'old_french_song',            37, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
-    (  9, 'Arirang',                           'Traditional',   38,  400, 'arirang',                    38, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
-    ( 59, 'This Old Man',                      'Traditional',   39,  410, 'this_old_man',               39, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
-    ( 58, 'Moonlight Sonata',                  'Beethoven',     40,  420, 'moonlight_sonata',           40, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
-    ( 50, 'Deck the Halls',                    'Traditional',   41,  430, 'deck_the_halls',             41, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
-    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   42,  440, 'old_macdonald',              42, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
-    ( 19, 'The Blue Danube',                   'Strauss',       43,  450, 'blue_danube',                43, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
-    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        44,  460, 'andante_grazioso',           44, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
-    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   45,  470, 'itsy_bitsy_spider',          45, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
-    ( 51, 'Joy to the World',                  'Mason',         46,  480, 'joy_to_the_world',           46, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
-    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   47,  490, 'row_your_boat',              47, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
-    ( 80, 'Thunder and Lightning Polka',       'Strauss',       48,  500, 'thunder_and_lightning',      48, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
-    ( 87, 'Bethena',                           'Joplin',        49,  510, 'bethena',                    49, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
-    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        50,  520, 'nocturne_op9_2',             50, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
-    ( 27, 'Symphony No. 40',                   'Mozart',        51,  530, 'symphony_40',                51, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
-    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   52,  540, 'we_wish_you',                52, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
-    ( 60, 'Pop Goes the Weasel',               'Traditional',   53,  550, 'pop_goes_the_weasel',        53, 3),  --  51.2 s, 2.17 taps/s, peak 2.8
-    ( 79, 'Brindisi (La Traviata)',            'Verdi',         54,  560, 'brindisi',                   54, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
-    ( 22, 'Minuet in G',                       'Bach',          55,  570, 'minuet_in_g',                55, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
-    ( 69, 'The Stars and Stripes Forever',     'Sousa',         56,  580, 'stars_and_stripes',          56, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        57,  590, 'the_entertainer',            57, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        58,  600, 'eine_kleine_nachtmusik',     58, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 25, 'Greensleeves',                      'Traditional',   59,  610, 'greensleeves',               59, 3),  --  57.9 s, 2.47 taps/s, peak 3.2
+    ( 25, 'Greensleeves',                      'Traditional',   22,  240, 'greensleeves',               22, 2),  -- 102.9 s, 1.37 taps/s, peak 2.0
+    (  6, 'Swan Lake',                         'Tchaikovsky',   23,  250, 'swan_lake',                  23, 2),  --  67.2 s, 1.42 taps/s, peak 2.1
+    ( 88, 'Consolation No. 3',                 'Liszt',         24,  260, 'consolation_3',              24, 2),  --  73.2 s, 0.96 taps/s, peak 2.6
+    ( 52, 'God Rest Ye Merry, Gentlemen',      'Traditional',   25,  270, 'god_rest_ye',                25, 2),  --  85.9 s, 1.56 taps/s, peak 2.0
+    ( 15, 'Jingle Bells',                      'Pierpont',      26,  280, 'jingle_bells',               26, 2),  -- 102.4 s, 1.47 taps/s, peak 2.2
+    ( 49, 'Jasmine Flower',                    'Traditional',   27,  290, 'jasmine_flower',             27, 2),  --  76.8 s, 1.58 taps/s, peak 2.2
+    ( 14, 'Ode to Joy',                        'Beethoven',     28,  300, 'ode_to_joy',                 28, 2),  --  76.8 s, 1.62 taps/s, peak 2.2
+    ( 89, 'Ave Maria',                         'Schubert',      29,  310, 'ave_maria',                  29, 2),  --  76.8 s, 1.24 taps/s, peak 2.6
+    ( 70, 'March of the Wooden Soldiers',      'Tchaikovsky',   30,  320, 'wooden_soldiers',            30, 2),  --  76.8 s, 1.64 taps/s, peak 2.2
+    ( 16, 'Morning Mood',                      'Grieg',         31,  330, 'morning_mood',               31, 2),  --  60.0 s, 1.82 taps/s, peak 2.0
+    ( 85, 'The Loreley',                       'Silcher',       32,  340, 'loreley',                    32, 2),  --  77.2 s, 1.68 taps/s, peak 2.2
+    ( 17, 'Clementine',                        'Traditional',   33,  350, 'clementine',                 33, 2),  --  48.7 s, 1.85 taps/s, peak 2.2
+    ( 71, 'Träumerei',                         'Schumann',      34,  360, 'traumerei',                  34, 2),  --  77.6 s, 1.57 taps/s, peak 2.6
+    ( 13, 'Frère Jacques',                     'Traditional',   35,  370, 'frere_jacques',              35, 2),  --  62.4 s, 1.58 taps/s, peak 2.6
+    ( 75, 'The Last Rose of Summer',           'Traditional',   36,  380, 'last_rose_of_summer',        36, 2),  --  87.2 s, 1.80 taps/s, peak 2.4
+    ( 90, 'Wedding Day at Troldhaugen',        'Grieg',         37,  390, 'wedding_day',                37, 2),  --  63.2 s, 1.84 taps/s, peak 2.4
+    ( 86, 'Old French Song',                   'Tchaikovsky',   38,  400, 'old_french_song',            38, 2),  --  51.6 s, 1.84 taps/s, peak 2.4
+    (  9, 'Arirang',                           'Traditional',   39,  410, 'arirang',                    39, 2),  --  76.8 s, 1.64 taps/s, peak 2.6
+    ( 59, 'This Old Man',                      'Traditional',   40,  420, 'this_old_man',               40, 2),  --  76.8 s, 1.72 taps/s, peak 2.6
+    ( 58, 'Moonlight Sonata',                  'Beethoven',     41,  430, 'moonlight_sonata',           41, 2),  --  91.2 s, 1.73 taps/s, peak 2.6
+    ( 50, 'Deck the Halls',                    'Traditional',   42,  440, 'deck_the_halls',             42, 2),  --  68.3 s, 2.00 taps/s, peak 2.5
+    ( 48, 'Old MacDonald Had a Farm',          'Traditional',   43,  450, 'old_macdonald',              43, 2),  --  85.3 s, 1.70 taps/s, peak 2.8
+    ( 19, 'The Blue Danube',                   'Strauss',       44,  460, 'blue_danube',                44, 2),  --  66.3 s, 2.14 taps/s, peak 2.4
+    ( 81, 'Andante Grazioso (K. 331)',         'Mozart',        45,  470, 'andante_grazioso',           45, 2),  --  86.4 s, 1.95 taps/s, peak 2.6
+    ( 60, 'Pop Goes the Weasel',               'Traditional',   46,  480, 'pop_goes_the_weasel',        46, 2),  --  76.8 s, 2.07 taps/s, peak 2.6
+    ( 61, 'Itsy Bitsy Spider',                 'Traditional',   47,  490, 'itsy_bitsy_spider',          47, 2),  --  72.3 s, 2.08 taps/s, peak 2.6
+    ( 51, 'Joy to the World',                  'Mason',         48,  500, 'joy_to_the_world',           48, 2),  --  60.8 s, 1.88 taps/s, peak 2.8
+    ( 20, 'Row, Row, Row Your Boat',           'Traditional',   49,  510, 'row_your_boat',              49, 2),  --  61.2 s, 1.81 taps/s, peak 3.0
+    ( 80, 'Thunder and Lightning Polka',       'Strauss',       50,  520, 'thunder_and_lightning',      50, 2),  -- 120.0 s, 1.84 taps/s, peak 3.0
+    ( 87, 'Bethena',                           'Joplin',        51,  530, 'bethena',                    51, 2),  --  51.2 s, 2.09 taps/s, peak 2.8
+    ( 72, 'Nocturne Op. 9 No. 2',              'Chopin',        52,  540, 'nocturne_op9_2',             52, 3),  -- 102.9 s, 1.31 taps/s, peak 3.6
+    ( 27, 'Symphony No. 40',                   'Mozart',        53,  550, 'symphony_40',                53, 3),  --  68.8 s, 2.34 taps/s, peak 2.6
+    ( 23, 'We Wish You a Merry Christmas',     'Traditional',   54,  560, 'we_wish_you',                54, 3),  --  51.7 s, 2.17 taps/s, peak 2.8
+    ( 79, 'Brindisi (La Traviata)',            'Verdi',         55,  570, 'brindisi',                   55, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
+    ( 22, 'Minuet in G',                       'Bach',          56,  580, 'minuet_in_g',                56, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
+    ( 69, 'The Stars and Stripes Forever',     'Sousa',         57,  590, 'stars_and_stripes',          57, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        58,  600, 'the_entertainer',            58, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        59,  610, 'eine_kleine_nachtmusik',     59, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
     ( 45, 'Alouette',                          'Traditional',   60,  620, 'alouette',                   60, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
     ( 41, 'Drunken Sailor',                    'Traditional',   61,  630, 'drunken_sailor',             61, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
     ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       62,  640, 'spring',                     62, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
