@@ -932,8 +932,28 @@ void AudioEngine::preload(const std::string& path, std::function<void(bool)> cal
 
 void AudioEngine::finishPreloads() {
 #ifndef __EMSCRIPTEN__
-    // The waiting thread decodes beside the worker, from the other end of its queue.
+    // The waiting thread decodes beside the worker, from the other end of its queue, and with
+    // it a helper or two where the machine has cores to spare: a start waits for its notes.
+    State& s = st();
+    std::size_t queued = 0;
+    {
+        std::lock_guard<std::mutex> lock(s.queueMutex);
+        queued = s.queue.size();
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    const std::size_t helpers = cores > 3 && queued >= 8 ? std::min<std::size_t>(2, queued / 8) : 0;
+    std::vector<std::thread> helping;
+    for (std::size_t i = 0; i < helpers; ++i) {
+        helping.emplace_back([] {
+            // SDL keeps per-thread state for any thread that calls it (see workerLoop).
+            struct TlsCleanup {
+                ~TlsCleanup() { SDL_TLSCleanup(); }
+            } tlsCleanup;
+            while (JobPtr job = takeLastQueued()) runJob(job);
+        });
+    }
     while (JobPtr job = takeLastQueued()) runJob(job);
+    for (std::thread& helper : helping) helper.join();
     for (auto& [full, job] : st().inflight) {
         std::unique_lock<std::mutex> lock(job->mutex);
         job->doneCv.wait(lock, [&job = job] { return job->done; });

@@ -389,10 +389,10 @@ TEST_F(AudioEngineTest, Mp3DecodesToTheSamplesOfTheMixersLoader) {
     }
 }
 
-// A start decodes its notes on the worker and on the thread that waits for them, both at once:
-// each note comes out whole and under its own name.
+// A start decodes its notes on the worker, on the thread that waits for them and (with cores to
+// spare) on helpers, all at once: each note comes out whole and under its own name.
 TEST_F(AudioEngineTest, NotesPreloadedTogetherEachKeepTheirOwnSamples) {
-    const std::vector<double> lengths = {0.3, 0.9, 0.5, 1.3, 0.7, 1.1};
+    const std::vector<double> lengths = {0.3, 0.9, 0.5, 1.3, 0.7, 1.1, 0.4, 1.2, 0.6, 1.0, 0.8, 1.4, 0.35, 0.95, 0.55, 1.25};
     std::vector<std::string> names;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         const std::string base = "note" + std::to_string(i);
