@@ -200,11 +200,13 @@ void Director::stepFrame(float dt) {
     } else {
         applySwitch();
     }
-    buildDrawList();
+    if (buildsDrawLists_) buildDrawList();
+    else drawListSkipped_ = true;
     AutoreleasePool::getInstance()->clear();
 }
 
 void Director::buildDrawList() {
+    drawListSkipped_ = false;
     drawList_.clear();
     const Size frame = view_ ? view_->getFrameSize() : Size(1080.f, 1920.f);
     drawList_.setBounds(frame.width, frame.height);
