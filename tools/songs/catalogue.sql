@@ -107,14 +107,15 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 65, 'Minute Waltz',                      'Chopin',        78,  800, 'minute_waltz',               78, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
     ( 64, 'Maple Leaf Rag',                    'Joplin',        79,  810, 'maple_leaf_rag',             79, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
     ( 73, 'Carmen Prelude',                    'Bizet',         80,  820, 'carmen_prelude',             80, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 35, 'Sonata Facile',                     'Mozart',        81,  830, 'sonata_facile',              81, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          82,  840, 'toccata_in_d_minor',         82, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        83,  850, 'tambourin',                  83, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        84,  860, 'camptown_races',             84, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         85,  870, 'chopsticks',                 85, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     86,  880, 'symphony_5',                 86, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          87,  890, 'invention_1',                87, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 91, 'Sonatina Op. 36 No. 1',             'Clementi',      88,  900, 'sonatina_op36_1',            88, 5),  --  60.8 s, 3.65 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          89,  910, 'prelude_in_c_minor',         89, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  90,  920, 'bumblebee',                  90, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   91,  930, 'irish_washerwoman',          91, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 92, 'The Easy Winners',                  'Joplin',        81,  830, 'easy_winners',               81, 4),  --  57.6 s, 3.25 taps/s, peak 4.2
+    ( 35, 'Sonata Facile',                     'Mozart',        82,  840, 'sonata_facile',              82, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          83,  850, 'toccata_in_d_minor',         83, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        84,  860, 'tambourin',                  84, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        85,  870, 'camptown_races',             85, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         86,  880, 'chopsticks',                 86, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     87,  890, 'symphony_5',                 87, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          88,  900, 'invention_1',                88, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 91, 'Sonatina Op. 36 No. 1',             'Clementi',      89,  910, 'sonatina_op36_1',            89, 5),  --  60.8 s, 3.65 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          90,  920, 'prelude_in_c_minor',         90, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  91,  930, 'bumblebee',                  91, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   92,  940, 'irish_washerwoman',          92, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -162,6 +162,7 @@ const ShippedSong kShipped[] = {
     {89, "Ave Maria"},
     {90, "Wedding Day at Troldhaugen"},
     {91, "Sonatina Op. 36 No. 1"},
+    {92, "The Easy Winners"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
