@@ -114,6 +114,7 @@ using JobPtr = std::shared_ptr<PreloadJob>;
 struct State {
     SDL_AudioDeviceID device = 0;  // the mixer's device (0: not known, nothing is locked)
     bool open = false;
+    bool devicePaused = false;  // by pauseWhileSilent, until the next voice starts
     bool openFailed = false;
     std::array<Voice, AudioEngine::kVoiceCount> voices;
     uint64_t serial = 0;
@@ -574,8 +575,18 @@ struct DeviceLock {
     DeviceLock& operator=(const DeviceLock&) = delete;
 };
 
+// A device paused while nothing sounded mixes again from its next block: before any voice is
+// started or resumed, so the voice's first block is the one it would have been.
+void wakeDevice() {
+    State& s = st();
+    if (!s.devicePaused) return;
+    s.devicePaused = false;
+    SDL_PauseAudioDevice(s.device, 0);
+}
+
 // Starts (or restarts, after a seek) the voice's sound on its channel from a byte offset.
 bool startChannel(int ch, uint32_t offset, int64_t inputStampNs = 0) {
+    wakeDevice();
     Voice& v = st().voices[static_cast<std::size_t>(ch)];
     Mix_HaltChannel(ch);
     Mix_UnregisterAllEffects(ch);
@@ -811,6 +822,7 @@ void AudioEngine::resume(int id) {
         if (!startChannel(ch, static_cast<uint32_t>(v->pendingSeek))) releaseVoice(*v);
         return;
     }
+    wakeDevice();
     Mix_Resume(ch);
 }
 
@@ -834,6 +846,7 @@ void AudioEngine::resumeAll() {
             if (!startChannel(ch, static_cast<uint32_t>(v.pendingSeek))) releaseVoice(v);
         }
     }
+    wakeDevice();
     Mix_Resume(-1);
 }
 
@@ -1018,6 +1031,19 @@ int AudioEngine::playingVoiceCount() {
     return n;
 }
 
+bool AudioEngine::pauseWhileSilent() {
+    State& s = st();
+    if (!s.open || s.device == 0) return false;
+    if (s.devicePaused) return true;
+    DeviceLock device;
+    for (int ch = 0; ch < kVoiceCount; ++ch) {
+        if (Mix_Playing(ch) && !Mix_Paused(ch)) return false;
+    }
+    SDL_PauseAudioDevice(s.device, 1);
+    s.devicePaused = true;
+    return true;
+}
+
 void AudioEngine::endsWithTheProcess() { st().endsWithTheProcess = true; }
 
 void AudioEngine::end() {
@@ -1046,6 +1072,7 @@ void AudioEngine::end() {
     s.cache.clear();
     s.open = false;
     s.openFailed = false;
+    s.devicePaused = false;
 }
 
 AudioMeter& AudioEngine::meter() { return st().meter; }

@@ -112,6 +112,13 @@ public:
     // Voices playing or paused right now.
     static int playingVoiceCount();
 
+    // Pauses the device while no voice is playing (every voice ended, stopped or paused), so
+    // that it mixes no blocks of silence: a window calls it once a frame. The next play or resume
+    // starts the device again before its voice reaches the mixer, so the voice's first block is
+    // the one it would have been. Headless runs do not call it: tests hear every block through
+    // meter(). Returns whether the device is paused now.
+    static bool pauseWhileSilent();
+
     // Stops everything, drops the cache, waits for the preload worker (its undelivered callbacks
     // are dropped) and closes the device. The next call opens it again.
     static void end();

@@ -31,6 +31,9 @@ public:
     virtual void step(float dt);
     // Applies progress t in [0, 1] to the target.
     virtual void update(float t);
+    // Seconds of the action's own time from now in which its steps change nothing (a delay still
+    // waiting); 0 when the next step may change something. The frame loop may sleep that long.
+    virtual double quietFor() const { return 0.0; }
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }

@@ -119,6 +119,27 @@ void ActionManager::resumeTarget(Node* target) {
     if (Element* e = find(target)) e->paused = false;
 }
 
+void ActionManager::setStepInterval(const Node* target, float seconds) {
+    Element* e = find(target);
+    if (!e) return;
+    e->interval = seconds > 0.f ? seconds : 0.f;
+}
+
+std::optional<double> ActionManager::nextChange() const {
+    std::optional<double> soonest;
+    for (const Element* e : elements_) {
+        if (e->removed || e->paused || !e->target->isVisibleOnStage()) continue;
+        for (const Action* a : e->actions) {
+            if (!a) continue;
+            double quiet = a->quietFor();
+            // Stepped at a lower rate: nothing changes before its next step.
+            if (e->interval > 0.f) quiet = std::max(quiet, static_cast<double>(e->interval - e->gathered));
+            if (!soonest || quiet < *soonest) soonest = quiet;
+        }
+    }
+    return soonest;
+}
+
 void ActionManager::collect() {
     if (updating_ > 0 || !garbage_) return;
     garbage_ = false;
@@ -140,6 +161,12 @@ void ActionManager::update(float dt) {
     for (std::size_t i = 0; i < elementCount; ++i) {
         Element* e = elements_[i];
         if (e->removed || e->paused) continue;
+        // A target stepped at a lower rate gathers the frames' time and takes it in one step;
+        // what it gathered when the rate goes back to every frame goes into the next step.
+        e->gathered += dt;
+        if (e->interval > 0.f && e->gathered + 1e-6f < e->interval) continue;
+        const float step = e->gathered;
+        e->gathered = 0.f;
         Node* target = e->target;
         target->retain();  // an action may remove and release its own node
         std::size_t actionCount = e->actions.size();
@@ -147,7 +174,7 @@ void ActionManager::update(float dt) {
             Action* a = e->actions[j];
             if (!a) continue;
             a->retain();
-            a->step(dt);
+            a->step(step);
             if (!e->removed && e->actions[j] == a && a->isDone()) dropAt(e, j);
             a->release();
         }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,16 @@ public:
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    // The target's actions advance at most once every `seconds` (0: every frame), by the time
+    // gathered since their last step, so a decoration that need not move smoothly (a pulse under
+    // a dimmed panel) changes what is drawn on fewer frames. For the actions the target runs now:
+    // a target with none is left alone.
+    void setStepInterval(const Node* target, float seconds);
+    // Scaled seconds until a running action of a drawn node (visible on stage, not paused) may
+    // change something: 0 while one changes things every frame, the rest of the shortest delay
+    // when every such action waits; none when no such action runs. Actions of nodes not drawn
+    // (a turning picture on a hidden tab) change nothing on screen and are left out.
+    std::optional<double> nextChange() const;
 
     void update(float dt);
 
@@ -45,6 +56,8 @@ private:
         std::vector<Action*> actions;  // nullptr marks an action removed during a step
         bool paused = false;
         bool removed = false;
+        float interval = 0.f;  // setStepInterval
+        float gathered = 0.f;  // time not stepped yet
     };
 
     Element* find(const Node* target) const;

@@ -1,5 +1,6 @@
 #include "engine/core/actions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -207,6 +208,8 @@ DelayTime* DelayTime::create(float duration) {
     return createTimed<DelayTime>(duration, [](auto&) {});
 }
 
+double DelayTime::quietFor() const { return std::max(0.0, static_cast<double>(duration_) - elapsed_); }
+
 // --- instants -------------------------------------------------------------------------------
 
 CallFunc* CallFunc::create(std::function<void()> function) {
@@ -250,6 +253,11 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
     currentStarted_ = false;
+}
+
+double Sequence::quietFor() const {
+    if (current_ >= actions_.size() || !dynamic_cast<const DelayTime*>(actions_[current_])) return 0.0;
+    return std::max(0.0, starts_[current_] + actions_[current_]->getDuration() - elapsed_);
 }
 
 void Sequence::update(float t) {

@@ -145,6 +145,7 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     void update(float) override {}
+    double quietFor() const override;
 };
 
 class CallFunc : public ActionInstant {
@@ -203,6 +204,8 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    // The rest of a delay that is the part in progress (or the next to start).
+    double quietFor() const override;
 
 private:
     std::vector<double> starts_;  // start time of each part
@@ -248,6 +251,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
+    double quietFor() const override { return inner_->quietFor(); }
 
 private:
     ActionInterval* inner_ = nullptr;

@@ -205,16 +205,25 @@ void Director::stepFrame(float dt) {
 }
 
 void Director::buildDrawList() {
+    const unsigned generation = view_ ? view_->generation() : 0u;
+    const uint64_t changes = Node::drawChanges();
+    const bool sameScene = view_ == drawnView_ && generation == drawnViewGeneration_ && running_ == drawnScene_;
+    // Nothing a visit would draw has changed since the last one: its list stands.
+    const bool changed = changes != drawnChanges_ || (running_ && running_->hasDrawChanges());
+    if (sameScene && !changed && !transition_ && !drawnTransition_) return;
     drawList_.clear();
     const Size frame = view_ ? view_->getFrameSize() : Size(1080.f, 1920.f);
     drawList_.setBounds(frame.width, frame.height);
     const AffineTransform root = view_ ? view_->designToWindowTransform()
                                        : AffineTransform{1.f, 0.f, 0.f, -1.f, 0.f, frame.height};
-    const unsigned generation = view_ ? view_->generation() : 0u;
-    uint32_t flags = 0;
-    if (generation != drawnViewGeneration_ || running_ != drawnScene_) flags = Node::kTransformDirty;
+    const uint32_t flags = sameScene ? 0 : Node::kTransformDirty;
+    drawnView_ = view_;
     drawnViewGeneration_ = generation;
     drawnScene_ = running_;
+    // Counted before the visit: a change made while visiting is drawn by the next one.
+    drawnChanges_ = changes;
+    drawnTransition_ = transition_ != nullptr;
+    ++drawListsBuilt_;
     if (running_) running_->visit(drawList_, root, flags);
     if (transition_) {
         uint8_t alpha = transition_->overlayAlpha(transitionElapsed_);
@@ -268,7 +277,9 @@ void Director::end() {
     eventDispatcher_.setEnabled(true);
     drawList_.clear();
     drawnScene_ = nullptr;
+    drawnView_ = nullptr;
     drawnViewGeneration_ = ~0u;
+    drawnTransition_ = false;
     AutoreleasePool::getInstance()->clear();
     totalFrames_ = 0;
     totalTime_ = 0.0;

@@ -17,7 +17,9 @@
 //   5. actions (action_manager.h), by dt x the scheduler's time scale;
 //   6. scene switch: a switch asked for since the last frame is applied, or the transition in
 //      progress advances (transition.h);
-//   7. the draw list of the running scene (and the transition's colour) is rebuilt;
+//   7. the draw list of the running scene (and the transition's colour) is rebuilt, unless
+//      nothing it draws has changed since it was last built (Node::hasDrawChanges of the scene,
+//      Node::drawChanges, the view, the scene on stage, no transition): then the last one stands;
 //   8. the autorelease pool is drained.
 // The platform delivers input (touches, keys) between frames, before calling stepFrame.
 //
@@ -122,6 +124,9 @@ public:
     void setFrameObserver(std::function<void(float dt)> observer) { frameObserver_ = std::move(observer); }
     // The draw list of the last frame, in window pixels.
     const DrawList& drawList() const { return drawList_; }
+    // How many times a frame built its draw list (a frame that found nothing changed keeps the
+    // last one and does not count).
+    uint64_t drawListsBuilt() const { return drawListsBuilt_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     double getTotalTime() const { return totalTime_; }
     float getDeltaTime() const { return deltaTime_; }
@@ -163,8 +168,12 @@ private:
     ActionManager actionManager_;
     EventDispatcher eventDispatcher_;
     DrawList drawList_;
+    const View* drawnView_ = nullptr;
     unsigned drawnViewGeneration_ = ~0u;
     const Scene* drawnScene_ = nullptr;
+    uint64_t drawnChanges_ = 0;
+    bool drawnTransition_ = false;
+    uint64_t drawListsBuilt_ = 0;
 
     uint64_t totalFrames_ = 0;
     double totalTime_ = 0.0;

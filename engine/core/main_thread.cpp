@@ -1,5 +1,6 @@
 #include "engine/core/main_thread.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -19,14 +20,21 @@ Queue& queue() {
     return *q;
 }
 
+std::atomic<void (*)()> g_wake{nullptr};
+
 }  // namespace
 
 void post(std::function<void()> task) {
     if (!task) return;
     Queue& q = queue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    q.tasks.push_back(std::move(task));
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.tasks.push_back(std::move(task));
+    }
+    if (void (*wake)() = g_wake.load(std::memory_order_acquire)) wake();
 }
+
+void setWake(void (*wake)()) { g_wake.store(wake, std::memory_order_release); }
 
 int drain() {
     // Take the batch out first: the tasks run without the lock held, so they (and other threads)

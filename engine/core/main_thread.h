@@ -14,6 +14,9 @@ void post(std::function<void()> task);
 int drain();
 // Number of tasks waiting.
 int pending();
+// Called by post() after each task is queued, from the posting thread: a frame loop asleep until
+// its next frame (a still window waits longer) wakes for the task. Null: nothing is called.
+void setWake(void (*wake)());
 }  // namespace main_thread
 
 }  // namespace engine

@@ -16,7 +16,17 @@ namespace {
 
 uint8_t mul255(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
+uint64_t g_drawChanges = 0;
+
 }  // namespace
+
+uint64_t Node::drawChanges() { return g_drawChanges; }
+
+void Node::noteDrawChange() { ++g_drawChanges; }
+
+void Node::drawChanged() {
+    for (Node* n = this; n && !n->drawDirty_; n = n->parent_) n->drawDirty_ = true;
+}
 
 Node* Node::create() { return createRef<Node>(); }
 
@@ -80,6 +90,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int z) {
+    drawChanged();
     child->localZOrder_ = z;
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const Node* n) { return zz < n->localZOrder_; });
@@ -95,6 +106,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     if (child->parent_ == this) {
+        drawChanged();
         auto it = std::find(children_.begin(), children_.end(), child);
         if (it != children_.end()) children_.erase(it);
         child->parent_ = nullptr;
@@ -119,6 +131,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) { removeChil
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> kids;
     kids.swap(children_);
+    if (!kids.empty()) drawChanged();
     for (Node* child : kids) {
         if (child->running_) {
             child->onExitTransitionDidStart();
@@ -209,6 +222,10 @@ void Node::setRotation(float degrees) {
 void Node::setVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
+    // From the parent up, whatever this node knew: a hidden node keeps the changes made inside
+    // it while it was not drawn, and now they show (or it goes).
+    drawDirty_ = true;
+    if (parent_) parent_->drawChanged();
     // Skipped subtrees miss their parents' changes: recompute on the next visit.
     if (visible) windowDirty_ = true;
 }
@@ -286,11 +303,13 @@ Color3B Node::parentDisplayedColor() const {
 }
 
 void Node::setOpacity(uint8_t opacity) {
+    if (opacity != opacity_) drawChanged();
     opacity_ = opacity;
     updateDisplayedOpacity(parentDisplayedOpacity());
 }
 
 void Node::setColor(const Color3B& color) {
+    if (color != color_) drawChanged();
     color_ = color;
     updateDisplayedColor(parentDisplayedColor());
 }
@@ -313,12 +332,14 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (cascadeOpacity_ == enabled) return;
     cascadeOpacity_ = enabled;
+    drawChanged();
     for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     if (cascadeColor_ == enabled) return;
     cascadeColor_ = enabled;
+    drawChanged();
     for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
 }
 
@@ -454,6 +475,7 @@ void Node::resume() {
 
 uint32_t Node::processParentFlags(const AffineTransform& parentToWindow, uint32_t parentFlags) {
     uint32_t flags = parentFlags;
+    drawDirty_ = false;
     if (windowDirty_ || (flags & kTransformDirty)) {
         toWindow_ = parentToWindow.concat(getNodeToParentTransform());
         windowDirty_ = false;
@@ -475,6 +497,8 @@ void Node::visitChildrenAndSelfWithin(DrawList& list, uint32_t flags, float bott
         const Rect box = child->getBoundingBox();
         if (box.getMaxY() < bottom || box.getMinY() > top) {
             child->windowDirty_ = true;
+            // Out of sight by its own box: a change of that box (or of the band) is a change.
+            child->drawDirty_ = false;
             return;
         }
         child->visit(list, toWindow_, flags);

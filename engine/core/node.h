@@ -203,10 +203,26 @@ public:
     // The node-to-window transform of the last visit.
     const AffineTransform& getNodeToWindowTransform() const { return toWindow_; }
 
+    // What a visit would draw changed in this subtree since it was last visited: the node's own
+    // transform, visibility, colour or opacity, z-order, children added or taken away, its own
+    // content (a sprite's frame, a label's text or colour), or any of that in a descendant that
+    // was drawn. A change inside a hidden subtree (or a list's row out of sight) stops there:
+    // the scene's draw list stays what it was. The director keeps the last draw list while the
+    // running scene has no change and drawChanges() stands. Main thread.
+    bool hasDrawChanges() const { return drawDirty_; }
+    // Counts changes to what is drawn that no node saw (the window's pixel scale, for which labels
+    // rasterise when visited): the director visits again when it moves.
+    static uint64_t drawChanges();
+    static void noteDrawChange();
+
     Node();
 
 protected:
+    // What this node draws changed (a subclass's own content): it and its ancestors, up to the
+    // first that already knows of a change, are marked.
+    void drawChanged();
     // Updates the window transform from the parent's and returns the flags for the children.
+    // Every visit override calls it for a node it draws: it also takes the node's change as drawn.
     uint32_t processParentFlags(const AffineTransform& parentToWindow, uint32_t parentFlags);
     // Visits children with z < 0, calls draw, visits children with z >= 0.
     void visitChildrenAndSelf(DrawList& list, uint32_t flags);
@@ -226,7 +242,11 @@ protected:
 private:
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
-    void markTransformDirty() { localDirty_ = true; windowDirty_ = true; }
+    void markTransformDirty() {
+        localDirty_ = true;
+        windowDirty_ = true;
+        drawChanged();
+    }
     template <class F>
     void forEachChildSafely(F&& f);
     uint8_t parentDisplayedOpacity() const;
@@ -258,6 +278,7 @@ private:
     bool cascadeColor_ = false;
 
     bool visible_ = true;
+    bool drawDirty_ = true;  // see hasDrawChanges
     bool running_ = false;
     bool transitionFinished_ = false;
 };

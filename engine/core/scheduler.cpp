@@ -10,6 +10,8 @@ constexpr double kEpsilon = 1e-6;
 
 struct Scheduler::Timer {
     void* target = nullptr;
+    // The target's record: it lives while the timer does (records go only when they hold nothing).
+    const TargetRecord* record = nullptr;
     std::string key;
     Callback callback;
     double interval = 0.0;
@@ -23,6 +25,7 @@ struct Scheduler::Timer {
 
 struct Scheduler::UpdateEntry {
     void* target = nullptr;
+    const TargetRecord* record = nullptr;  // as Timer::record
     int priority = 0;
     Callback callback;
     bool removed = false;
@@ -60,6 +63,7 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     TargetRecord& rec = record(target);
     rec.paused = paused;
     rec.timers.push_back(t);
+    t->record = &rec;
     timers_.push_back(t);
 }
 
@@ -84,6 +88,7 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
     u->target = target;
     u->priority = priority;
     u->callback = std::move(callback);
+    u->record = &rec;
     rec.update = u;
     rec.paused = paused;
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
@@ -196,21 +201,29 @@ void Scheduler::update(float dt) {
     // Snapshots: entries added during this update start on the next one.
     std::vector<UpdateEntry*> updates = updates_;
     for (UpdateEntry* u : updates) {
-        if (u->removed) continue;
-        auto it = targets_.find(u->target);
-        if (it != targets_.end() && it->second.paused) continue;
+        if (u->removed || u->record->paused) continue;
         Callback& cb = u->callback;
         cb(static_cast<float>(step));
     }
     std::vector<Timer*> timers = timers_;
     for (Timer* t : timers) {
-        if (t->removed) continue;
-        auto it = targets_.find(t->target);
-        if (it != targets_.end() && it->second.paused) continue;
+        if (t->removed || t->record->paused) continue;
         runTimer(t, step);
     }
     --updating_;
     collect();
+}
+
+std::optional<double> Scheduler::nextDue() const {
+    std::optional<double> soonest;
+    for (const Timer* t : timers_) {
+        if (t->removed || t->record->paused) continue;
+        const double due = t->fired == 0 && t->delay > 0.0 ? t->delay : t->interval;
+        if (due <= 0.0) continue;
+        const double left = std::max(0.0, due - t->elapsed);
+        if (!soonest || left < *soonest) soonest = left;
+    }
+    return soonest;
 }
 
 std::size_t Scheduler::timerCount() const {

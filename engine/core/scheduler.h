@@ -28,6 +28,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +75,10 @@ public:
 
     // Advances everything by dt x time scale.
     void update(float dt);
+    // Scaled seconds until the next call of a timer that waits (a delay or an interval), among
+    // targets not paused; none when no timer waits. Every-frame timers and update callbacks are
+    // left out: they run whenever a frame comes.
+    std::optional<double> nextDue() const;
 
     // Number of live timers and update callbacks (all targets).
     std::size_t timerCount() const;

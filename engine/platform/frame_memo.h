@@ -30,6 +30,8 @@ public:
     bool unchanged(const DrawList& list, const Color4B& clear);
     // The window lost what it showed (exposed, resized): the next frame draws.
     void invalidate() { valid_ = false; }
+    // Something has been presented since the last invalidate().
+    bool valid() const { return valid_; }
 
 private:
     struct Batch {

@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/director.h"
 #include "engine/core/input_time.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/view.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
@@ -43,6 +45,17 @@ const SdlPlatform::KeyTouch* keyTouchOf(const std::string& key) {
 }
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+// The event that work posted to the main thread sends to a waiting window (0: none registered).
+std::atomic<Uint32> g_wakeEvent{0};
+
+void wakeForPostedWork() {
+    const Uint32 type = g_wakeEvent.load(std::memory_order_acquire);
+    if (type == 0) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
 
 // Input injected by a script or a bot is stamped as it is handed over; an event read from SDL
 // already carries the stamp of its reading.
@@ -103,6 +116,12 @@ bool SdlPlatform::init(const Config& config, std::string& error) {
         }
         renderer_ = Renderer::createForWindow(window_, config.vsync);
         if (renderer_) SDL_ShowWindow(window_);
+        // A still window sleeps between frames: work posted from another thread wakes it.
+        const Uint32 wake = SDL_RegisterEvents(1);
+        if (wake != static_cast<Uint32>(-1)) {
+            g_wakeEvent.store(wake, std::memory_order_release);
+            main_thread::setWake(&wakeForPostedWork);
+        }
     }
     if (!renderer_) {
         error = std::string("renderer: ") + SDL_GetError();
@@ -127,6 +146,10 @@ bool SdlPlatform::init(const Config& config, std::string& error) {
 }
 
 void SdlPlatform::shutdown() {
+    if (window_) {
+        main_thread::setWake(nullptr);
+        g_wakeEvent.store(0, std::memory_order_release);
+    }
     renderer_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -242,7 +265,7 @@ SdlPlatform::PollResult SdlPlatform::pollEvents() {
     return result;
 }
 
-SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs) {
+SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs, bool untilInput) {
     PollResult result;
     SDL_Event e;
     for (;;) {
@@ -254,7 +277,7 @@ SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs) {
         if (!SDL_WaitEventTimeout(&e, ms)) continue;
         handleEvent(e, result);
         while (SDL_PollEvent(&e)) handleEvent(e, result);
-        if (result.quit) break;
+        if (result.quit || (untilInput && result.input)) break;
     }
     while (SDL_PollEvent(&e)) handleEvent(e, result);
     return result;
@@ -263,14 +286,41 @@ SdlPlatform::PollResult SdlPlatform::waitEvents(int64_t deadlineNs) {
 void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
     // Stamped as read: whatever this event sets off (a note) measures its delay from here.
     input_time::Scope stamp(input_time::nowNs());
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            // A pointer passing over the window changes nothing until a button is held.
+            if (mouseDown_) result.input = true;
+            break;
+        case SDL_WINDOWEVENT:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_DROPFILE:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            result.input = true;
+            break;
+        default:
+            // Work posted to the main thread: the frame that runs it comes now.
+            if (e.type != 0 && e.type == g_wakeEvent.load(std::memory_order_relaxed)) result.input = true;
+            break;
+    }
     {
         switch (e.type) {
             case SDL_QUIT:
                 result.quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                // Shown again, resized, moved to another screen: what the window shows may be gone.
+                // Shown again, resized, moved to another screen: what the window shows may be gone,
+                // and a new pixel scale makes the labels rasterise again when next visited.
                 presented_.invalidate();
+                Node::noteDrawChange();
                 // Hidden (a minimised window, a browser tab put behind another) is away as much
                 // as a lost focus is.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN)
@@ -327,6 +377,12 @@ void SdlPlatform::handleEvent(const SDL_Event& e, PollResult& result) {
             case SDL_TEXTINPUT:
                 typeText(e.text.text);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The renderer lost its textures: the labels make theirs again when visited.
+                presented_.invalidate();
+                Node::noteDrawChange();
+                break;
             case SDL_DROPFILE:
                 if (e.drop.file) {
                     const std::string path = e.drop.file;
@@ -349,6 +405,14 @@ void SdlPlatform::renderFrame() {
         renderer_->render(d->drawList(), d->getClearColor());
         return;
     }
+    // The director kept the list it had (nothing drawn changed): the window shows it already.
+    const uint64_t built = d->drawListsBuilt();
+    if (presented_.valid() && built == presentedList_ && d->getClearColor() == presentedClear_) {
+        ++framesSkipped_;
+        return;
+    }
+    presentedList_ = built;
+    presentedClear_ = d->getClearColor();
     // Where the window keeps its picture, a frame that changes a little of it (a turning disc)
     // draws only that part.
     const FrameMemo::Change change =

@@ -67,13 +67,15 @@ public:
     struct PollResult {
         bool quit = false;                  // the window was closed
         Lifecycle lifecycle = Lifecycle::None;
+        bool input = false;  // a press, release, drag, wheel, key, text, drop or window event came
     };
     // Handles pending SDL events: input goes to the director's event dispatcher. Every event is
     // stamped as it is read (input_time.h).
     PollResult pollEvents();
     // Sleeps until `deadlineNs` (input_time::nowNs() clock), handling every event the moment it
     // arrives: a tap reaches its listener (and starts its note) without waiting for the frame.
-    PollResult waitEvents(int64_t deadlineNs);
+    // `untilInput`: returns once an input event has been handled (an idle loop's long wait).
+    PollResult waitEvents(int64_t deadlineNs, bool untilInput = false);
     // A return to the foreground that must wait for the next poll: its frame first sees the
     // game go to the background (see noteLifecycle).
     void deferForeground() { deferredForeground_ = true; }
@@ -108,8 +110,9 @@ public:
 
     // Draws the director's current draw list and presents it (in a window). A draw list equal to
     // the one last presented (same geometry, colours, textures, clear colour) draws nothing,
-    // unless the window was exposed or resized since; on the software renderer one that changes
-    // only a part of it (FrameMemo::Change::Area) draws only that part.
+    // unless the window was exposed or resized since (a list the director kept is not even
+    // compared); on the software renderer one that changes only a part of it
+    // (FrameMemo::Change::Area) draws only that part.
     void renderFrame();
     uint64_t framesPresented() const { return framesPresented_; }
     uint64_t framesSkipped() const { return framesSkipped_; }
@@ -137,6 +140,8 @@ private:
     bool fullscreen_ = false;
     bool deferredForeground_ = false;
     FrameMemo presented_;
+    uint64_t presentedList_ = 0;  // Director::drawListsBuilt() of the list presented_ last saw
+    Color4B presentedClear_;
     uint64_t framesPresented_ = 0;
     uint64_t framesSkipped_ = 0;
     uint64_t framesPartial_ = 0;

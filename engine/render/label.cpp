@@ -158,10 +158,24 @@ void Label::setFontSize(float size) {
     setTTFConfig(TTFConfig(config_.fontFilePath, size));
 }
 
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    drawChanged();
+}
+
 void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRadius*/) {
+    if (shadow_ && color == shadowColor_ && offset == shadowOffset_) return;
+    drawChanged();
     shadow_ = true;
     shadowColor_ = color;
     shadowOffset_ = offset;
+}
+
+void Label::disableShadow() {
+    if (!shadow_) return;
+    shadow_ = false;
+    drawChanged();
 }
 
 void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
@@ -224,6 +238,7 @@ void Label::relayout() {
 
 void Label::layoutAt(float fontSize) {
     textureDirty_ = true;
+    drawChanged();
     lines_.clear();
     int designSize = static_cast<int>(std::lround(fontSize));
     TTF_Font* font = designSize > 0 ? FontCache::getInstance()->getFont(config_.fontFilePath, designSize) : nullptr;

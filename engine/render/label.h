@@ -62,13 +62,13 @@ public:
     float getFontSize() const { return config_.fontSize; }
     bool hasFont() const { return fontOk_; }
 
-    void setTextColor(const Color4B& color) { textColor_ = color; }
+    void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
 
     // offset in points (y up); blurRadius is accepted and ignored (shadows are sharp).
     void enableShadow(const Color4B& color = Color4B(0, 0, 0, 255), const Size& offset = Size(2.f, -2.f),
                       int blurRadius = 0);
-    void disableShadow() { shadow_ = false; }
+    void disableShadow();
     bool isShadowEnabled() const { return shadow_; }
     const Color4B& getShadowColor() const { return shadowColor_; }
     const Size& getShadowOffset() const { return shadowOffset_; }

@@ -60,6 +60,18 @@ ClippingRectangleNode* ClippingRectangleNode::create(const Rect& clippingRegion)
 
 bool ClippingRectangleNode::init() { return Node::init(); }
 
+void ClippingRectangleNode::setClippingRegion(const Rect& region) {
+    if (region == region_) return;
+    region_ = region;
+    drawChanged();
+}
+
+void ClippingRectangleNode::setClippingEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    drawChanged();
+}
+
 void ClippingRectangleNode::visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags) {
     visitClipped(list, parentToWindow, parentFlags, enabled_ ? &region_ : nullptr);
 }

@@ -31,10 +31,10 @@ public:
 
     bool init() override;
 
-    void setClippingRegion(const Rect& region) { region_ = region; }
+    void setClippingRegion(const Rect& region);
     const Rect& getClippingRegion() const { return region_; }
     // Off: draws like a plain node.
-    void setClippingEnabled(bool enabled) { enabled_ = enabled; }
+    void setClippingEnabled(bool enabled);
     bool isClippingEnabled() const { return enabled_; }
 
     void visit(DrawList& list, const AffineTransform& parentToWindow, uint32_t parentFlags) override;

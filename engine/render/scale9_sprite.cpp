@@ -52,6 +52,7 @@ void Scale9Sprite::setSpriteFrame(const SpriteFrame& frame, const Rect& capInset
     frame_ = frame;
     capInsets_ = capInsets;
     gridDirty_ = true;
+    drawChanged();
     if (!sizeSet_) Node::setContentSize(frame_.getOriginalSize());
 }
 
@@ -63,8 +64,10 @@ bool Scale9Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
+    if (capInsets == capInsets_) return;
     capInsets_ = capInsets;
     gridDirty_ = true;
+    drawChanged();
 }
 
 Rect Scale9Sprite::getCapInsets() const {
@@ -77,12 +80,15 @@ Rect Scale9Sprite::getCapInsets() const {
 }
 
 void Scale9Sprite::setScale9Enabled(bool enabled) {
+    if (enabled == scale9Enabled_) return;
     scale9Enabled_ = enabled;
     gridDirty_ = true;
+    drawChanged();
 }
 
 void Scale9Sprite::setContentSize(const Size& size) {
     sizeSet_ = true;
+    if (size == getContentSize()) return;
     Node::setContentSize(size);
     gridDirty_ = true;
 }

@@ -80,6 +80,7 @@ bool Sprite::initWithTexture(std::shared_ptr<Texture> texture, const Rect& rect,
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
     frame_ = frame;
     quadDirty_ = true;
+    drawChanged();
     Node::setContentSize(frame_.getOriginalSize());
 }
 
@@ -100,6 +101,7 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
     if (!texture) {
         frame_ = SpriteFrame();
         quadDirty_ = true;
+        drawChanged();
         return;
     }
     if (texture.get() == frame_.getTexture()) return;
@@ -116,15 +118,18 @@ void Sprite::setFlippedX(bool flipped) {
     if (flipped == flippedX_) return;
     flippedX_ = flipped;
     quadDirty_ = true;
+    drawChanged();
 }
 
 void Sprite::setFlippedY(bool flipped) {
     if (flipped == flippedY_) return;
     flippedY_ = flipped;
     quadDirty_ = true;
+    drawChanged();
 }
 
 void Sprite::setContentSize(const Size& size) {
+    if (size == getContentSize()) return;
     Node::setContentSize(size);
     quadDirty_ = true;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,12 +19,20 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/harness/report.h"
+#include "engine/runner/frame_pace.h"
 
 namespace engine {
 
 namespace {
 
 Runner* g_current = nullptr;
+
+// A window's wait between frames in the background (nothing is drawn), and after a frame that
+// changed nothing (see frame_pace.h): what a still screen polls in its update callbacks (a
+// countdown) is looked at ten times a second; input and work posted to the main thread end the
+// wait at once, a timer or an animation's delay when it falls due.
+constexpr double kBackgroundInterval = 0.05;
+constexpr double kIdleInterval = 0.1;
 
 double threadCpuMs() {
     timespec ts{};
@@ -206,6 +215,7 @@ bool Runner::frame(bool draw) {
     chainedCpuMs_ = -1.0;
     auto polled = platform_.pollEvents();
     polled.quit = polled.quit || waited_.quit;
+    [[maybe_unused]] const bool input = polled.input || waited_.input;
     if (waited_.lifecycle == SdlPlatform::Lifecycle::Background && polled.lifecycle == SdlPlatform::Lifecycle::Foreground) {
         // Gone while the loop slept and back by this frame: away first, back the next frame.
         platform_.deferForeground();
@@ -260,6 +270,7 @@ bool Runner::frame(bool draw) {
         if (std::optional<double> step = stepSource_()) dt = *step;
     }
     bool stepped = director->isAnimating();
+    [[maybe_unused]] const uint64_t listsBefore = director->drawListsBuilt();
     director->stepFrame(static_cast<float>(dt));
     if (framesPerFrame_ && stepSource_ && !config_.headless && stepped) {
         for (int more = framesPerFrame_() - 1; more > 0 && !quitReason_; --more) {
@@ -270,6 +281,11 @@ bool Runner::frame(bool draw) {
     }
     if (!stepped) awaySeconds_ += dt;
     if (draw && !config_.headless && !background_) platform_.renderFrame();
+#ifndef __EMSCRIPTEN__
+    bool silent = true;
+    // A window's device mixes nothing while nothing sounds (the next note starts it again).
+    if (!config_.headless) silent = AudioEngine::pauseWhileSilent() || !AudioEngine::isDeviceOpen();
+#endif
 
     if (stepped) {
         const double cpuEnd = threadCpuMs();
@@ -286,10 +302,26 @@ bool Runner::frame(bool draw) {
     }
 #ifndef __EMSCRIPTEN__
     if (!config_.headless && !quitReason_) {
-        // Sleep to the next frame (longer in the background: nothing is drawn), handling
-        // input the moment it arrives.
-        const double interval = background_ ? 0.05 : director->getAnimationInterval();
-        waited_ = platform_.waitEvents(wallStart + static_cast<int64_t>(interval * 1e9));
+        // Sleep to the next frame (longer in the background: nothing is drawn; longer too after
+        // a frame that changed nothing, until the first input or the next timer), handling input
+        // the moment it arrives.
+        FrameQuiet quiet;
+        quiet.input = input;
+        quiet.drawn = director->drawListsBuilt() != listsBefore;
+        quiet.switching = director->isInTransition() || director->hasPendingScene();
+        quiet.sounding = !silent;
+        quiet.tasks = main_thread::pending() > 0;
+        quiet.replaying = static_cast<bool>(stepSource_);
+        Scheduler* scheduler = director->getScheduler();
+        // The next timer due, or the end of the shortest delay of an action on screen.
+        std::optional<double> next = scheduler->nextDue();
+        if (const std::optional<double> change = director->getActionManager()->nextChange())
+            next = next ? std::min(*next, *change) : *change;
+        const double interval =
+            background_ ? kBackgroundInterval
+                        : frameWait(quiet, director->getAnimationInterval(), kIdleInterval, next, scheduler->getTimeScale());
+        const bool idle = interval > director->getAnimationInterval();
+        waited_ = platform_.waitEvents(wallStart + static_cast<int64_t>(interval * 1e9), idle && !background_);
     }
 #endif
     // In a browser the page's frame callback paces the frames (and a hidden tab's).

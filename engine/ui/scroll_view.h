@@ -84,7 +84,10 @@ public:
     void setContentSize(const Size& size) override;
 
     // --- behaviour ------------------------------------------------------------------------------
-    void setClippingEnabled(bool enabled) { clipping_ = enabled; }
+    void setClippingEnabled(bool enabled) {
+        if (enabled != clipping_) drawChanged();
+        clipping_ = enabled;
+    }
     bool isClippingEnabled() const { return clipping_; }
     void setBounceEnabled(bool enabled) { bounce_ = enabled; }
     bool isBounceEnabled() const { return bounce_; }

@@ -5,6 +5,7 @@
 
 #include "app/BackHandler.h"
 #include "app/TexturePacker.h"
+#include "engine/core/action_manager.h"
 #include "engine/core/ref.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/ui/button.h"
@@ -13,6 +14,20 @@
 using engine::Vec2;
 using Play = TexturePacker::Sprite_play;
 using UI = TexturePacker::Sprite_ui;
+
+namespace {
+
+// Under the dimmed panel the song's decorations (the start tile's pulsing hint) go on at a lower
+// rate: the paused screen then changes a few times a second instead of every frame.
+constexpr float kStepUnderThePanel = 0.1f;
+
+void stepUnder(engine::Node* node, const engine::Node* panel, float seconds) {
+    if (!node || node == panel) return;
+    node->getActionManager()->setStepInterval(node, seconds);
+    for (engine::Node* child : node->getChildren()) stepUnder(child, panel, seconds);
+}
+
+}  // namespace
 
 PausePanel* PausePanel::create(Callbacks callbacks) {
     return engine::createRefWith<PausePanel>(&PausePanel::initWithCallbacks, std::move(callbacks));
@@ -60,6 +75,16 @@ bool PausePanel::initWithCallbacks(Callbacks callbacks) {
         _panel->addChild(button);
     }
     return true;
+}
+
+void PausePanel::onEnter() {
+    engine::Node::onEnter();
+    stepUnder(getParent(), this, kStepUnderThePanel);
+}
+
+void PausePanel::onExit() {
+    stepUnder(getParent(), this, 0.f);
+    engine::Node::onExit();
 }
 
 void PausePanel::onEnterTransitionDidFinish() {

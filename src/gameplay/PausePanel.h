@@ -1,7 +1,8 @@
 // The panel over a paused song: Resume, Restart and Leave as the three picture buttons the
 // result screen uses too (scripts find them as "pause.resume", "pause.restart", "pause.leave";
 // the panel itself is "pause.panel"). Built on the popups' frame (dimmed screen, panel sliding
-// up, its close button resumes too); the back key resumes. Each button runs its callback once;
+// up, its close button resumes too); the back key resumes. Under it, what still moves steps at a
+// lower rate. Each button runs its callback once;
 // the play scene removes the panel.
 #pragma once
 
@@ -27,6 +28,10 @@ public:
     static PausePanel* create(Callbacks callbacks);
 
     bool initWithCallbacks(Callbacks callbacks);
+    // While the panel is up, what moves under it (the start tile's pulsing hint) steps ten times
+    // a second instead of every frame.
+    void onEnter() override;
+    void onExit() override;
     void onEnterTransitionDidFinish() override;
 
     engine::Node* getPanel() const { return _panel; }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -491,6 +492,63 @@ TEST_F(AudioEngineTest, APlayStartedByInputCountsItsDelayOnceFromTheEventToItsFi
     const double sinceInputMs = static_cast<double>(engine::input_time::nowNs() - stamp) / 1e6;
     EXPECT_GE(taps.max, 0.f);
     EXPECT_LE(taps.max, sinceInputMs + 1e-3) << "the first block came after the event, not before";
+}
+
+}  // namespace
+
+namespace {
+
+// The device pauses only while no voice sounds, and whatever starts a voice again starts the
+// device first: the voice is heard from the next block, as without the pause.
+TEST_F(AudioEngineTest, TheDevicePausesWhileSilentAndWakesForTheNextSound) {
+    const std::string blip = audio_.add("blip.wav", flatWav(0.02, kFlat));
+    int id = AudioEngine::INVALID_AUDIO_ID;
+    struct Row {
+        const char* what;
+        std::function<void()> before;
+        bool paused;
+        std::function<void()> wake;  // then heard at kFlat
+    };
+    const Row rows[] = {
+        {"nothing played", [] {}, true, [&] { id = AudioEngine::play2d(flat_); }},
+        {"a voice playing", [&] { id = AudioEngine::play2d(flat_); }, false, [] {}},
+        {"a voice paused", [&] {
+             id = AudioEngine::play2d(flat_);
+             AudioEngine::pause(id);
+         }, true, [&] { AudioEngine::resume(id); }},
+        {"a paused voice sought", [&] {
+             id = AudioEngine::play2d(flat_);
+             AudioEngine::pause(id);
+             AudioEngine::setCurrentTime(id, 0.5f);
+         }, true, [&] { AudioEngine::resume(id); }},
+        {"everything paused (the background)", [&] {
+             id = AudioEngine::play2d(flat_);
+             AudioEngine::pauseAll();
+         }, true, [] { AudioEngine::resumeAll(); }},
+        {"a voice stopped", [&] {
+             id = AudioEngine::play2d(flat_);
+             AudioEngine::stop(id);
+         }, true, [&] { id = AudioEngine::play2d(flat_); }},
+        {"a one-shot that ended", [&] {
+             id = AudioEngine::play2d(blip);
+             ASSERT_TRUE(waitFrames(framesFor(0.1)));
+         }, true, [&] { id = AudioEngine::play2d(flat_); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.before();
+        EXPECT_EQ(AudioEngine::pauseWhileSilent(), row.paused);
+        if (row.paused) {
+            const uint64_t mixed = AudioEngine::meter().framesMixed();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            EXPECT_EQ(AudioEngine::meter().framesMixed(), mixed) << "a paused device mixed blocks";
+        }
+        row.wake();
+        EXPECT_NEAR(listen(), kFlat, 1.0);
+        AudioEngine::stopAll();
+        // Awake for the next row, however this one ended.
+        if (AudioEngine::pauseWhileSilent()) AudioEngine::resumeAll();
+    }
 }
 
 }  // namespace

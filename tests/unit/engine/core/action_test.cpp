@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "core_fixture.h"
 #include "engine/core/actions.h"
@@ -37,6 +39,79 @@ TEST_F(ActionTest, SequenceOfTwoHalvesEndsAtOneSecond) {
     EXPECT_EQ(node->getPosition(), Vec2(100.f, 50.f));
     EXPECT_EQ(calls, (std::vector<uint64_t>{f0 + 30, f0 + 60}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, AStepIntervalMovesANodeLessOftenAndOnTime) {
+    node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    director()->getActionManager()->setStepInterval(node, 0.1f);
+    std::vector<float> seen;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        if (seen.empty() || seen.back() != node->getPositionX()) seen.push_back(node->getPositionX());
+    }
+    // Every sixth frame, by six frames' time.
+    EXPECT_EQ(seen, (std::vector<float>{0.f, 6.f, 12.f, 18.f, 24.f, 30.f}));
+    frames(2);  // two frames gathered
+    director()->getActionManager()->setStepInterval(node, 0.f);
+    frames(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 33.f) << "what was gathered goes into the next step";
+    frames(27);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60.f);
+}
+
+// How long the frame loop may sleep for the actions on screen: the rest of a delay, nothing while
+// something moves, and no bound from nodes not drawn.
+TEST_F(ActionTest, NextChangeIsTheRestOfTheShortestDelayOnScreen) {
+    struct Case {
+        const char* what;
+        std::function<void(Node*)> run;
+        int framesBefore;
+        std::optional<double> next;
+    };
+    const Case cases[] = {
+        {"nothing runs", [](Node*) {}, 0, std::nullopt},
+        {"a move", [](Node* n) { n->runAction(MoveBy::create(1.f, Vec2(10.f, 0.f))); }, 6, 0.0},
+        {"a delay a quarter through", [](Node* n) { n->runAction(DelayTime::create(1.f)); }, 15, 0.75},
+        {"a sequence waiting in its delay", [](Node* n) {
+             n->runAction(Sequence::create(DelayTime::create(1.f), FadeOut::create(0.5f)));
+         }, 24, 0.6},
+        {"the same sequence fading", [](Node* n) {
+             n->runAction(Sequence::create(DelayTime::create(1.f), FadeOut::create(0.5f)));
+         }, 66, 0.0},
+        {"a pulse for ever, in its second delay", [](Node* n) {
+             n->runAction(RepeatForever::create(
+                 Sequence::create(DelayTime::create(1.f), FadeOut::create(0.25f), FadeIn::create(0.25f))));
+         }, 96, 0.9},
+        {"a move stepped ten times a second, two frames gathered", [](Node* n) {
+             n->runAction(MoveBy::create(5.f, Vec2(10.f, 0.f)));
+             Director::getInstance()->getActionManager()->setStepInterval(n, 0.1f);
+         }, 2, 0.1 - 2.0 / 60.0},
+        {"a move on a hidden node", [](Node* n) {
+             n->setVisible(false);
+             n->runAction(MoveBy::create(1.f, Vec2(10.f, 0.f)));
+         }, 3, std::nullopt},
+        {"a move under a hidden parent", [](Node* n) {
+             n->getParent()->setVisible(false);
+             n->runAction(MoveBy::create(1.f, Vec2(10.f, 0.f)));
+         }, 3, std::nullopt},
+        {"a move on a paused node", [](Node* n) {
+             n->runAction(MoveBy::create(1.f, Vec2(10.f, 0.f)));
+             n->pause();
+         }, 3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* parent = Node::create();
+        Node* n = Node::create();
+        parent->addChild(n);
+        director()->getRunningScene()->addChild(parent);
+        c.run(n);
+        frames(c.framesBefore);
+        const std::optional<double> next = director()->getActionManager()->nextChange();
+        ASSERT_EQ(next.has_value(), c.next.has_value());
+        if (next) EXPECT_NEAR(*next, *c.next, 1e-5);
+        parent->removeFromParent();
+    }
 }
 
 TEST_F(ActionTest, OvershootCarriesIntoTheNextPartOfASequence) {

@@ -68,3 +68,31 @@ TEST(MainThreadExit, PostingWhileTheProcessExits) {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<int> g_wakes{0};
+void countWake() { ++g_wakes; }
+
+// A sleeping frame loop is woken for every task posted, from whichever thread posts it, and only
+// after the task is in the queue (the woken loop must find it).
+TEST(MainThreadWake, EveryPostWakesTheLoopAfterQueueingIt) {
+    main_thread::drain();
+    g_wakes = 0;
+    static std::atomic<int> queuedAtWake{-1};
+    main_thread::setWake([] {
+        queuedAtWake = main_thread::pending();
+        countWake();
+    });
+    std::thread([] { main_thread::post([] {}); }).join();
+    EXPECT_EQ(g_wakes, 1);
+    EXPECT_EQ(queuedAtWake, 1) << "woken before the task was there to run";
+    main_thread::post([] {});
+    EXPECT_EQ(g_wakes, 2);
+    main_thread::setWake(nullptr);
+    main_thread::post([] {});
+    EXPECT_EQ(g_wakes, 2);
+    EXPECT_EQ(main_thread::drain(), 3);
+}
+
+}  // namespace

@@ -209,3 +209,31 @@ TEST_F(NodeScheduleTest, CallbackMayRemoveAndFreeItsOwnNode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame loop waits no longer than the next timer that waits; every-frame callbacks and paused
+// targets do not bound it.
+TEST(SchedulerTest, NextDueIsTheSoonestWaitingTimer) {
+    Scheduler scheduler;
+    int a = 0, b = 0, c = 0, d = 0;
+    EXPECT_FALSE(scheduler.nextDue().has_value()) << "nothing scheduled";
+    scheduler.scheduleUpdate([](float) {}, &a, 0, false);
+    scheduler.schedule([](float) {}, &a, 0.f, false, "every frame");
+    EXPECT_FALSE(scheduler.nextDue().has_value()) << "every-frame callbacks wait for nothing";
+    scheduler.schedule([](float) {}, &b, 0.5f, false, "half a second");
+    scheduler.schedule([](float) {}, &c, 0.f, 0, 0.3f, false, "once, after a delay");
+    scheduler.schedule([](float) {}, &d, 0.1f, true, "paused");
+    ASSERT_TRUE(scheduler.nextDue().has_value());
+    EXPECT_NEAR(*scheduler.nextDue(), 0.3, 1e-6);
+    scheduler.update(0.2f);
+    EXPECT_NEAR(*scheduler.nextDue(), 0.1, 1e-6) << "the delay counts down";
+    scheduler.update(0.1f);  // the one-shot fires and goes
+    EXPECT_NEAR(*scheduler.nextDue(), 0.2, 1e-6) << "then the interval's next call";
+    scheduler.update(0.2f);
+    EXPECT_NEAR(*scheduler.nextDue(), 0.5, 1e-6) << "counted again from its call";
+    scheduler.resumeTarget(&d);
+    EXPECT_NEAR(*scheduler.nextDue(), 0.1, 1e-6) << "a target resumed counts";
+}
+
+}  // namespace
