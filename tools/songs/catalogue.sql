@@ -84,38 +84,39 @@ INSERT INTO music (id, title, singer, star_price, coin_price, clip, place, marks
     ( 79, 'Brindisi (La Traviata)',            'Verdi',         55,  570, 'brindisi',                   55, 3),  --  54.4 s, 2.12 taps/s, peak 3.0
     ( 22, 'Minuet in G',                       'Bach',          56,  580, 'minuet_in_g',                56, 3),  -- 115.2 s, 2.19 taps/s, peak 3.0
     ( 69, 'The Stars and Stripes Forever',     'Sousa',         57,  590, 'stars_and_stripes',          57, 3),  --  84.8 s, 1.83 taps/s, peak 3.4
-    ( 30, 'The Entertainer',                   'Joplin',        58,  600, 'the_entertainer',            58, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
-    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        59,  610, 'eine_kleine_nachtmusik',     59, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
-    ( 45, 'Alouette',                          'Traditional',   60,  620, 'alouette',                   60, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
-    ( 41, 'Drunken Sailor',                    'Traditional',   61,  630, 'drunken_sailor',             61, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
-    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       62,  640, 'spring',                     62, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
-    ( 26, 'Hall of the Mountain King',         'Grieg',         63,  650, 'mountain_king',              63, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
-    ( 33, 'Prelude in C',                      'Bach',          64,  660, 'prelude_in_c',               64, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
-    ( 62, 'Surprise Symphony',                 'Haydn',         65,  670, 'surprise_symphony',          65, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
-    ( 21, 'Canon in D',                        'Pachelbel',     66,  680, 'canon_in_d',                 66, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
-    ( 38, 'Korobeiniki',                       'Traditional',   67,  690, 'korobeiniki',                67, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
-    ( 82, 'Moment Musical No. 3',              'Schubert',      68,  700, 'moment_musical_3',           68, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
-    ( 29, 'Oh! Susanna',                       'Foster',        69,  710, 'oh_susanna',                 69, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
-    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          70,  720, 'jesu_joy',                   70, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
-    ( 78, 'Solace',                            'Joplin',        71,  730, 'solace',                     71, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
-    ( 43, 'La Cucaracha',                      'Traditional',   72,  740, 'la_cucaracha',               72, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
-    ( 32, 'Can-Can',                           'Offenbach',     73,  750, 'can_can',                    73, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
-    ( 24, 'William Tell Overture',             'Rossini',       74,  760, 'william_tell',               74, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
-    ( 31, 'Für Elise',                         'Beethoven',     75,  770, 'fur_elise',                  75, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
-    ( 28, 'Turkish March',                     'Mozart',        76,  780, 'turkish_march',              76, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
-    ( 18, 'Yankee Doodle',                     'Traditional',   77,  790, 'yankee_doodle',              77, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
-    ( 65, 'Minute Waltz',                      'Chopin',        78,  800, 'minute_waltz',               78, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
-    ( 64, 'Maple Leaf Rag',                    'Joplin',        79,  810, 'maple_leaf_rag',             79, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
-    ( 73, 'Carmen Prelude',                    'Bizet',         80,  820, 'carmen_prelude',             80, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
-    ( 92, 'The Easy Winners',                  'Joplin',        81,  830, 'easy_winners',               81, 4),  --  57.6 s, 3.25 taps/s, peak 4.2
-    ( 35, 'Sonata Facile',                     'Mozart',        82,  840, 'sonata_facile',              82, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
-    ( 68, 'Toccata in D minor',                'Bach',          83,  850, 'toccata_in_d_minor',         83, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
-    ( 74, 'Tambourin',                         'Rameau',        84,  860, 'tambourin',                  84, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
-    ( 42, 'Camptown Races',                    'Foster',        85,  870, 'camptown_races',             85, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
-    ( 40, 'Chopsticks',                        'Allen',         86,  880, 'chopsticks',                 86, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
-    ( 66, 'Symphony No. 5',                    'Beethoven',     87,  890, 'symphony_5',                 87, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
-    ( 36, 'Invention No. 1',                   'Bach',          88,  900, 'invention_1',                88, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
-    ( 91, 'Sonatina Op. 36 No. 1',             'Clementi',      89,  910, 'sonatina_op36_1',            89, 5),  --  60.8 s, 3.65 taps/s, peak 5.0
-    ( 39, 'Prelude in C Minor',                'Bach',          90,  920, 'prelude_in_c_minor',         90, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
-    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  91,  930, 'bumblebee',                  91, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
-    ( 37, 'The Irish Washerwoman',             'Traditional',   92,  940, 'irish_washerwoman',          92, 5);  --  48.4 s, 4.90 taps/s, peak 5.0
+    ( 93, 'Arabesque (Burgmüller)',            'Burgmuller',    58,  600, 'arabesque',                  58, 3),  --  46.4 s, 2.20 taps/s, peak 3.4
+    ( 30, 'The Entertainer',                   'Joplin',        59,  610, 'the_entertainer',            59, 3),  --  68.8 s, 2.24 taps/s, peak 3.4
+    ( 54, 'Eine kleine Nachtmusik',            'Mozart',        60,  620, 'eine_kleine_nachtmusik',     60, 3),  --  74.7 s, 2.26 taps/s, peak 3.4
+    ( 45, 'Alouette',                          'Traditional',   61,  630, 'alouette',                   61, 3),  --  50.4 s, 2.64 taps/s, peak 3.0
+    ( 41, 'Drunken Sailor',                    'Traditional',   62,  640, 'drunken_sailor',             62, 3),  --  51.2 s, 2.33 taps/s, peak 3.4
+    ( 55, 'Spring (The Four Seasons)',         'Vivaldi',       63,  650, 'spring',                     63, 3),  --  54.8 s, 2.34 taps/s, peak 3.4
+    ( 26, 'Hall of the Mountain King',         'Grieg',         64,  660, 'mountain_king',              64, 3),  --  79.2 s, 2.54 taps/s, peak 3.2
+    ( 33, 'Prelude in C',                      'Bach',          65,  670, 'prelude_in_c',               65, 3),  --  85.3 s, 2.71 taps/s, peak 3.0
+    ( 62, 'Surprise Symphony',                 'Haydn',         66,  680, 'surprise_symphony',          66, 3),  --  48.0 s, 2.77 taps/s, peak 3.0
+    ( 21, 'Canon in D',                        'Pachelbel',     67,  690, 'canon_in_d',                 67, 3),  --  55.5 s, 2.04 taps/s, peak 3.8
+    ( 38, 'Korobeiniki',                       'Traditional',   68,  700, 'korobeiniki',                68, 3),  --  51.2 s, 2.45 taps/s, peak 3.4
+    ( 82, 'Moment Musical No. 3',              'Schubert',      69,  710, 'moment_musical_3',           69, 3),  -- 121.6 s, 2.46 taps/s, peak 3.4
+    ( 29, 'Oh! Susanna',                       'Foster',        70,  720, 'oh_susanna',                 70, 3),  --  63.0 s, 2.67 taps/s, peak 3.2
+    ( 56, 'Jesu, Joy of Man''s Desiring',      'Bach',          71,  730, 'jesu_joy',                   71, 4),  --  48.0 s, 2.92 taps/s, peak 3.0
+    ( 78, 'Solace',                            'Joplin',        72,  740, 'solace',                     72, 4),  --  76.8 s, 2.59 taps/s, peak 3.4
+    ( 43, 'La Cucaracha',                      'Traditional',   73,  750, 'la_cucaracha',               73, 4),  --  51.0 s, 2.67 taps/s, peak 3.5
+    ( 32, 'Can-Can',                           'Offenbach',     74,  760, 'can_can',                    74, 4),  --  68.3 s, 2.76 taps/s, peak 3.4
+    ( 24, 'William Tell Overture',             'Rossini',       75,  770, 'william_tell',               75, 4),  --  51.2 s, 2.97 taps/s, peak 3.6
+    ( 31, 'Für Elise',                         'Beethoven',     76,  780, 'fur_elise',                  76, 4),  --  70.9 s, 2.79 taps/s, peak 3.8
+    ( 28, 'Turkish March',                     'Mozart',        77,  790, 'turkish_march',              77, 4),  --  77.6 s, 2.84 taps/s, peak 3.8
+    ( 18, 'Yankee Doodle',                     'Traditional',   78,  800, 'yankee_doodle',              78, 4),  --  51.2 s, 3.21 taps/s, peak 3.5
+    ( 65, 'Minute Waltz',                      'Chopin',        79,  810, 'minute_waltz',               79, 4),  --  64.8 s, 3.15 taps/s, peak 3.8
+    ( 64, 'Maple Leaf Rag',                    'Joplin',        80,  820, 'maple_leaf_rag',             80, 4),  --  52.6 s, 3.22 taps/s, peak 3.8
+    ( 73, 'Carmen Prelude',                    'Bizet',         81,  830, 'carmen_prelude',             81, 4),  -- 104.0 s, 2.47 taps/s, peak 4.8
+    ( 92, 'The Easy Winners',                  'Joplin',        82,  840, 'easy_winners',               82, 4),  --  57.6 s, 3.25 taps/s, peak 4.2
+    ( 35, 'Sonata Facile',                     'Mozart',        83,  850, 'sonata_facile',              83, 4),  --  54.4 s, 2.45 taps/s, peak 5.0
+    ( 68, 'Toccata in D minor',                'Bach',          84,  860, 'toccata_in_d_minor',         84, 4),  --  52.8 s, 2.88 taps/s, peak 5.0
+    ( 74, 'Tambourin',                         'Rameau',        85,  870, 'tambourin',                  85, 5),  -- 100.0 s, 3.13 taps/s, peak 5.0
+    ( 42, 'Camptown Races',                    'Foster',        86,  880, 'camptown_races',             86, 5),  --  51.2 s, 3.75 taps/s, peak 4.4
+    ( 40, 'Chopsticks',                        'Allen',         87,  890, 'chopsticks',                 87, 5),  --  57.6 s, 3.99 taps/s, peak 4.2
+    ( 66, 'Symphony No. 5',                    'Beethoven',     88,  900, 'symphony_5',                 88, 5),  --  47.0 s, 3.37 taps/s, peak 5.0
+    ( 36, 'Invention No. 1',                   'Bach',          89,  910, 'invention_1',                89, 5),  --  70.2 s, 3.38 taps/s, peak 5.0
+    ( 91, 'Sonatina Op. 36 No. 1',             'Clementi',      90,  920, 'sonatina_op36_1',            90, 5),  --  60.8 s, 3.65 taps/s, peak 5.0
+    ( 39, 'Prelude in C Minor',                'Bach',          91,  930, 'prelude_in_c_minor',         91, 5),  --  51.2 s, 4.71 taps/s, peak 5.0
+    ( 34, 'Flight of the Bumblebee',           'Rimsky-Korsakov',  92,  940, 'bumblebee',                  92, 5),  --  78.4 s, 4.80 taps/s, peak 5.0
+    ( 37, 'The Irish Washerwoman',             'Traditional',   93,  950, 'irish_washerwoman',          93, 5);  --  48.4 s, 4.90 taps/s, peak 5.0

@@ -163,6 +163,7 @@ const ShippedSong kShipped[] = {
     {90, "Wedding Day at Troldhaugen"},
     {91, "Sonatina Op. 36 No. 1"},
     {92, "The Easy Winners"},
+    {93, "Arabesque (Burgmüller)"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
