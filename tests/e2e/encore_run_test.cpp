@@ -25,12 +25,6 @@ const bool kSilent = [] { return setenv("SDL_AUDIODRIVER", "dummy", 0) == 0; }()
 
 constexpr int kSong = 3;
 
-#define ASSERT_RUN_OK(r)                                                                       \
-    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                  \
-    ASSERT_TRUE((r).hasReport) << (r).output;                                                  \
-    ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
-        << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "")
-
 // A returning player who has song 3 unlocked but not yet played.
 void seedPlayer(const TempDir& dir) {
     testsupport::seedProfile(dir, [](UserProfile& p) {
