@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/node.h"
@@ -69,36 +70,27 @@ void BM_SceneGraphVisitStatic(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneGraphVisitStatic);
 
-// Every tile moves every frame, as on the play board.
-void BM_SceneGraphVisitAllMoving(benchmark::State& state) {
+// Each frame moves the nodes `moving` picks out of the stage, then visits the whole scene.
+void visitWhileMoving(benchmark::State& state, std::vector<Node*> Stage::*moving) {
     Stage stage;
     DrawList list;
     float y = 0.f;
     for (auto _ : state) {
         y += 1.f;
-        for (Node* tile : stage.tiles) tile->setPositionY(y);
+        for (Node* node : stage.*moving) node->setPositionY(y);
         list.clear();
         stage.scene->visit(list, kWindow, 0);
         benchmark::DoNotOptimize(list.vertices.data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * Stage::nodeCount()));
 }
+
+// Every tile moves every frame, as on the play board.
+void BM_SceneGraphVisitAllMoving(benchmark::State& state) { visitWhileMoving(state, &Stage::tiles); }
 BENCHMARK(BM_SceneGraphVisitAllMoving);
 
 // The board scrolls: one change at the top dirties every tile below it.
-void BM_SceneGraphVisitParentsMoving(benchmark::State& state) {
-    Stage stage;
-    DrawList list;
-    float y = 0.f;
-    for (auto _ : state) {
-        y += 1.f;
-        for (Node* board : stage.boards) board->setPositionY(y);
-        list.clear();
-        stage.scene->visit(list, kWindow, 0);
-        benchmark::DoNotOptimize(list.vertices.data());
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * Stage::nodeCount()));
-}
+void BM_SceneGraphVisitParentsMoving(benchmark::State& state) { visitWhileMoving(state, &Stage::boards); }
 BENCHMARK(BM_SceneGraphVisitParentsMoving);
 
 }  // namespace

@@ -200,11 +200,13 @@ void Director::stepFrame(float dt) {
     } else {
         applySwitch();
     }
-    buildDrawList();
+    if (buildsDrawLists_) buildDrawList();
+    else drawListSkipped_ = true;
     AutoreleasePool::getInstance()->clear();
 }
 
 void Director::buildDrawList() {
+    drawListSkipped_ = false;
     const unsigned generation = view_ ? view_->generation() : 0u;
     const uint64_t changes = Node::drawChanges();
     const bool sameScene = view_ == drawnView_ && generation == drawnViewGeneration_ && running_ == drawnScene_;

@@ -123,7 +123,14 @@ public:
     // observer; empty removes it.
     void setFrameObserver(std::function<void(float dt)> observer) { frameObserver_ = std::move(observer); }
     // The draw list of the last frame, in window pixels.
-    const DrawList& drawList() const { return drawList_; }
+    const DrawList& drawList() const {
+        if (drawListSkipped_) const_cast<Director*>(this)->buildDrawList();
+        return drawList_;
+    }
+    // Whether a frame builds its draw list as it steps (true unless told). Frames nobody draws
+    // (a headless run that takes no screenshot) need none: without, drawList() builds it when it
+    // is asked for, from the stage as it stands.
+    void setBuildsDrawLists(bool builds) { buildsDrawLists_ = builds; }
     // How many times a frame built its draw list (a frame that found nothing changed keeps the
     // last one and does not count).
     uint64_t drawListsBuilt() const { return drawListsBuilt_; }
@@ -168,6 +175,8 @@ private:
     ActionManager actionManager_;
     EventDispatcher eventDispatcher_;
     DrawList drawList_;
+    bool buildsDrawLists_ = true;
+    bool drawListSkipped_ = false;  // frames have stepped since the list was built
     const View* drawnView_ = nullptr;
     unsigned drawnViewGeneration_ = ~0u;
     const Scene* drawnScene_ = nullptr;

@@ -163,6 +163,7 @@ bool Runner::start(Application& app) {
     const int64_t startedAt = input_time::nowNs();
     app_ = &app;
     exitCode_ = kExitOk;
+    bool takesScreenshots = false;
     if (!config_.scriptPath.empty()) {
         Script s;
         std::string error;
@@ -171,8 +172,12 @@ bool Runner::start(Application& app) {
             startFailed_ = true;
             return false;
         }
+        takesScreenshots = std::any_of(s.commands().begin(), s.commands().end(),
+                                       [](const ScriptCommand& c) { return c.name == "screenshot"; });
         script_.emplace(std::move(s), *this);
     }
+    // A headless frame is drawn only for a screenshot: a run that takes none builds no draw lists.
+    Director::getInstance()->setBuildsDrawLists(!config_.headless || takesScreenshots);
 
     SdlPlatform::Config pc;
     pc.headless = config_.headless;
@@ -329,6 +334,7 @@ bool Runner::frame(bool draw) {
 }
 
 int Runner::finish() {
+    Director::getInstance()->setBuildsDrawLists(true);
     if (startFailed_) return kExitError;
     RunReport& report = RunReport::instance();
     if (quitReason_) {

@@ -44,23 +44,21 @@ std::string encodeQueryValue(const std::string& value) {
     }
     return out;
 }
+
+// Into the range between a and b, in either order.
+template <class T>
+T clampBetween(T value, T a, T b) {
+    const T low = a < b ? a : b;
+    const T high = a < b ? b : a;
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
+}
 }  // namespace
 
-int AppUtils::clamp(int value, int a, int b) {
-    int low = a < b ? a : b;
-    int high = a < b ? b : a;
-    if (value < low) return low;
-    if (value > high) return high;
-    return value;
-}
+int AppUtils::clamp(int value, int a, int b) { return clampBetween(value, a, b); }
 
-float AppUtils::clampf(float value, float a, float b) {
-    float low = a < b ? a : b;
-    float high = a < b ? b : a;
-    if (value < low) return low;
-    if (value > high) return high;
-    return value;
-}
+float AppUtils::clampf(float value, float a, float b) { return clampBetween(value, a, b); }
 
 float AppUtils::clampRotation(float angle, float low, float high) {
     while (angle < low) angle += 360.f;

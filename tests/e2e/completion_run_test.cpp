@@ -160,10 +160,8 @@ TEST(CompletionRun, APlayerWithoutGemsIsOfferedTheGemsShopAndRevivesWithAGemFrom
         "tap-node shop.close\nwait 0.5\ntap-node revive.gem\nwait 6\nautoplay on\nwait-scene ResultScene 200\nwait 1\n";
     const std::string services = dir.write("services.json", R"({"remoteConfig": {"values": {"isIgnoreTutorial": "true"}}})");
     auto run = runGame(dir, {"--services", services, "--script", dir.write("s.txt", script)});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_TRUE(run.hasReport);
+    ASSERT_RUN_OK(run);
     const auto& r = run.report;
-    ASSERT_STREQ(r["exit"].GetString(), "script") << (r.HasMember("failedLine") ? r["failedLine"].GetString() : "");
     const auto& play = r["play"];
     EXPECT_EQ(play["failures"].GetInt(), 1);
     EXPECT_TRUE(play["completed"].GetBool());

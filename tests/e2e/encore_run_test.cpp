@@ -25,12 +25,6 @@ const bool kSilent = [] { return setenv("SDL_AUDIODRIVER", "dummy", 0) == 0; }()
 
 constexpr int kSong = 3;
 
-#define ASSERT_RUN_OK(r)                                                                       \
-    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                  \
-    ASSERT_TRUE((r).hasReport) << (r).output;                                                  \
-    ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
-        << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "")
-
 // A returning player who has song 3 unlocked but not yet played.
 void seedPlayer(const TempDir& dir) {
     testsupport::seedProfile(dir, [](UserProfile& p) {
@@ -39,9 +33,11 @@ void seedPlayer(const TempDir& dir) {
     });
 }
 
-// The music tab, its level list dragged up so that song 3's row (the fifth) is all in sight.
-const std::string kToRow = script({"tap-node music", "wait 0.5", "down 1 540 600", "wait 0.05", "move 1 540 800",
-                                   "wait 0.05", "move 1 540 1000", "wait 0.05", "up 1 540 1000", "wait 1"});
+// The music tab, its level list dragged up by three rows so that song 3's row (the seventh) is all
+// in sight.
+const std::string kToRow = script({"tap-node music", "wait 0.5", "down 1 540 500", "wait 0.05", "move 1 540 800",
+                                   "wait 0.05", "move 1 540 1100", "wait 0.05", "move 1 540 1400", "wait 0.05",
+                                   "up 1 540 1400", "wait 1"});
 
 // Song 3 played through by the bot from its row, then its Encore from the same row.
 std::string toEncore() {

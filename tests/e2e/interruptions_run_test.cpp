@@ -110,10 +110,8 @@ TEST(InterruptionsRun, PausingStopsTheSongAndThePanelResumesRestartsOrLeaves) {
                 break;
         }
         auto run = runGame(dir, {"--song", "0", "--script", dir.write("s.txt", script)});
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        ASSERT_TRUE(run.hasReport);
+        ASSERT_RUN_OK(run);
         const auto& r = run.report;
-        ASSERT_STREQ(r["exit"].GetString(), "script") << (r.HasMember("failedLine") ? r["failedLine"].GetString() : "");
         const std::string paused = readFile(dir.file("paused.png"));
         EXPECT_FALSE(paused.empty());
         EXPECT_TRUE(paused == readFile(dir.file("later.png"))) << "the board moved while paused";
@@ -195,10 +193,8 @@ TEST(InterruptionsRun, AMissedLastTileIsAFailureLikeAnyOther) {
         const std::string script = std::string("wait-scene PlayScene 10\nautoplay on\nwait 8.5\nautoplay off\n") +
                                    "wait-node revive.gem 10\nwait 0.7\n" + c.answer;
         auto run = runGame(dir, {"--clip", dir.write("gap.clip", clip), "--script", dir.write("s.txt", script)});
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        ASSERT_TRUE(run.hasReport);
+        ASSERT_RUN_OK(run);
         const auto& r = run.report;
-        ASSERT_STREQ(r["exit"].GetString(), "script") << (r.HasMember("failedLine") ? r["failedLine"].GetString() : "");
         const auto& play = r["play"];
         EXPECT_EQ(play["failures"].GetInt(), 1);
         EXPECT_EQ(play["completed"].GetBool(), c.completed);

@@ -48,12 +48,6 @@ const rapidjson::Value* song(const GameRun& r, int id) {
 
 int profileInt(const GameRun& r, const char* key) { return r.report["profile"][key].GetInt(); }
 
-#define ASSERT_RUN_OK(r)                                                                       \
-    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                  \
-    ASSERT_TRUE((r).hasReport) << (r).output;                                                  \
-    ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
-        << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "")
-
 TEST(MenusRun, NewPlayerWelcomeFirstSongResultMenuThenASongForOneEnergyAndTheChart) {
     TempDir dir("menus-first");
     const GameRun r = run(dir, script({

@@ -62,12 +62,6 @@ struct Game {
     }
 };
 
-#define ASSERT_RUN_OK(r)                                                                       \
-    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                  \
-    ASSERT_TRUE((r).hasReport) << (r).output;                                                  \
-    ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
-        << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "") << (r).output
-
 const rapidjson::Value* songRecord(const GameRun& r, int id) {
     for (const auto& s : r.report["profile"]["songs"].GetArray())
         if (s["id"].GetInt() == id) return &s;

@@ -37,12 +37,6 @@ int played(const GameRun& r, const char* path) {
     return sounds.HasMember(path) ? sounds[path].GetInt() : 0;
 }
 
-#define ASSERT_RUN_OK(r)                                                                       \
-    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                  \
-    ASSERT_TRUE((r).hasReport) << (r).output;                                                  \
-    ASSERT_STREQ((r).report["exit"].GetString(), "script")                                     \
-        << ((r).report.HasMember("failedLine") ? (r).report["failedLine"].GetString() : "")
-
 // From the home tab: song 0 played through by the bot, then the favourite pressed on the result.
 const std::initializer_list<std::string> kSongAndFavourite = {
     "tap-node home_play", "wait-scene PlayScene 15", "autoplay on", "wait-scene ResultScene 240", "wait 3",
@@ -195,7 +189,7 @@ TEST(QuitQuestionRun, EscapeOnTheHomeTabAsksBeforeQuitting) {
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_TRUE(r.hasReport) << r.output;
         EXPECT_STREQ(r.report["exit"].GetString(), c.exit)
-            << (r.report.HasMember("failedLine") ? r.report["failedLine"].GetString() : "");
+            << testsupport::failedLine(r.report);
     }
 }
 

@@ -102,6 +102,11 @@ inline std::string script(std::initializer_list<std::string> lines) {
     return s;
 }
 
+// The script line a run failed at, or "" (for failure messages).
+inline const char* failedLine(const rapidjson::Value& report) {
+    return report.IsObject() && report.HasMember("failedLine") ? report["failedLine"].GetString() : "";
+}
+
 // A JSON value as text, for failure messages.
 inline std::string toJson(const rapidjson::Value& v) {
     rapidjson::StringBuffer buffer;
@@ -111,3 +116,10 @@ inline std::string toJson(const rapidjson::Value& v) {
 }
 
 }  // namespace testsupport
+
+// The run exited cleanly, wrote its report and got to the end of its script; otherwise the test
+// stops with the failed script line and the run's output.
+#define ASSERT_RUN_OK(r)                                                                          \
+    ASSERT_EQ((r).exitCode, 0) << (r).output;                                                     \
+    ASSERT_TRUE((r).hasReport) << (r).output;                                                     \
+    ASSERT_STREQ((r).report["exit"].GetString(), "script") << testsupport::failedLine((r).report) << (r).output

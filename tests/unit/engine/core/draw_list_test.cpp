@@ -21,8 +21,10 @@ public:
         return b;
     }
     void draw(DrawList& list, const AffineTransform& toWindow, const Color4B& displayed) override {
+        ++draws;
         addNodeQuad(list, nullptr, toWindow, Rect(Vec2(), getContentSize()), displayed);
     }
+    int draws = 0;
 };
 
 void expectNear(Vec2 actual, Vec2 expected, const std::string& what) {
@@ -144,6 +146,31 @@ TEST_F(DrawListTest, ChangesAfterTheFirstFrameReachTheWindowTransform) {
     // child at design (30, 30)-(60, 60)
     expectNear(corners(list, 1).first, Vec2(15.f, 930.f), "child, top-left");
     expectNear(corners(list, 1).second, Vec2(30.f, 945.f), "child, bottom-right");
+}
+
+// Frames nobody draws (headless, no screenshot) build no list as they step; asked for, the list
+// is built then, from the stage as it stands, as a frame would have built it.
+TEST_F(DrawListTest, FramesThatBuildNoListGiveTheStageAsItStandsWhenAsked) {
+    Box* parent = Box::make(scene, "parent", Vec2(), Size(10.f, 10.f));
+    Box* child = Box::make(parent, "child", Vec2(), Size(10.f, 10.f));
+    draw();
+    director()->setBuildsDrawLists(false);
+    const int drawsBefore = child->draws;
+    frames(5);
+    parent->setScale(3.f);
+    child->setPosition(Vec2(10.f, 10.f));
+    Box::make(scene, "late", Vec2(100.f, 100.f), Size(10.f, 10.f));
+    frames(5);
+    EXPECT_EQ(child->draws, drawsBefore) << "a frame built a list nobody draws";
+    const DrawList& list = director()->drawList();
+    director()->setBuildsDrawLists(true);
+    ASSERT_EQ(list.vertices.size(), 12u);
+    expectNear(corners(list, 1).first, Vec2(15.f, 930.f), "child, top-left");
+    expectNear(corners(list, 1).second, Vec2(30.f, 945.f), "child, bottom-right");
+    expectNear(corners(list, 2).first, Vec2(50.f, 905.f), "the box added since, top-left");
+    EXPECT_EQ(child->draws, drawsBefore + 1);
+    (void)director()->drawList();
+    EXPECT_EQ(child->draws, drawsBefore + 1) << "asked again with nothing stepped: the same list";
 }
 
 }  // namespace

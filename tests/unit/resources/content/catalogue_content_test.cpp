@@ -163,6 +163,8 @@ const ShippedSong kShipped[] = {
     {90, "Wedding Day at Troldhaugen"},
     {91, "Sonatina Op. 36 No. 1"},
     {92, "The Easy Winners"},
+    {93, "Arabesque (Burgmüller)"},
+    {94, "Pathétique Sonata (Adagio)"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
