@@ -42,6 +42,49 @@ struct Box {
 
 bool sameVertex(const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; }
 
+// Boxes this close (window pixels) are drawn as one: a rectangle of its own costs a pass over the
+// draw list.
+constexpr float kNear = 16.f;
+
+bool near(const Box& a, const Box& b) {
+    return a.x0 <= b.x1 + kNear && b.x0 <= a.x1 + kNear && a.y0 <= b.y1 + kNear && b.y0 <= a.y1 + kNear;
+}
+
+void merge(Box& into, const Box& b) {
+    into.add({b.x0, b.y0});
+    into.add({b.x1, b.y1});
+}
+
+// Adds a changed triangle's box to the separate boxes, merging what comes near; past `most`
+// boxes, everything becomes one.
+void addApart(std::vector<Box>& boxes, Box b, std::size_t most) {
+    for (std::size_t i = 0; i < boxes.size();) {
+        if (near(boxes[i], b)) {
+            merge(b, boxes[i]);
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;  // the grown box may now come near one passed already
+        } else {
+            ++i;
+        }
+    }
+    boxes.push_back(b);
+    if (boxes.size() > most) {
+        Box all = boxes.front();
+        for (const Box& other : boxes) merge(all, other);
+        boxes.assign(1, all);
+    }
+}
+
+// A box in whole pixels, a pixel around (corners are rounded to whole pixels when drawn, and
+// edges filtered), within the bounds.
+ClipRect pixelsAround(const Box& box, int boundsWidth, int boundsHeight) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.x0)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.y0)) - 1);
+    const int x1 = std::min(boundsWidth, static_cast<int>(std::ceil(box.x1)) + 1);
+    const int y1 = std::min(boundsHeight, static_cast<int>(std::ceil(box.y1)) + 1);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 }  // namespace
 
 FrameMemo::Change FrameMemo::change(const DrawList& list, const Color4B& clear, int boundsWidth, int boundsHeight) {
@@ -58,6 +101,7 @@ FrameMemo::Change FrameMemo::change(const DrawList& list, const Color4B& clear, 
     }
     if (sameBatches) {
         Box box;
+        std::vector<Box> apart;
         const std::size_t nv = list.vertices.size();
         for (std::size_t i = 0; i < list.batches.size(); ++i) {
             const DrawBatch& b = list.batches[i];
@@ -71,24 +115,29 @@ FrameMemo::Change FrameMemo::change(const DrawList& list, const Color4B& clear, 
                 if (!inRange) continue;  // the renderer skips such a batch either way
                 for (int j = 0; j < 3 && !changed; ++j) changed = !sameVertex(vertices_[t[j]], list.vertices[t[j]]);
                 if (!changed) continue;
+                Box triangle;
                 for (int j = 0; j < 3; ++j) {
-                    box.add(vertices_[t[j]].position);
-                    box.add(list.vertices[t[j]].position);
+                    triangle.add(vertices_[t[j]].position);
+                    triangle.add(list.vertices[t[j]].position);
                 }
+                if (box.empty()) box = triangle;
+                else merge(box, triangle);
+                addApart(apart, triangle, kMostAreas);
             }
         }
         if (box.empty()) {
             out.kind = Change::None;
         } else {
-            // A pixel around: corners are rounded to whole pixels when drawn, and edges filtered.
-            const int x0 = std::max(0, static_cast<int>(std::floor(box.x0)) - 1);
-            const int y0 = std::max(0, static_cast<int>(std::floor(box.y0)) - 1);
-            const int x1 = std::min(boundsWidth, static_cast<int>(std::ceil(box.x1)) + 1);
-            const int y1 = std::min(boundsHeight, static_cast<int>(std::ceil(box.y1)) + 1);
-            out.area = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            out.area = pixelsAround(box, boundsWidth, boundsHeight);
             const double share = double(out.area.w) * out.area.h / std::max(1.0, double(boundsWidth) * boundsHeight);
             if (out.area.w == 0 || out.area.h == 0) out.kind = Change::None;  // all of it outside the window
             else out.kind = share > kMostOfTheWindow ? Change::All : Change::Area;
+            if (out.kind == Change::Area) {
+                for (const Box& b : apart) {
+                    const ClipRect r = pixelsAround(b, boundsWidth, boundsHeight);
+                    if (r.w > 0 && r.h > 0) out.areas.push_back(r);
+                }
+            }
         }
     }
     if (out.kind != Change::None) remember(list, clear);

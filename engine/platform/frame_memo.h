@@ -24,7 +24,12 @@ public:
     struct Change {
         enum Kind { None, Area, All } kind = All;
         ClipRect area;
+        // For Area: the same area as a few rectangles apart (changes far from each other, such as
+        // two pulsing pictures in different lanes), together covering less than `area`; each a
+        // pixel around what changed in it. At most kMostAreas.
+        std::vector<ClipRect> areas;
     };
+    static constexpr std::size_t kMostAreas = 4;
     Change change(const DrawList& list, const Color4B& clear, int boundsWidth, int boundsHeight);
     // True when `list` draws what was presented last; otherwise remembers it as presented.
     bool unchanged(const DrawList& list, const Color4B& clear);

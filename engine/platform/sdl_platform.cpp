@@ -422,7 +422,7 @@ void SdlPlatform::renderFrame() {
         return;
     }
     if (change.kind == FrameMemo::Change::Area && renderer_->keepsFrame()) {
-        renderer_->render(d->drawList(), d->getClearColor(), &change.area);
+        renderer_->render(d->drawList(), d->getClearColor(), change.areas);
         ++framesPartial_;
     } else {
         renderer_->render(d->drawList(), d->getClearColor());

@@ -143,6 +143,21 @@ void Renderer::render(const DrawList& list, Color4B clear, const ClipRect* only)
     stats_ = {};
     measureOutputMapping();
     picture_scale::update(renderer_);
+    drawWithin(list, clear, only);
+    ++frame_;
+    letGoOldStretches();
+}
+
+void Renderer::render(const DrawList& list, Color4B clear, const std::vector<ClipRect>& areas) {
+    stats_ = {};
+    measureOutputMapping();
+    picture_scale::update(renderer_);
+    for (const ClipRect& area : areas) drawWithin(list, clear, &area);
+    ++frame_;
+    letGoOldStretches();
+}
+
+void Renderer::drawWithin(const DrawList& list, Color4B clear, const ClipRect* only) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     if (only) {
@@ -180,8 +195,6 @@ void Renderer::render(const DrawList& list, Color4B clear, const ClipRect* only)
         drawBatch(list, batch);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    ++frame_;
-    letGoOldStretches();
 }
 
 void Renderer::drawBatch(const DrawList& list, const DrawBatch& batch) {

@@ -57,6 +57,8 @@ public:
     // The same within `only` (window pixels): the rest of the target is left as it is. For a
     // target that keeps its pixels from one frame to the next (keepsFrame()).
     void render(const DrawList& list, Color4B clear, const ClipRect* only);
+    // The same for each of a few separate rectangles (two small changes far apart), one frame.
+    void render(const DrawList& list, Color4B clear, const std::vector<ClipRect>& areas);
     // True when what was drawn stays in the target after present(): SDL's software renderer on a
     // window draws straight into the window's surface. (A GPU's back buffer is undefined then.)
     bool keepsFrame() const { return software_ && window_ != nullptr; }
@@ -114,6 +116,7 @@ private:
     void drawRun(SDL_Texture* tex, const Vertex* base, int numVertices, const int* indices, size_t count);
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     std::unordered_map<StretchKey, uint64_t, StretchKeyHash> stretchSeen_;  // when last drawn stretched
+    void drawWithin(const DrawList& list, Color4B clear, const ClipRect* only);
     uint64_t frame_ = 0;
     std::vector<int> runIndices_;
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/platform/frame_memo.h"
 #include "engine/render/renderer.h"
@@ -115,18 +116,24 @@ TEST_F(FrameMemoTest, AChangeToAFewTrianglesIsTheAreaTheyCover) {
         bool lost;  // the window lost its picture in between
         Kind kind;
         ClipRect area;  // for Area: where it was and where it is, a pixel around
+        std::vector<ClipRect> areas;  // the same, apart where the changes are far from each other
     };
     const Color4B grey{9, 9, 9, 255};
     const Case cases[] = {
-        {"the same list", usual, usual, black, false, Kind::None, {}},
-        {"one quad moved", usual, twoQuads(t.get(), {0.f, 0.f}, {42.f, 40.5f}), black, false, Kind::Area, {39, 39, 12, 11}},
-        {"a colour changed", usual, twoQuads(t.get(), {0.f, 0.f}, {40.f, 40.f}, grey), black, false, Kind::Area, {0, 0, 49, 49}},
-        {"another texture", usual, twoQuads(other.get(), {0.f, 0.f}, {40.f, 40.f}), black, false, Kind::Area, {0, 0, 49, 49}},
-        {"most of the window", usual, twoQuads(t.get(), {50.f, 50.f}, {40.f, 40.f}), black, false, Kind::All, {}},
-        {"a quad fewer", usual, quad(t.get()), black, false, Kind::All, {}},
-        {"another clear colour", usual, usual, grey, false, Kind::All, {}},
-        {"the window lost its picture", usual, usual, black, true, Kind::All, {}},
-        {"a move outside the window", offWindow, twoQuads(t.get(), {0.f, 0.f}, {90.f, 80.f}), black, false, Kind::None, {}},
+        {"the same list", usual, usual, black, false, Kind::None, {}, {}},
+        {"one quad moved", usual, twoQuads(t.get(), {0.f, 0.f}, {42.f, 40.5f}), black, false, Kind::Area, {39, 39, 12, 11},
+         {{39, 39, 12, 11}}},
+        {"a colour changed", usual, twoQuads(t.get(), {0.f, 0.f}, {40.f, 40.f}, grey), black, false, Kind::Area, {0, 0, 49, 49},
+         {{0, 0, 9, 9}, {39, 39, 10, 10}}},
+        {"another texture", usual, twoQuads(other.get(), {0.f, 0.f}, {40.f, 40.f}), black, false, Kind::Area, {0, 0, 49, 49},
+         {{0, 0, 9, 9}, {39, 39, 10, 10}}},
+        {"two quads changed close together", twoQuads(t.get(), {0.f, 0.f}, {12.f, 0.f}),
+         twoQuads(t.get(), {0.f, 0.f}, {12.f, 0.f}, grey), black, false, Kind::Area, {0, 0, 21, 9}, {{0, 0, 21, 9}}},
+        {"most of the window", usual, twoQuads(t.get(), {50.f, 50.f}, {40.f, 40.f}), black, false, Kind::All, {}, {}},
+        {"a quad fewer", usual, quad(t.get()), black, false, Kind::All, {}, {}},
+        {"another clear colour", usual, usual, grey, false, Kind::All, {}, {}},
+        {"the window lost its picture", usual, usual, black, true, Kind::All, {}, {}},
+        {"a move outside the window", offWindow, twoQuads(t.get(), {0.f, 0.f}, {90.f, 80.f}), black, false, Kind::None, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +147,13 @@ TEST_F(FrameMemoTest, AChangeToAFewTrianglesIsTheAreaTheyCover) {
             EXPECT_EQ(change.area.y, c.area.y);
             EXPECT_EQ(change.area.w, c.area.w);
             EXPECT_EQ(change.area.h, c.area.h);
+            ASSERT_EQ(change.areas.size(), c.areas.size());
+            for (std::size_t i = 0; i < c.areas.size(); ++i) {
+                EXPECT_EQ(change.areas[i].x, c.areas[i].x) << "area " << i;
+                EXPECT_EQ(change.areas[i].y, c.areas[i].y) << "area " << i;
+                EXPECT_EQ(change.areas[i].w, c.areas[i].w) << "area " << i;
+                EXPECT_EQ(change.areas[i].h, c.areas[i].h) << "area " << i;
+            }
         }
         EXPECT_EQ(memo.change(c.next, c.clear, 64, 64).kind, Kind::None) << "what was drawn is remembered";
     }
@@ -153,16 +167,29 @@ TEST_F(FrameMemoTest, DrawingOnlyTheChangedAreaGivesTheWholeFrame) {
     SDL_FreeSurface(s);
     FrameMemo memo;
     const DrawList before = twoQuads(red.get(), {4.f, 4.f}, {30.f, 30.f});
-    const DrawList after = twoQuads(red.get(), {4.f, 4.f}, {34.5f, 30.f});
-    ASSERT_EQ(memo.change(before, black, 64, 64).kind, FrameMemo::Change::All);
-    renderer->render(before, black);
-    const FrameMemo::Change change = memo.change(after, black, 64, 64);
-    ASSERT_EQ(change.kind, FrameMemo::Change::Area);
-    renderer->render(after, black, &change.area);
-    const Image partial = renderer->readPixels();
-    renderer->render(after, black);
-    const Image whole = renderer->readPixels();
-    EXPECT_TRUE(partial.rgba == whole.rgba) << "the part drawn alone differs from the whole frame";
+    struct Case {
+        const char* name;
+        DrawList after;
+        std::size_t areas;
+    };
+    const Case cases[] = {
+        {"one quad moved", twoQuads(red.get(), {4.f, 4.f}, {34.5f, 30.f}), 1},
+        {"both moved, far apart", twoQuads(red.get(), {5.f, 4.5f}, {34.5f, 30.f}), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(memo.change(before, black, 64, 64).kind, FrameMemo::Change::All);
+        renderer->render(before, black);
+        const FrameMemo::Change change = memo.change(c.after, black, 64, 64);
+        ASSERT_EQ(change.kind, FrameMemo::Change::Area);
+        EXPECT_EQ(change.areas.size(), c.areas);
+        renderer->render(c.after, black, change.areas);
+        const Image partial = renderer->readPixels();
+        renderer->render(c.after, black);
+        const Image whole = renderer->readPixels();
+        EXPECT_TRUE(partial.rgba == whole.rgba) << "the parts drawn alone differ from the whole frame";
+        memo.invalidate();
+    }
 }
 
 }  // namespace
