@@ -89,6 +89,17 @@ float Replay::stepOf(int frame) const {
     return step;
 }
 
+void Replay::add(ReplayEvent e) {
+    if (overLimit) return;
+    if (events.size() >= kMaxEvents) {
+        // A replay this long is not kept: what it holds goes now rather than at the run's end.
+        std::deque<ReplayEvent>().swap(events);
+        overLimit = true;
+        return;
+    }
+    events.push_back(std::move(e));
+}
+
 std::string Replay::toJson() const {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);

@@ -62,6 +62,9 @@ struct Replay {
     // In order of arrival. A deque: a long song's run records hundreds of thousands, and a
     // vector copied them all whenever it grew, within one frame.
     std::deque<ReplayEvent> events;
+    // A recording that passed kMaxEvents: it cannot be kept, so its events went at once and
+    // add() takes no more.
+    bool overLimit = false;
     // What it came to.
     std::string replayHash;
     int score = 0;
@@ -69,6 +72,9 @@ struct Replay {
     bool completed = false;
 
     float stepOf(int frame) const;
+    // Records an event. Past kMaxEvents the recording cannot be kept: its events are let go and
+    // no more are taken (overLimit).
+    void add(ReplayEvent e);
 
     std::string toJson() const;
     // nullopt with a reason in *error: not JSON, another format, an unknown version, a bad member.

@@ -252,7 +252,7 @@ int ReplaySession::framesPerShownFrame() const {
 void ReplaySession::keep(ReplayEvent e) {
     e.frame = _frame;
     e.songTime = _songTime;
-    _replay.events.push_back(std::move(e));
+    _replay.add(std::move(e));
 }
 
 void ReplaySession::onFrame(float dt) {
@@ -430,7 +430,7 @@ void ReplaySession::runEnded(int score, int stars, bool completed, bool toResult
     _lastPath.clear();
     _lastWrite.reset();
     if (_replay.clipHash.empty()) return;
-    if (_replay.events.size() > Replay::kMaxEvents) {
+    if (_replay.overLimit) {
         std::fprintf(stderr, "pellaro-piano: the run's replay is not kept: more than %u events\n", Replay::kMaxEvents);
         return;
     }

@@ -109,6 +109,22 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersion) {
     }
 }
 
+TEST(ReplayRecording, PastTheLimitItsEventsGoAndNoMoreAreTaken) {
+    Replay r;
+    ReplayEvent touch{.frame = 1, .kind = ReplayEvent::Kind::Down, .id = 3, .x = 10.f, .y = 20.f};
+    for (unsigned i = 1; i < Replay::kMaxEvents; ++i) r.add(touch);
+    r.add({.frame = 2, .kind = ReplayEvent::Kind::Key, .text = "D"});
+    EXPECT_FALSE(r.overLimit);
+    EXPECT_EQ(r.events.size(), Replay::kMaxEvents);  // as many as a replay holds: still kept
+
+    r.add(touch);
+    EXPECT_TRUE(r.overLimit);
+    EXPECT_TRUE(r.events.empty());
+    r.add(touch);
+    r.add({.frame = 3, .kind = ReplayEvent::Kind::Focus, .text = "lost"});
+    EXPECT_TRUE(r.events.empty());
+}
+
 TEST(ReplayDecisions, TheHashTellsRunsApartByEveryDecision) {
     auto run = [](float missAt, int score, const std::string& sounds) {
         ReplayDecisions d;
