@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -89,15 +90,28 @@ float Replay::stepOf(int frame) const {
     return step;
 }
 
-void Replay::add(ReplayEvent e) {
+const std::string& Replay::textOf(const ReplayEvent& e) const {
+    static const std::string none;
+    return !isTouch(e.kind) && e.text < texts.size() ? texts[e.text] : none;
+}
+
+void Replay::add(ReplayEvent e, std::string_view text) {
     if (overLimit) return;
     if (events.size() >= kMaxEvents) {
         // A replay this long is not kept: what it holds goes now rather than at the run's end.
         std::deque<ReplayEvent>().swap(events);
+        std::vector<std::string>().swap(texts);
         overLimit = true;
         return;
     }
-    events.push_back(std::move(e));
+    e.text = 0;
+    if (!isTouch(e.kind)) {
+        // A run has a handful of texts (key names, "lost", "gained", how it was revived).
+        auto it = std::find(texts.begin(), texts.end(), text);
+        e.text = static_cast<std::uint32_t>(it - texts.begin());
+        if (it == texts.end()) texts.emplace_back(text);
+    }
+    events.push_back(e);
 }
 
 std::string Replay::toJson() const {
@@ -163,7 +177,7 @@ std::string Replay::toJson() const {
             writeFloat(w, e.y);
             if (e.bot) w.Int(1);
         } else {
-            writeString(w, e.text);
+            writeString(w, textOf(e));
         }
         w.EndArray();
     }
@@ -258,6 +272,9 @@ std::optional<Replay> Replay::fromJson(const std::string& text, std::string* err
     if (doc["events"].Size() > kMaxEvents)
         return fail("the replay has more than " + std::to_string(kMaxEvents) + " events");
     lastFrame = 0;
+    // Each text once, in the order it first came, as add() keeps them; looked up by hash, as a
+    // file may give every event a text of its own.
+    std::unordered_map<std::string_view, std::uint32_t> textIndex;
     for (const auto& v : doc["events"].GetArray()) {
         ReplayEvent e;
         if (!v.IsArray() || v.Size() < 4 || !readInt(v[0], e.frame, lastFrame, r.frames) || !v[1].IsString() || !readFloat(v[2], e.songTime))
@@ -272,10 +289,13 @@ std::optional<Replay> Replay::fromJson(const std::string& text, std::string* err
             e.bot = v.Size() == 7 && v[6].IsInt() && v[6].GetInt() == 1;
         } else {
             if (v.Size() != 4 || !v[3].IsString()) return fail("an event of the replay is not valid");
-            e.text.assign(v[3].GetString(), v[3].GetStringLength());
+            const std::string_view text(v[3].GetString(), v[3].GetStringLength());
+            auto [it, isNew] = textIndex.try_emplace(text, static_cast<std::uint32_t>(r.texts.size()));
+            if (isNew) r.texts.emplace_back(text);
+            e.text = it->second;
         }
         lastFrame = e.frame;
-        r.events.push_back(std::move(e));
+        r.events.push_back(e);
     }
 
     if (doc.HasMember("result") && doc["result"].IsObject()) {

@@ -18,15 +18,18 @@
 
 #include "engine/core/fnv1a.h"
 
+// One event of a recording. A run records two or more a tile (a long song hundreds of
+// thousands), nearly all of them touches: an event is kept small, and the few that carry a text
+// (a key's name, a focus change, how a revive was paid) give it by index into their replay's texts.
 struct ReplayEvent {
-    enum class Kind { Down, Move, Up, Cancel, Key, Focus, Revive, Close };
+    enum class Kind : std::uint8_t { Down, Move, Up, Cancel, Key, Focus, Revive, Close };
     int frame = 0;
     Kind kind = Kind::Down;
+    bool bot = false;      // touches: made by the bot (counted as its touches when watched)
     int id = 0;            // Down/Move/Up/Cancel: the touch id
     float x = 0.f, y = 0.f;  // Down/Move/Up/Cancel: design points
     float songTime = 0.f;  // the song clock when the event came (for readers; frames decide)
-    bool bot = false;      // touches: made by the bot (counted as its touches when watched)
-    std::string text;      // Key: the key name; Focus: "lost"/"gained"; Revive: how it was paid
+    std::uint32_t text = 0;  // Key/Focus/Revive/Close: its text, Replay::texts[text]
 
     bool operator==(const ReplayEvent&) const = default;
 };
@@ -62,6 +65,10 @@ struct Replay {
     // In order of arrival. A deque: a long song's run records hundreds of thousands, and a
     // vector copied them all whenever it grew, within one frame.
     std::deque<ReplayEvent> events;
+    // The events' texts, each once, in the order they first came: "lost" of a hundred focus
+    // changes is one text. Kept in that order by add() and by reading a file alike, so a replay
+    // read back holds the same indices as the one written.
+    std::vector<std::string> texts;
     // A recording that passed kMaxEvents: it cannot be kept, so its events went at once and
     // add() takes no more.
     bool overLimit = false;
@@ -72,9 +79,11 @@ struct Replay {
     bool completed = false;
 
     float stepOf(int frame) const;
-    // Records an event. Past kMaxEvents the recording cannot be kept: its events are let go and
-    // no more are taken (overLimit).
-    void add(ReplayEvent e);
+    // The event's text: a key's name, "lost"/"gained", how a revive was paid; "" for a touch.
+    const std::string& textOf(const ReplayEvent& e) const;
+    // Records an event, with its text for a kind that has one. Past kMaxEvents the recording
+    // cannot be kept: its events are let go and no more are taken (overLimit).
+    void add(ReplayEvent e, std::string_view text = {});
 
     std::string toJson() const;
     // nullopt with a reason in *error: not JSON, another format, an unknown version, a bad member.

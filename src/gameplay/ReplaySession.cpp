@@ -227,11 +227,11 @@ void ReplaySession::attach() {
             case Input::KeyPressed:
                 e = ReplayEvent();
                 e.kind = Kind::Key;
-                e.text = in.key;
-                break;
+                keep(e, in.key);
+                return;
             case Input::KeyReleased: return;
         }
-        keep(std::move(e));
+        keep(e);
     });
 }
 
@@ -249,10 +249,10 @@ int ReplaySession::framesPerShownFrame() const {
     return _quiet && _quiet() ? kSkipSpeed : _speed;
 }
 
-void ReplaySession::keep(ReplayEvent e) {
+void ReplaySession::keep(ReplayEvent e, std::string_view text) {
     e.frame = _frame;
     e.songTime = _songTime;
-    _replay.add(std::move(e));
+    _replay.add(e, text);
 }
 
 void ReplaySession::onFrame(float dt) {
@@ -293,12 +293,14 @@ void ReplaySession::feed(int frame) {
             case Kind::Move: bot.replayTouch(AutoPlayer::Phase::Move, e.id, p, e.bot); break;
             case Kind::Up: bot.replayTouch(AutoPlayer::Phase::Up, e.id, p, e.bot); break;
             case Kind::Cancel: bot.replayTouch(AutoPlayer::Phase::Cancel, e.id, p, e.bot); break;
-            case Kind::Key:
-                dispatcher()->handleKey(e.text, true);
-                dispatcher()->handleKey(e.text, false);
+            case Kind::Key: {
+                const std::string key = _watching->textOf(e);
+                dispatcher()->handleKey(key, true);
+                dispatcher()->handleKey(key, false);
                 break;
+            }
             case Kind::Focus:
-                if (e.text == "lost" && _onFocusLost) _onFocusLost();
+                if (_watching->textOf(e) == "lost" && _onFocusLost) _onFocusLost();
                 break;
             case Kind::Revive:
             case Kind::Close:
@@ -363,8 +365,7 @@ void ReplaySession::focusLost() {
     if (!_running || _watching || _offerUp) return;
     ReplayEvent e;
     e.kind = Kind::Focus;
-    e.text = "lost";
-    keep(std::move(e));
+    keep(e, "lost");
 }
 
 bool ReplaySession::offerShown() {
@@ -378,8 +379,7 @@ void ReplaySession::revived(const std::string& how) {
     if (_running && !_watching) {
         ReplayEvent e;
         e.kind = Kind::Revive;
-        e.text = how;
-        keep(std::move(e));
+        keep(e, how);
     }
 }
 
@@ -389,7 +389,7 @@ void ReplaySession::offerClosed() {
     if (_running && !_watching) {
         ReplayEvent e;
         e.kind = Kind::Close;
-        keep(std::move(e));
+        keep(e);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gameplay/Replay.h"
 #include "songs/SongStart.h"
@@ -117,7 +118,7 @@ private:
     void onFrame(float dt);
     void feed(int frame);
     void endOverrun();
-    void keep(ReplayEvent e);
+    void keep(ReplayEvent e, std::string_view text = {});
     std::string soundsPlayed() const;
 
     bool _running = false;
