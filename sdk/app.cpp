@@ -67,10 +67,7 @@ public:
     Future<> fetch(uint64_t) override { return {}; }
     Future<> fetchLastResult() const override { return {}; }
     bool activateFetched() override { return false; }
-    int64_t getLong(const std::string&) const override { return 0; }
-    double getDouble(const std::string&) const override { return 0.0; }
-    bool getBoolean(const std::string&) const override { return false; }
-    std::string getString(const std::string&) const override { return {}; }
+    Variant getValue(const std::string&) const override { return {}; }
 };
 
 class InertBackend : public Backend {

@@ -34,10 +34,12 @@ public:
     virtual Future<> fetchLastResult() const = 0;
     // Makes the last fetched values current; false when there was nothing new.
     virtual bool activateFetched() = 0;
-    virtual int64_t getLong(const std::string& key) const = 0;
-    virtual double getDouble(const std::string& key) const = 0;
-    virtual bool getBoolean(const std::string& key) const = 0;
-    virtual std::string getString(const std::string& key) const = 0;
+    // What a key holds: its activated value, else its default, else an empty Variant.
+    virtual Variant getValue(const std::string& key) const = 0;
+    int64_t getLong(const std::string& key) const { return getValue(key).asInt64(); }
+    double getDouble(const std::string& key) const { return getValue(key).asDouble(); }
+    bool getBoolean(const std::string& key) const { return getValue(key).asBool(); }
+    std::string getString(const std::string& key) const { return getValue(key).asString(); }
 };
 
 }  // namespace sdk::remote_config

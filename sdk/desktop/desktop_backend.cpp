@@ -400,19 +400,14 @@ public:
         values_ = b_.config_.remoteConfig.values;
         return true;
     }
-    int64_t getLong(const std::string& key) const override { return value(key).asInt64(); }
-    double getDouble(const std::string& key) const override { return value(key).asDouble(); }
-    bool getBoolean(const std::string& key) const override { return value(key).asBool(); }
-    std::string getString(const std::string& key) const override { return value(key).asString(); }
-
-private:
-    Variant value(const std::string& key) const {
+    Variant getValue(const std::string& key) const override {
         auto it = values_.find(key);
         if (it != values_.end()) return it->second;
         auto d = defaults_.find(key);
         return d != defaults_.end() ? d->second : Variant();
     }
 
+private:
     DesktopBackend& b_;
     Future<> fetch_;
     std::size_t fetchCount_ = 0;

@@ -90,13 +90,7 @@ public:
         b_.activated_ = fetched_;
         return true;
     }
-    int64_t getLong(const std::string& key) const override { return value(key).asInt64(); }
-    double getDouble(const std::string& key) const override { return value(key).asDouble(); }
-    bool getBoolean(const std::string& key) const override { return value(key).asBool(); }
-    std::string getString(const std::string& key) const override { return value(key).asString(); }
-
-private:
-    Variant value(const std::string& key) const {
+    Variant getValue(const std::string& key) const override {
         auto it = b_.activated_.find(key);
         if (it != b_.activated_.end()) return it->second;
         for (const auto& d : b_.defaults_) {
@@ -105,6 +99,7 @@ private:
         return {};
     }
 
+private:
     FakeBackend& b_;
     Future<> fetch_;
     std::map<std::string, Variant> fetched_;

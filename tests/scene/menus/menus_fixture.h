@@ -34,17 +34,17 @@
 #include "songs/MidiNote.h"
 #include "startup/StartServices.h"
 #include "support/game_stage.h"
+#include "support/scene_steps.h"
 #include "support/scratch_dir.h"
 #include "support/stage.h"
 
 namespace menus_test {
 
-constexpr float kFrame = 1.f / 60.f;
 constexpr int kPixelWidth = 270;
 constexpr int kPixelHeight = 480;
 constexpr int kYear = 126;  // 2026 as years since 1900
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ::testing::Test, public test_support::SceneSteps<1> {
 protected:
     void SetUp() override {
         director()->end();
@@ -105,11 +105,6 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
     static UserProfile* profile() { return UserProfile::getInstance(); }
 
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) director()->stepFrame(kFrame);
-    }
-    static void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
-
     // The main menu built as the splash builds it, on stage and entered (bars slid in).
     static TopScene* showTopScene() {
         TopScene* scene = TopScene::create(false);
@@ -121,20 +116,6 @@ protected:
         return scene;
     }
 
-    // A full tap (down and up) at a node's centre, between two frames.
-    static void tap(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Size size = node->getContentSize();
-        tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
-    }
-    static void tapAt(engine::Vec2 world) {
-        static int id = 0;
-        ++id;
-        director()->getEventDispatcher()->handleTouchBegin(id, world);
-        frames(1);
-        director()->getEventDispatcher()->handleTouchEnd(id, world);
-        frames(1);
-    }
     // The node the named tap handle (or node) stands for: the front-most visible one.
     static engine::Node* find(const std::string& name) {
         engine::Node* n = engine::findFrontmostVisibleNode(director()->getRunningScene(), name);

@@ -28,6 +28,7 @@
 #include "localization/Localization.h"
 #include "profile/UserProfile.h"
 #include "support/game_stage.h"
+#include "support/scene_steps.h"
 #include "support/scratch_dir.h"
 #include "support/stage.h"
 
@@ -45,7 +46,7 @@ constexpr int kPixelWidth = 270;   // a quarter of the design width
 constexpr int kPixelHeight = 480;
 constexpr double kNow = 1767225600.0;  // 2026-01-01
 
-class StageTest : public ::testing::Test {
+class StageTest : public ::testing::Test, public test_support::SceneSteps<0> {
 protected:
     void SetUp() override {
         director()->end();
@@ -84,29 +85,10 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
     static UserProfile* profile() { return UserProfile::getInstance(); }
 
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) director()->stepFrame(kFrame);
-    }
-    static void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
-
     // Puts a scene on stage at once (no transition) and steps the frame that enters it.
     static void show(engine::Scene* scene) {
         ASSERT_NE(scene, nullptr);
         director()->runWithScene(scene);
-        frames(1);
-    }
-
-    // A full tap (down and up) at a node's centre, between two frames.
-    static void tap(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Size size = node->getContentSize();
-        tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
-    }
-    static void tapAt(engine::Vec2 world) {
-        static int id = 0;
-        ++id;
-        director()->getEventDispatcher()->handleTouchBegin(id, world);
-        director()->getEventDispatcher()->handleTouchEnd(id, world);
         frames(1);
     }
 
