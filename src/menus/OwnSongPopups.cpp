@@ -1,6 +1,8 @@
 #include "menus/OwnSongPopups.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "app/BackHandler.h"
 #include "app/TexturePacker.h"
@@ -50,6 +52,16 @@ engine::Button* textButton(const std::string& name, const std::string& text, con
     b->setTitleColor(engine::Color3B::WHITE);
     b->setTitleText(text);
     return b;
+}
+
+// The panel's action button (OK, Rename), centred at its foot.
+void addActionButton(engine::Node* panel, const std::string& name, const std::string& text, std::function<void()> onClick) {
+    engine::Button* button = panel ? textButton(name, text, kActionFace, kActionSize, 44.f) : nullptr;
+    if (!button) return;
+    button->setAnchorPoint(Vec2(0.5f, 0.f));
+    button->setPosition(panel->getContentSize().width / 2, kActionBottom);
+    button->addClickEventListener([onClick = std::move(onClick)](engine::Ref*) { onClick(); });
+    panel->addChild(button);
 }
 
 engine::Label* titleLabel(const std::string& text, float width) {
@@ -139,12 +151,7 @@ bool MelodyPanel::initWith(const std::string& title, const std::vector<songimpor
     }
     select(chosen);
 
-    if (engine::Button* ok = textButton("melody.ok", Localization::getString("import.ok"), kActionFace, kActionSize, 44.f)) {
-        ok->setAnchorPoint(Vec2(0.5f, 0.f));
-        ok->setPosition(panelSize.width / 2, kActionBottom);
-        ok->addClickEventListener([this](engine::Ref*) { confirm(); });
-        _panel->addChild(ok);
-    }
+    addActionButton(_panel, "melody.ok", Localization::getString("import.ok"), [this] { confirm(); });
     return true;
 }
 
@@ -243,12 +250,7 @@ bool RenamePopup::initWith(const std::string& title, const RenameCallback& onRen
         _panel->addChild(_field);
     }
     refresh();
-    if (engine::Button* ok = textButton("rename.ok", Localization::getString("import.rename"), kActionFace, kActionSize, 44.f)) {
-        ok->setAnchorPoint(Vec2(0.5f, 0.f));
-        ok->setPosition(panelSize.width / 2, kActionBottom);
-        ok->addClickEventListener([this](engine::Ref*) { confirm(); });
-        _panel->addChild(ok);
-    }
+    addActionButton(_panel, "rename.ok", Localization::getString("import.rename"), [this] { confirm(); });
     return true;
 }
 

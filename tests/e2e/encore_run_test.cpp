@@ -33,11 +33,11 @@ void seedPlayer(const TempDir& dir) {
     });
 }
 
-// The music tab, its level list dragged up by three rows so that song 3's row (the seventh) is all
-// in sight.
+// The music tab, its level list dragged up by four rows so that song 3's row (the eighth, behind the
+// easier new songs placed ahead of it) is all in sight, with a row's room either way.
 const std::string kToRow = script({"tap-node music", "wait 0.5", "down 1 540 500", "wait 0.05", "move 1 540 800",
                                    "wait 0.05", "move 1 540 1100", "wait 0.05", "move 1 540 1400", "wait 0.05",
-                                   "up 1 540 1400", "wait 1"});
+                                   "move 1 540 1700", "wait 0.05", "up 1 540 1700", "wait 1"});
 
 // Song 3 played through by the bot from its row, then its Encore from the same row.
 std::string toEncore() {

@@ -70,25 +70,15 @@ protected:
         fake_ = sdk::testing::FakeBackend::install();
         firebase::Firebase::remoteConfig()->setDefaults(remoteConfigDefaults());
 
-        ProfileClock clock;
-        clock.wallSeconds = [] { return 1767225600.0; };
-        clock.localTime = [] {
-            std::tm t{};
-            t.tm_year = kYear;
-            t.tm_hour = 12;
-            return t;
-        };
-        clock.uniformInt = [](int lo, int) { return lo; };
-        UserProfile::setClock(clock);
-        UserProfile::setFileWriter([](const std::string&, std::string_view) { return true; });
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initValue();
+        test_support::startGameStage([] { return 1767225600.0; },
+                                     [] {
+                                         std::tm t{};
+                                         t.tm_year = kYear;
+                                         t.tm_hour = 12;
+                                         return t;
+                                     });
         // No music box today unless a test draws one.
         profile()->setMusicBoxTime(kYear, 0);
-
-        SoundManager::getInstance()->setVolumePercent(SoundChannel::Piano, 100);
-        SoundManager::getInstance()->setVolumePercent(SoundChannel::Effects, 100);
-        SoundManager::getInstance()->resetPlayRecord();
         MenuServices::resetRecord();
         MenuServices::setReviewHooks(nullptr, nullptr);
         MusicMenuItem::stopDemo();

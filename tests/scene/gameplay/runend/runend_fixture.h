@@ -61,22 +61,12 @@ protected:
         TexturePacker::Sprite_play::addSpriteFramesToCache();
         Localization::getInstance()->load(Localization::ENGLISH);
 
-        ProfileClock clock;
-        clock.wallSeconds = [this] { return now_; };
-        clock.localTime = [] {
-            std::tm t{};
-            t.tm_year = 126;
-            return t;
-        };
-        clock.uniformInt = [](int lo, int) { return lo; };
-        UserProfile::setClock(clock);
-        UserProfile::setFileWriter([](const std::string&, std::string_view) { return true; });
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initValue();
-
-        SoundManager::getInstance()->setVolumePercent(SoundChannel::Piano, 100);
-        SoundManager::getInstance()->setVolumePercent(SoundChannel::Effects, 100);
-        SoundManager::getInstance()->resetPlayRecord();
+        test_support::startGameStage([this] { return now_; },
+                                     [] {
+                                         std::tm t{};
+                                         t.tm_year = 126;
+                                         return t;
+                                     });
         RunResults::clear();
     }
 

@@ -165,6 +165,7 @@ const ShippedSong kShipped[] = {
     {92, "The Easy Winners"},
     {93, "Arabesque (Burgmüller)"},
     {94, "Pathétique Sonata (Adagio)"},
+    {95, "Gymnopédie No. 3"},
 };
 
 TEST_F(PackagedCatalogue, ShippedSongsKeepTheirIds) {
